@@ -1,0 +1,116 @@
+#pragma once
+// The one in-memory image of the co-ownership being worked on.  Records are
+// numbered from 1; a link of 0 means none.  Arrays are sized once and never
+// grow; index 0 of every record array is unused.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/short_text.hpp"
+
+namespace data {
+
+inline constexpr int MAX_LOTS = 1500;
+inline constexpr int MAX_COOWNERS = 700;
+inline constexpr int MAX_ADDRESSES = 700;
+inline constexpr int MAX_CORRESPONDENTS = 700;
+inline constexpr int MAX_BUILDINGS = 80;
+inline constexpr int KEY_COUNT = 6;
+inline constexpr int QPC_KEY = 1;      // the co-ownership quote-part: the only key that gives votes
+
+using KeyValues = std::array<std::int32_t, KEY_COUNT + 1>;   // columns 1..6
+
+struct Lot {
+    ShortText<5> number;
+    ShortText<3> building;
+    KeyValues quoteParts{};
+    std::int16_t owner = 0;
+};
+
+struct Coowner {
+    ShortText<38> name;
+    ShortText<3> building;
+    std::int16_t address = 0;
+    std::int16_t correspondent = 0;
+};
+
+struct PostalAddress {
+    ShortText<50> line;
+    ShortText<30> city;
+    std::int32_t postalCode = 0;
+};
+
+struct Correspondent {
+    ShortText<38> name;
+};
+
+struct Building {
+    ShortText<3> name;
+    KeyValues totals{};
+    std::uint8_t selected = 0;
+};
+
+struct CoownershipStore {
+    ShortText<30> coownershipName;
+    ShortText<30> coownershipAddress;
+    ShortText<5> coownershipPostalCode;
+    ShortText<30> coownershipCity;
+    std::array<ShortText<15>, KEY_COUNT + 1> keyNames;   // keys 2..6
+
+    std::array<Lot, MAX_LOTS + 1> lots;
+    std::array<Coowner, MAX_COOWNERS + 1> coowners;
+    std::array<PostalAddress, MAX_ADDRESSES + 1> addresses;
+    std::array<Correspondent, MAX_CORRESPONDENTS + 1> correspondents;
+    std::array<Building, MAX_BUILDINGS + 1> buildings;
+
+    std::int16_t lotCount = 0, coownerCount = 0, addressCount = 0, correspondentCount = 0, buildingCount = 0;
+
+    std::array<std::int16_t, MAX_LOTS + 1> lotOrder{};
+    std::array<std::int16_t, MAX_COOWNERS + 1> coownerOrder{};
+    std::array<std::int32_t, MAX_COOWNERS + 1> coownerVotes{};
+    KeyValues keyTotals{};
+    std::int32_t voteTotalAfterReduction = 0;
+    std::int32_t voteTotalAvailable = 0;
+    std::int16_t majorityHolder = 0;
+    std::int16_t coownersWithCorrespondent = 0, residentCount = 0, nonResidentCount = 0, missingLinkCount = 0;
+    std::int16_t coownersWithoutAddress = 0, lotsWithoutCoowner = 0;
+    bool buildingTableOverflow = false;   // more distinct references than MAX_BUILDINGS
+    bool printBuildingList = false;
+
+    // Set by Ouverture: coownerVotes carries the meeting's reduction, and any
+    // later recomputation of totals keeps it.
+    bool meetingOpened = false;
+
+    // File identity.
+    ShortText<50> currentFileDisplayPath;
+    ShortText<13> currentFileFullName;
+    ShortText<80> currentBasePath;
+    std::int32_t currentFileSize = 0;
+    std::uint32_t currentFileTime = 0;
+};
+
+extern CoownershipStore store;
+
+void clearStore();
+// Resets the file identity ("SANSNOM.FIC", no display path, no base path, no date).
+void clearFileIdentity();
+
+// Find-or-add: 0 when the table is full (nothing is written then).
+struct FindResult { std::int16_t index; bool added; };
+FindResult findOrAddCoowner(std::string_view name, std::string_view building, std::string_view addressLine,
+                            std::string_view city, std::int32_t postalCode, std::string_view correspondentName);
+std::int16_t findOrAddAddress(std::string_view line, std::string_view city, std::int32_t postalCode);
+std::int16_t findOrAddCorrespondent(std::string_view name);
+
+bool isCoownerUsed(int k);
+void removeCoowner(int k);
+void removeCoownersWithoutLots();
+void sortCoownersByName();
+void sortLotsByBuilding();
+void countUnattributed();
+void rebuildBuildingTable();
+void computeTotalsAndVotes();
+// Ouverture: the majority holder's votes become the others' total (once per opening).
+void applyMeetingReduction();
+
+}  // namespace data

@@ -1,0 +1,129 @@
+#pragma once
+// DOS-like file services on the host file system.
+//
+// Paths: '\' and '/' are both separators; each component is looked up
+// case-insensitively (an exact match wins), and blanks at the end of a name
+// or extension part are ignored, so "DUPONT  .FIC" opens "dupont.fic".
+//
+// Errors follow the run-time's rule with automatic checks off: a failing
+// operation leaves a pending DOS error code; while one is pending every
+// further file operation does nothing and end-of-file tests answer true;
+// ioResult() reads and clears it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dosfs {
+
+enum DosError : int {
+    OK = 0,
+    FILE_NOT_FOUND = 2,
+    PATH_NOT_FOUND = 3,
+    TOO_MANY_OPEN_FILES = 4,
+    ACCESS_DENIED = 5,
+    DISK_READ_ERROR = 100,
+    DISK_WRITE_ERROR = 101,   // also a full disk
+    FILE_NOT_OPEN = 103,
+    NOT_OPEN_FOR_INPUT = 104,
+    NOT_OPEN_FOR_OUTPUT = 105,
+    INVALID_NUMERIC_FORMAT = 106,
+};
+
+int ioResult();                 // reads and clears the pending code
+bool errorPending();
+void setError(int code);        // keeps an earlier pending code
+int errorFromErrno(int err, bool forWriting);
+
+// --- paths ----------------------------------------------------------------------
+std::string hostPath(std::string_view dosPath);     // the host path to use for the name
+std::string currentDirectory();                     // with a trailing '/'
+// Full form of a path: absolute, "." and ".." resolved, existing directories
+// spelled as on disk, separators '/'.  A trailing separator stays.
+std::string expandPath(std::string_view path);
+struct PathParts { std::string dir, name, ext; };  // dir ends with its separator; ext has its dot
+PathParts splitPath(std::string_view path);
+bool matchesMask(std::string_view fileName, std::string_view mask);  // DOS wildcards, case-insensitive
+
+// --- directory search ------------------------------------------------------------
+struct DirEntry {
+    std::string name;        // real name on disk
+    bool isDirectory;
+    std::uint32_t size;
+    std::uint32_t dosTime;   // packed: date in the high word, time in the low word
+};
+// Subdirectories of dir (with "." and ".." for a subdirectory), or the plain
+// files of dir matching mask, in the order the file system returns them.
+// A directory that cannot be searched gives an empty list and a pending error.
+std::vector<DirEntry> listSubdirectories(std::string_view dir);
+std::vector<DirEntry> listFiles(std::string_view dir, std::string_view mask);
+
+// --- whole-file operations (set the pending code on failure) -----------------------
+bool exists(std::string_view path);                 // a readable plain file; consumes no error
+bool isDirectory(std::string_view path);
+bool removeFile(std::string_view path);
+bool renameFile(std::string_view from, std::string_view to);
+bool sizeAndTime(std::string_view path, std::uint32_t& size, std::uint32_t& dosTime);
+
+struct DosDate { int day, month, year, hour, minute, second; };
+DosDate unpackTime(std::uint32_t dosTime);
+std::uint32_t packTime(const DosDate& d);
+
+// --- text files (CP437, CR LF) --------------------------------------------------------
+class TextFile {
+public:
+    TextFile();
+    ~TextFile();                          // closes; a file being written is flushed
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    bool openRead(std::string_view path);
+    bool create(std::string_view path);   // rewrite: truncates or creates
+    bool openAppend(std::string_view path);
+    bool isOpen() const;
+
+    // Reads up to maxChars of the current line, drops the rest of it and the
+    // line end.  At the end of the file: empty text and endOfFile() true.
+    std::string readLine(std::size_t maxChars = 255);
+    // Reads a signed decimal integer from the current line (leading blanks
+    // skipped) and drops the rest of the line.  An empty line or one that
+    // holds no number sets INVALID_NUMERIC_FORMAT and gives 0.
+    std::int32_t readNumber();
+    bool endOfFile();                     // true when nothing is left, or an error is pending
+
+    void write(std::string_view bytes);
+    void writeLine(std::string_view line);   // line + CR LF
+    bool flushAndSync();                  // false (and a pending code) when the data did not reach the disk
+    void close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// A file written beside its final place and moved there only once complete:
+// begin() creates "<final>.$$$"-like temporary in the same directory, commit()
+// syncs it, then (when backupPath is not empty and the final file exists)
+// replaces backupPath by the old file, and renames the new file into place.
+// On any failure nothing of the old files is touched, the temporary is removed
+// and the pending code tells why.
+class SafeWriter {
+public:
+    SafeWriter();
+    ~SafeWriter();                        // abandons an uncommitted file
+    bool begin(std::string_view finalPath);
+    TextFile& file();
+    bool commit(std::string_view backupPath);
+    void abandon();
+private:
+    TextFile file_;
+    std::string finalHost_, tempHost_;
+    bool active_ = false;
+};
+
+// Test hook: the next writes fail with a full disk once this many bytes were written
+// (negative: never).
+void injectWriteFailureAfter(long long bytes);
+
+}  // namespace dosfs

@@ -1,0 +1,10 @@
+#pragma once
+// PNG pictures of the current screen: 640x480 in graphics mode, 640x400 in
+// text mode, stored with the current palette as indexed colour.
+#include <string>
+
+namespace screenshot {
+bool writePng(const std::string& path);
+// Indices of the screen as it would be presented (text mode rendered with its font).
+void render(unsigned char* out, int& width, int& height);   // out holds 640*480
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The 80x25 colour text screen (8x16 font), with a text window and a cursor,
+// used by the text editor and the DOS shell interlude.
+#include <cstdint>
+#include <string_view>
+
+namespace textscreen {
+
+inline constexpr int COLS = 80;
+inline constexpr int ROWS = 25;
+inline constexpr int CELL_W = 8;
+inline constexpr int CELL_H = 16;
+
+struct Cell { std::uint8_t ch; std::uint8_t attr; };
+
+const Cell* cells();                 // ROWS * COLS, row-major
+Cell cellAt(int col, int row);       // 0-based
+
+// Window and cursor coordinates are 1-based within the window, as the
+// run-time's text unit had them.
+void window(int x1, int y1, int x2, int y2);
+void setTextAttr(std::uint8_t attr);
+std::uint8_t textAttr();
+void clrScr();
+void clrEol();
+void gotoXY(int x, int y);
+int whereX();
+int whereY();
+void write(std::string_view text);   // at the cursor, wraps and scrolls within the window
+void writeLine(std::string_view text);
+void putCell(int col, int row, std::uint8_t ch, std::uint8_t attr);  // 0-based, screen coordinates
+
+enum class CursorShape : std::uint8_t { Hidden, Underline, Block };
+void setCursorShape(CursorShape shape);
+CursorShape cursorShape();
+int cursorCol();  // 0-based screen coordinates
+int cursorRow();
+
+void reset();     // attribute 7, full window, cleared, cursor home, underline cursor
+
+}  // namespace textscreen

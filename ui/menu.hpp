@@ -1,0 +1,37 @@
+#pragma once
+// Menu bar, pull-downs, the print submenu and Alt hotkeys.  The menu table
+// itself (texts, initial states) belongs to the shell.
+#include <array>
+#include <cstdint>
+
+#include "platform/short_text.hpp"
+
+namespace ui {
+
+inline constexpr int MENU_COUNT = 5;        // 1..4 on the bar, 5 the print submenu
+inline constexpr int MENU_ITEMS_MAX = 8;
+
+struct MenuChoice { std::uint8_t menu = 0; std::uint8_t item = 0; };
+
+// Item encoding: "@" + hotkey letter + scan-code byte + label; "|" the same for
+// the item that opens the submenu; "-" a separator; anything else: a plain item
+// whose label is characters 4 to 31.
+extern std::array<std::array<ShortText<30>, MENU_ITEMS_MAX>, MENU_COUNT> menuItems;
+extern std::array<int, MENU_COUNT> menuItemCount;
+extern std::array<ShortText<12>, 4> menuTitles;
+// 0 disabled, 1 enabled, 2 enabled and marked; flat index (menu-1)*8 + (item-1).
+extern std::array<std::uint8_t, MENU_COUNT * MENU_ITEMS_MAX> menuItemState;
+extern std::array<std::int16_t, 4> menuTitleLeft;
+extern std::array<std::int16_t, 4> menuTitleWidth;
+
+void setMenuItemState(int flatIndex, int state);
+inline void setMenuItemState(int menu, int item, int state) { setMenuItemState((menu - 1) * 8 + (item - 1), state); }
+int menuState(int menu, int item);
+
+void drawMenuBar(int lastIndex);
+void drawPullDown(int menuIndex0, int x, int y);
+int trackMenuBar(int x, int y, int buttons, bool altDown);   // menu*256 + item
+int trackSubmenu(int menuIndex0, int x, int y, int parentLeft, int rowTop, int parentRight, int rowBottom);
+MenuChoice pollMenu();
+
+}  // namespace ui

@@ -1,0 +1,45 @@
+#pragma once
+// Graphics screen, palette, mouse, keyboard and expanded memory as the
+// screens use them.  MouseState and lastScanCode change only in pollMouse and
+// pollKey, so every hit test between two polls sees the same values.
+#include <cstdint>
+
+namespace ui {
+
+struct MouseStateT { std::int16_t x = 0, y = 0, buttons = 0; };
+extern MouseStateT MouseState;
+extern std::uint8_t lastScanCode;
+
+// Expanded memory, decided once at start-up.
+extern bool emsInUse;
+extern int emsHandle;
+void claimExpandedMemory();     // start-up step 2
+void releaseExpandedMemory();   // shut-down
+
+void initGraphics(int lastMenuIndex);  // opens the screen, clears it, draws the menu bar
+void applyPalette();                   // call after every return to graphics mode
+void reenterGraphics();                // after a text-mode interlude: mode, palette, menu bar, desktop
+void closeGraphics();
+
+void resetMouse();
+void showMouse();
+void hideMouse();
+void pollMouse();
+void moveMouse(int x, int y);
+void waitMouseRelease();
+
+std::uint8_t pollKey();        // never waits; 0 when no key (lastScanCode then 0)
+void flushKeys();              // reads keys until one gives character 0
+std::uint8_t shiftState();
+
+void delay(int ms);
+
+// A hidden mouse-pointer guard for drawing code: hides on entry, shows on exit.
+struct PointerHidden {
+    PointerHidden() { hideMouse(); }
+    ~PointerHidden() { showMouse(); }
+    PointerHidden(const PointerHidden&) = delete;
+    PointerHidden& operator=(const PointerHidden&) = delete;
+};
+
+}  // namespace ui
