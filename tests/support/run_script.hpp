@@ -1,0 +1,61 @@
+#pragma once
+// Runs the program headless on a script in a fresh working directory.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace testsupport {
+
+struct ScriptRun {
+    int exitCode = -1;
+    std::filesystem::path workDir;    // the program's working directory
+    std::filesystem::path screensDir; // workDir / "screens"
+    std::string textLog;              // contents of the text log
+    std::string stdErr;
+};
+
+// A fresh empty directory under the build's temporary area.
+inline std::filesystem::path freshDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("talmedor-test-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline std::string readWholeFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void writeWholeFile(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+// extraArgs are added after the runner's own arguments (e.g. "--no-ems").
+inline ScriptRun runScript(const std::filesystem::path& workDir, const std::string& script,
+                           const std::string& extraArgs = "") {
+    ScriptRun r;
+    r.workDir = workDir;
+    r.screensDir = workDir / "screens";
+    std::filesystem::create_directories(r.screensDir);
+    auto scriptPath = workDir / "run.script";
+    writeWholeFile(scriptPath, script);
+    auto logPath = workDir / "text.log";
+    auto errPath = workDir / "stderr.txt";
+    std::string cmd = "cd '" + workDir.string() + "' && '" TALMEDOR_BINARY "' --headless --script '" +
+                      scriptPath.string() + "' --screens '" + r.screensDir.string() + "' --text-log '" +
+                      logPath.string() + "' " + extraArgs + " 2>'" + errPath.string() + "'";
+    int status = std::system(cmd.c_str());
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.textLog = readWholeFile(logPath);
+    r.stdErr = readWholeFile(errPath);
+    return r;
+}
+
+}  // namespace testsupport
