@@ -1,0 +1,9 @@
+// Placeholder definitions, replaced as each stage is written.
+#include "maintenance/maintenance.hpp"
+#include "ui/boxes.hpp"
+
+namespace maintenance {
+void runQuotePartGrid() { ui::showNotYetAvailable(); }
+void runLotAttribution() { ui::showNotYetAvailable(); }
+void runAddressEntry() { ui::showNotYetAvailable(); }
+}  // namespace maintenance
