@@ -1,9 +1,56 @@
-// Placeholder definitions, replaced as each piece is written.
+// Start-up, the main loop and shut-down: the spine of the program.  The loop
+// holds no business logic; every handler runs its dialogs and returns here.
 #include "shell/main_loop.hpp"
 
+#include "attendance/attendance_list.hpp"
+#include "data/store.hpp"
+#include "platform/clock.hpp"
+#include "platform/ems.hpp"
+#include "platform/graphics.hpp"
+#include "printing/printer_settings.hpp"
+#include "shell/handlers.hpp"
+#include "shell/menu_table.hpp"
+#include "ui/desktop.hpp"
+#include "ui/screen.hpp"
+
 namespace shell {
-void startUp(const StartOptions& /*options*/) {}
-void runMainLoop() {}
-int shutDown() { return {};}
-void dispatchMenuChoice(ui::MenuChoice /*choice*/) {}
+
+namespace {
+constexpr int LAST_MENU_INDEX = 3;
 }
+
+void startUp(const StartOptions& options) {
+    // The processor needs no check here; the graphics driver and the fonts are
+    // part of the program, so nothing is registered or read from disk.
+    quitRequested = false;
+    if (!options.ems) ems::setAvailable(false);
+    ui::claimExpandedMemory();
+    installMenuTable();
+    ui::resetMouse();
+    ui::initGraphics(LAST_MENU_INDEX);
+    ui::applyPalette();
+    data::clearStore();
+    attendance::clearAttendance();
+    ui::drawDesktop();
+    showTitleBox();
+    printing::readGeneralSettings();
+    sysrandom::seedFromTimeOfDay();
+}
+
+void runMainLoop() {
+    do {
+        const ui::MenuChoice choice = ui::pollMenu();
+        gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Center);
+        gfx::setFillStyle(gfx::FillPattern::Solid, 15);
+        dispatchMenuChoice(choice);
+        ui::pollMouse();
+    } while (!quitRequested);
+}
+
+int shutDown() {
+    ui::releaseExpandedMemory();
+    ui::closeGraphics();
+    return 0;
+}
+
+}  // namespace shell

@@ -1,7 +1,55 @@
-// Placeholder definitions, replaced as each piece is written.
+// The patterned desktop below the menu bar and the "Copropriété" panel with
+// the identity of the co-ownership in the store.
 #include "ui/desktop.hpp"
 
+#include <string>
+
+#include "data/store.hpp"
+#include "platform/cp437.hpp"
+#include "platform/graphics.hpp"
+#include "ui/screen.hpp"
+#include "ui/widgets.hpp"
+
 namespace ui {
-void drawDesktop() {}
-void drawCoownershipPanel() {}
+
+using gfx::FillPattern;
+using gfx::HJust;
+using gfx::VJust;
+
+void drawDesktop() {
+    PointerHidden hidden;
+    gfx::setFillStyle(FillPattern::Interleave, 3);
+    gfx::bar(0, 23, 639, 479);
+    drawCoownershipPanel();
 }
+
+void drawCoownershipPanel() {
+    PointerHidden hidden;
+    drawShadowPanel(360, 360, 620, 470, 0);
+    for (int y : {383, 386}) {
+        gfx::setColor(0);
+        gfx::line(370, y, 610, y);
+        gfx::setColor(7);
+        gfx::line(370, y + 1, 610, y + 1);
+    }
+    // The title in the stroked font, drawn twice for a shadow.
+    gfx::setTextStyle(gfx::Font::Small, 0, 1);
+    gfx::setUserCharSize(3, 2, 3, 2);
+    gfx::setTextJustify(HJust::Center, VJust::Center);
+    gfx::setColor(0);
+    gfx::outTextXY(492, 370, "Copropriété"_cp);
+    gfx::setColor(11);
+    gfx::outTextXY(490, 372, "Copropriété"_cp);
+
+    // Long names are not cut: they stay centred on the panel.
+    const data::CoownershipStore& s = data::store;
+    gfx::setTextStyle(gfx::Font::Default, 0, 1);
+    gfx::setTextJustify(HJust::Center, VJust::Center);
+    gfx::setColor(11);
+    gfx::outTextXY(489, 409, s.coownershipName);
+    gfx::outTextXY(489, 429, s.coownershipAddress);
+    gfx::outTextXY(489, 449, s.coownershipPostalCode.str() + "  " + s.coownershipCity.str());
+    drawEtchedFrame(370, 396, 610, 456);
+}
+
+}  // namespace ui

@@ -13,7 +13,10 @@ extern std::uint8_t lastScanCode;
 // Expanded memory, decided once at start-up.
 extern bool emsInUse;
 extern int emsHandle;
-void claimExpandedMemory();     // start-up step 2
+extern std::uint8_t* emsFrame;  // the 64 KB page frame while emsInUse, else null
+inline constexpr int EMS_PAGES = 4;
+// Start-up: uses expanded memory only when more than EMS_PAGES pages are free.
+void claimExpandedMemory();
 void releaseExpandedMemory();   // shut-down
 
 void initGraphics(int lastMenuIndex);  // opens the screen, clears it, draws the menu bar

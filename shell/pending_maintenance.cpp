@@ -1,0 +1,11 @@
+// Menu handlers of file maintenance, not written yet.  The file goes away
+// when those screens arrive.
+#include "shell/handlers.hpp"
+#include "ui/boxes.hpp"
+
+namespace maintenance {
+void createCoownership() { ui::showNotYetAvailable(); }
+void updateCoownership() { ui::showNotYetAvailable(); }
+void runAnalysis() { ui::showNotYetAvailable(); }
+void openMeeting() { ui::showNotYetAvailable(); }
+}  // namespace maintenance

@@ -1,0 +1,64 @@
+// Fichier / Reset: empties the program and brings the menu back to its start
+// states.  Nothing is written to disk.
+#include "attendance/attendance_list.hpp"
+#include "data/fic_file.hpp"
+#include "data/store.hpp"
+#include "platform/cp437.hpp"
+#include "platform/graphics.hpp"
+#include "shell/handlers.hpp"
+#include "shell/menu_table.hpp"
+#include "ui/desktop.hpp"
+#include "ui/screen.hpp"
+#include "ui/widgets.hpp"
+
+namespace shell {
+
+namespace {
+
+constexpr int NO_SLOT = 0, YES_SLOT = 1;
+
+int askReset() {
+    ui::openDialog(270, 130, "Reset du programme", 0);
+    gfx::setTextJustify(gfx::HJust::Center, gfx::VJust::Center);
+    ui::drawText("Attention le reset", 320, 230);
+    ui::drawText("est irréversible !"_cp, 320, 250);
+    ui::defaultPending = 0xFF;
+    ui::drawButton(245, 285, 50, "Non", NO_SLOT, ui::ButtonStyle::Raised);
+    ui::drawButton(395, 285, 50, "Oui", YES_SLOT, ui::ButtonStyle::Raised);
+    ui::flushKeys();
+    int answer;
+    do {
+        ui::pollMouse();
+        answer = ui::hitButtons(NO_SLOT, YES_SLOT);
+    } while (answer == -1);
+    ui::lastButtonChoice = static_cast<std::int16_t>(answer);
+    return answer;
+}
+
+void resetEverything() {
+    restoreMeetingMenuStates();
+    data::CoownershipStore& s = data::store;
+    s.coownershipName.clear();
+    s.coownershipAddress.clear();
+    s.coownershipCity.clear();
+    s.coownershipPostalCode.clear();
+    data::clearStore();
+    attendance::clearAttendance();
+    s.lotCount = 0;
+    // The next meeting must not write into the files of the co-ownership
+    // read before, nor count the proxies of the previous meeting.
+    data::clearFileIdentity();
+    data::forgetSideLines();
+    s.currentBasePath.clear();
+    s.meetingOpened = false;
+    for (attendance::AttendanceRow& row : attendance::attendanceList) row.carriedVotes = 0;
+}
+
+}  // namespace
+
+void resetProgram() {
+    if (askReset() == YES_SLOT) resetEverything();
+    ui::drawDesktop();
+}
+
+}  // namespace shell
