@@ -1,12 +1,107 @@
-// Placeholder definitions, replaced as each piece is written.
 #include "attendance/attendance_list.hpp"
 
+#include <limits>
+
+#include "attendance/attendance_file.hpp"
+#include "attendance/attendance_screen.hpp"
+#include "attendance/quorum.hpp"
+#include "ui/menu.hpp"
+
 namespace attendance {
+
 std::array<AttendanceRow, data::MAX_COOWNERS + 1> attendanceList;
 std::int16_t presentCount = 0;
 std::int16_t representedCount = 0;
 std::int32_t presentOrRepresentedVotes = 0;
-void clearAttendance() {}
-void countAttendance() {}
-void runAttendance() {}
+
+namespace {
+constexpr int AGENDA_MENU = 3, AGENDA_ITEM = 3;
 }
+
+std::int32_t clampToInt32(std::int64_t value) {
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+void clearAttendance() {
+    for (auto& row : attendanceList) row = AttendanceRow{};
+}
+
+void countAttendance() {
+    std::int16_t present = 0, represented = 0;
+    for (int p = 1; p <= data::store.coownerCount; ++p) {
+        if (attendanceList[p].attendanceState == AttendanceState::Present) ++present;
+        else if (attendanceList[p].attendanceState == AttendanceState::Represented) ++represented;
+    }
+    presentCount = present;
+    representedCount = represented;
+}
+
+std::int32_t sumPresentOrRepresentedVotes() {
+    std::int64_t sum = 0;
+    for (int p = 1; p <= data::store.coownerCount; ++p)
+        if (attendanceList[p].attendanceState != AttendanceState::Absent) sum += rowVotes(p);
+    presentOrRepresentedVotes = clampToInt32(sum);
+    return presentOrRepresentedVotes;
+}
+
+bool rowExists(int row) { return row >= 1 && row <= data::store.coownerCount && row <= data::MAX_COOWNERS; }
+
+std::string_view rowName(int row) {
+    if (!rowExists(row)) return {};
+    int k = data::store.coownerOrder[row];
+    if (k < 1 || k > data::MAX_COOWNERS) return {};
+    return data::store.coowners[k].name.view();
+}
+
+std::int32_t rowVotes(int row) {
+    if (!rowExists(row)) return 0;
+    int k = data::store.coownerOrder[row];
+    if (k < 1 || k > data::MAX_COOWNERS) return 0;
+    return data::store.coownerVotes[k];
+}
+
+bool togglePresentRow(int row) {
+    if (!rowExists(row)) return false;
+    AttendanceRow& r = attendanceList[row];
+    if (r.attendanceState == AttendanceState::Present) {
+        r.attendanceState = AttendanceState::Absent;
+        setProxyCount(row, 0);
+    } else {
+        r.attendanceState = AttendanceState::Present;
+    }
+    return true;
+}
+
+bool toggleRepresentedRow(int row) {
+    if (!rowExists(row)) return false;
+    AttendanceRow& r = attendanceList[row];
+    r.attendanceState = r.attendanceState == AttendanceState::Represented ? AttendanceState::Absent
+                                                                          : AttendanceState::Represented;
+    setProxyCount(row, 0);
+    return true;
+}
+
+void setProxyCount(int row, int count) {
+    if (row < 0 || row > data::MAX_COOWNERS) return;
+    AttendanceRow& r = attendanceList[row];
+    r.proxyCount = static_cast<std::uint8_t>(count < 0 ? 0 : count > 255 ? 255 : count);
+    if (r.proxyCount == 0) r.carriedVotes = 0;
+}
+
+void runAttendance() {
+    countAttendance();
+    if (presentCount + representedCount == 0 && askReloadList()) {
+        if (loadAttendanceFile() == LoadResult::Refused) clearAttendance();
+    }
+    runAttendanceScreen();
+    countAttendance();
+    if (presentCount + representedCount >= 1) {
+        showQuorum();
+        saveAttendanceFile();
+        ui::setMenuItemState(AGENDA_MENU, AGENDA_ITEM, 1);
+    }
+}
+
+}  // namespace attendance

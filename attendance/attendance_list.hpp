@@ -1,7 +1,10 @@
 #pragma once
 // The per-meeting attendance list, indexed by row of coownerOrder (1..700).
+// Row p stands for co-owner store.coownerOrder[p]; a row exists only while
+// p is within 1..coownerCount, whatever is left in the slots beyond.
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "data/store.hpp"
 
@@ -11,8 +14,8 @@ enum class AttendanceState : std::uint8_t { Absent = 0, Present = 1, Represented
 
 struct AttendanceRow {
     AttendanceState attendanceState = AttendanceState::Absent;
-    std::uint8_t proxyCount = 0;
-    std::int32_t carriedVotes = 0;
+    std::uint8_t proxyCount = 0;      // proxies held by a present co-owner; 0 on every other row
+    std::int32_t carriedVotes = 0;    // his own votes plus his mandants'; 0 whenever proxyCount is 0
 };
 
 extern std::array<AttendanceRow, data::MAX_COOWNERS + 1> attendanceList;
@@ -20,10 +23,30 @@ extern std::int16_t presentCount;
 extern std::int16_t representedCount;
 extern std::int32_t presentOrRepresentedVotes;
 
+// Every row absent, without proxies or carried votes.
 void clearAttendance();
+// presentCount and representedCount over rows 1..coownerCount.
 void countAttendance();
+// presentOrRepresentedVotes over rows 1..coownerCount (64-bit sum, kept
+// within 32 bits); returns it.
+std::int32_t sumPresentOrRepresentedVotes();
 
-// Menu handler.
+// Rows of the list.
+bool rowExists(int row);
+std::string_view rowName(int row);        // empty when the row does not exist
+std::int32_t rowVotes(int row);           // the meeting's votes of the row's co-owner; 0 when none
+
+// The two state toggles of a row; false (nothing changed) when the row does
+// not exist.
+bool togglePresentRow(int row);
+bool toggleRepresentedRow(int row);
+// Sets the proxies of a row, clearing its carried votes when they become 0.
+void setProxyCount(int row, int count);
+
+// A 64-bit intermediate brought back into the 32 bits the figures are kept in.
+std::int32_t clampToInt32(std::int64_t value);
+
+// Menu handler of "Liste des présents".
 void runAttendance();
 
 }  // namespace attendance

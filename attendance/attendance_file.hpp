@@ -1,0 +1,30 @@
+#pragma once
+// The attendance file "*.LIS": a header line, then four lines per row of the
+// list (name, votes, state, proxies), CP437 with CR LF.  Its backup is
+// ".BLS", so that saving it never touches the co-ownership file's ".BAK".
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace attendance {
+
+inline constexpr std::string_view ATTENDANCE_EXT = ".LIS";
+inline constexpr std::string_view ATTENDANCE_BACKUP_EXT = ".BLS";
+
+extern std::int16_t attendanceRecordsRead;
+
+// Without dialogs.  The write goes through a temporary file; on failure the
+// previous list stays and a DOS error code is pending.
+bool writeAttendanceList(const std::string& path, const std::string& backupPath);
+// The list is replaced only by a file in concordance with the co-owners in
+// memory; a refused file leaves it as it was.
+enum class ListReadOutcome { Loaded, NotInConcordance, IoError };
+ListReadOutcome readAttendanceList(const std::string& path);
+
+// Screens.
+bool askReloadList();              // "Voulez vous récupérer un fichier *.LIS éxistant ?"
+void saveAttendanceFile();
+enum class LoadResult { NothingChosen, Loaded, Refused };
+LoadResult loadAttendanceFile();
+
+}  // namespace attendance

@@ -1,0 +1,226 @@
+// The screen "Liste des copropriétaires présents et représentés": ten lines
+// of co-owners with their P and R cells, the NP field of the proxies held,
+// the votes of those present or represented and their running total.
+#include "attendance/attendance_screen.hpp"
+
+#include <string>
+
+#include "attendance/attendance_boxes.hpp"
+#include "attendance/attendance_list.hpp"
+#include "attendance/blank_proxy_draw.hpp"
+#include "attendance/letter_jump_panel.hpp"
+#include "attendance/proxy_verification.hpp"
+#include "platform/cp437.hpp"
+#include "platform/graphics.hpp"
+#include "ui/desktop.hpp"
+#include "ui/fields.hpp"
+#include "ui/screen.hpp"
+#include "ui/widgets.hpp"
+
+namespace attendance {
+
+AttendanceScreenState attendanceScreen;
+
+namespace {
+
+constexpr int PRESENT_COLOUR = 3, REPRESENTED_COLOUR = 4, EMPTY_CELL_COLOUR = 8;
+constexpr int P_CELL_X = 372, R_CELL_X = 399, CELL_SIZE = 20;
+
+struct Rect {
+    int x1, y1, x2, y2;
+    constexpr bool contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+constexpr Rect presentCell(int k) { return {363, 147 + 20 * k, 381, 165 + 20 * k}; }
+constexpr Rect representedCell(int k) { return {390, 147 + 20 * k, 408, 165 + 20 * k}; }
+constexpr Rect nameZone(int k) { return {63, 148 + 20 * k, 337, 162 + 20 * k}; }
+
+int rowOnLine(int line) { return attendanceScreen.listTop + line; }
+
+void drawButtons() {
+    ui::defaultPending = 0;
+    ui::drawButton(146, 411, 212, "Vérification des pouvoirs"_cp, VERIFY_BUTTON_SLOT, ui::ButtonStyle::Raised);
+    ui::drawButton(328, 411, 129, "tirage au sort", DRAW_BUTTON_SLOT,
+                   attendanceScreen.drawMode ? ui::ButtonStyle::Pressed : ui::ButtonStyle::Raised);
+    ui::defaultPending = 0xFF;
+    ui::drawButton(535, 411, 137, "Retour au menu", RETURN_BUTTON_SLOT, ui::ButtonStyle::Raised);
+}
+
+void redrawPage() {
+    drawNamesAndProxyColumn();
+    drawVotesColumn();
+    drawTotal();
+    drawStateCells();
+}
+
+// A press at (x, y) on the areas that answer in the current mode.
+void onPress(int x, int y) {
+    const PanelHit hit = letterJumpPanelAt(ATTENDANCE_PANEL_TOP, x, y);
+    if (hit.kind == PanelHitKind::Letter) {
+        jumpToLetter(hit.letter);
+        return;
+    }
+    if (hit.kind != PanelHitKind::None) {
+        attendanceScreen.listTop =
+            static_cast<std::int16_t>(applyPanelHit(hit, attendanceScreen.listTop, data::store.coownerCount, rowName));
+        redrawPage();
+        return;
+    }
+    for (int k = 0; k < LINES_PER_PAGE; ++k) {
+        if (attendanceScreen.drawMode) {
+            if (nameZone(k).contains(x, y)) runBlankProxyDraw(k);
+        } else if (presentCell(k).contains(x, y)) {
+            togglePresent(k);
+        } else if (representedCell(k).contains(x, y)) {
+            toggleRepresented(k);
+        }
+    }
+}
+
+void onDrawButton() {
+    countAttendance();
+    const int n = data::store.coownerCount;
+    if (!attendanceScreen.drawMode && n > 0 && presentCount >= 1 && presentCount < n) {
+        armDraw();
+    } else if (attendanceScreen.drawMode) {
+        disarmDraw();
+    } else {
+        showDrawImpossible();
+    }
+}
+
+void onVerifyButton() {
+    if (attendanceScreen.drawMode) return;
+    countAttendance();
+    if (presentCount < 1) return;
+    runProxyVerification();
+    drawAttendanceScreen();
+}
+
+}  // namespace
+
+int lineY(int line) { return 146 + 20 * line; }
+
+void drawListFrames() {
+    ui::drawEtchedFrame(40, 100, 600, 386);
+    ui::drawEtchedFrame(544, 119, 590, 373);
+}
+
+void drawStateCellsOfLine(int line, int row) {
+    const int cy = lineY(line) + 10;
+    AttendanceState state = rowExists(row) ? attendanceList[static_cast<std::size_t>(row)].attendanceState
+                                           : AttendanceState::Absent;
+    ui::PointerHidden hidden;
+    ui::drawSwatch(P_CELL_X, cy, CELL_SIZE, state == AttendanceState::Present ? PRESENT_COLOUR : EMPTY_CELL_COLOUR);
+    ui::drawSwatch(R_CELL_X, cy, CELL_SIZE,
+                   state == AttendanceState::Represented ? REPRESENTED_COLOUR : EMPTY_CELL_COLOUR);
+}
+
+void drawAttendanceScreen() {
+    ui::openDialog(600, 380, "Liste des copropriétaires présents et représentés"_cp, 0);
+    drawListFrames();
+    drawLetterJumpPanel(ATTENDANCE_PANEL_TOP);
+    ui::drawCaptionBox(60, 120, 280, "Copropriétaires"_cp);
+    ui::drawCaptionBox(360, 120, 20, "P");
+    ui::drawCaptionBox(387, 120, 20, "R");
+    ui::drawCaptionBox(413, 120, 30, "NP");
+    ui::drawCaptionBox(460, 120, 70, "Voix");
+    drawButtons();
+    redrawPage();
+}
+
+void drawNamesAndProxyColumn() {
+    for (int k = 0; k < LINES_PER_PAGE; ++k) ui::drawCaptionBoxLeft(60, lineY(k), 280, rowName(rowOnLine(k)));
+    drawProxyColumn();
+}
+
+void drawProxyColumn() {
+    ui::PointerHidden hidden;
+    for (int k = 0; k < LINES_PER_PAGE; ++k) {
+        const int row = rowOnLine(k);
+        const int slot = FIRST_PROXY_FIELD_SLOT + k;
+        const int y = lineY(k) + 1;
+        ui::drawField(slot, 416, y, 26, "", "");
+        const int count = rowExists(row) ? attendanceList[static_cast<std::size_t>(row)].proxyCount : 0;
+        if (count == 0) continue;
+        const std::string text = rightAligned(count, 2);
+        gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
+        gfx::setColor(11);
+        ui::drawText(text, 416 + 7, y + 6);
+        ui::widget(slot).value = text;
+    }
+}
+
+void drawVotesColumn() {
+    sumPresentOrRepresentedVotes();
+    for (int k = 0; k < LINES_PER_PAGE; ++k) {
+        const int row = rowOnLine(k);
+        const bool shown =
+            rowExists(row) && attendanceList[static_cast<std::size_t>(row)].attendanceState != AttendanceState::Absent;
+        ui::drawCaptionBox(460, lineY(k), 70, shown ? rightAligned(rowVotes(row), 6) : std::string());
+    }
+}
+
+void drawTotal() {
+    ui::drawCaptionBox(460, 354, 70,
+                       presentOrRepresentedVotes != 0 ? rightAligned(presentOrRepresentedVotes, 6) : std::string());
+    ui::PointerHidden hidden;
+    gfx::setTextJustify(gfx::HJust::Center, gfx::VJust::Bottom);
+    gfx::setColor(11);
+    ui::drawText("Total", 430, 370);
+}
+
+void drawStateCells() {
+    for (int k = 0; k < LINES_PER_PAGE; ++k) drawStateCellsOfLine(k, rowOnLine(k));
+}
+
+void drawAfterStateChange() {
+    drawProxyColumn();
+    drawVotesColumn();
+    drawTotal();
+    drawStateCells();
+}
+
+void togglePresent(int line) {
+    if (togglePresentRow(rowOnLine(line))) drawAfterStateChange();
+}
+
+void toggleRepresented(int line) {
+    if (toggleRepresentedRow(rowOnLine(line))) drawAfterStateChange();
+}
+
+void jumpToLetter(char letter) {
+    attendanceScreen.listTop = static_cast<std::int16_t>(topForLetter(letter, data::store.coownerCount, rowName));
+    redrawPage();
+}
+
+void runAttendanceScreen() {
+    clearVerificationMarks();
+    drawCandidates.fill(0);
+    drawCandidateCount = 0;
+    attendanceScreen = AttendanceScreenState{};
+    drawAttendanceScreen();
+    // A button already down when the screen opens is not a press on it.
+    bool leftWasDown = true;
+    for (;;) {
+        ui::pollMouse();
+        const bool press = ui::MouseState.buttons == 1 && !leftWasDown;
+        leftWasDown = ui::MouseState.buttons != 0;
+        if (press) onPress(ui::MouseState.x, ui::MouseState.y);
+
+        const int choice = ui::hitTestButtons(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons,
+                                              VERIFY_BUTTON_SLOT, RETURN_BUTTON_SLOT);
+        if (choice == RETURN_BUTTON_SLOT) break;
+        if (choice == VERIFY_BUTTON_SLOT) onVerifyButton();
+        if (choice == DRAW_BUTTON_SLOT) onDrawButton();
+
+        if (press && choice < 0) {
+            const int field = ui::hitTestFields(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons,
+                                                FIRST_PROXY_FIELD_SLOT, FIRST_PROXY_FIELD_SLOT + LINES_PER_PAGE - 1);
+            if (field >= 0) editProxyCount(field - FIRST_PROXY_FIELD_SLOT);
+        }
+        ui::defaultButton = RETURN_BUTTON_SLOT;
+    }
+    ui::drawDesktop();
+}
+
+}  // namespace attendance

@@ -1,0 +1,229 @@
+// On the attendance screen: the NP entry of the proxies a present co-owner
+// already holds, and the draw by lot of the holder of a blank proxy.
+#include "attendance/blank_proxy_draw.hpp"
+
+#include <string>
+
+#include "attendance/attendance_boxes.hpp"
+#include "attendance/attendance_list.hpp"
+#include "attendance/attendance_screen.hpp"
+#include "attendance/proxy_rules.hpp"
+#include "platform/clock.hpp"
+#include "platform/cp437.hpp"
+#include "platform/graphics.hpp"
+#include "printing/printer_settings.hpp"
+#include "ui/fields.hpp"
+#include "ui/screen.hpp"
+#include "ui/widgets.hpp"
+
+namespace attendance {
+
+std::array<std::int16_t, data::MAX_COOWNERS + 1> drawCandidates{};
+int drawCandidateCount = 0;
+
+namespace {
+
+constexpr int VOTES_BUTTON_SLOT = 34, VOTES_FIELD_SLOT = 35;
+constexpr std::uint8_t ENTER = 13;
+
+// The explanation shown at the first NP entry of each opening of the screen.
+bool askBlankProxies() {
+    int answer = runBox(334, 290, "Attention !",
+                        {{"Cette case sert uniquement à rentrer"_cp, 155},
+                         {"le nombre de pouvoirs dont dispose"_cp, 175},
+                         {"déja ce copropriétaire afin que le"_cp, 195},
+                         {"tirage au sort pour l'attribution des"_cp, 215},
+                         {"des pouvoirs en blanc évite ceux qui"_cp, 235},
+                         {"ont déja atteint le maximum de pouvoirs"_cp, 255},
+                         {"autorisés par la loi."_cp, 275},
+                         {"Avez vous des pouvoirs en blanc à"_cp, 306},
+                         {"tirer au sort?", 326}},
+                        {{"Non", 240, 50}, {"Oui", 400, 50}}, 365, 0, false);
+    return answer == 1;
+}
+
+// The votes that go with the proxies just entered: the holder's own plus
+// his mandants'.
+std::int32_t askProxyVotes(int proxyCount) {
+    ui::openDialog(270, 254, "Attention !", 1);
+    const std::string second = "correspondant aux " + rightAligned(proxyCount, 3) + " pouvoirs";
+    {
+        ui::PointerHidden hidden;
+        gfx::setTextJustify(gfx::HJust::Center, gfx::VJust::Top);
+        gfx::setColor(11);
+        ui::drawText("Entrez le nombre de voix (*)", 320, 170);
+        ui::drawText(second, 320, 190);
+        ui::drawText("de ce copropriétaire."_cp, 320, 210);
+        ui::drawText("(*) Les siennes plus celles de", 320, 269);
+        ui::drawText("ses mandats.", 320, 290);
+        ui::drawText("Voir vérification des pouvoirs !"_cp, 320, 310);
+    }
+    ui::drawField(VOTES_FIELD_SLOT, 290, 230, 61, "Voix", "");
+    ui::defaultPending = 0xFF;
+    ui::drawButton(320, 350, 70, "Retour", VOTES_BUTTON_SLOT, ui::ButtonStyle::Raised);
+    ui::flushKeys();
+    std::string votes;
+    bool edit = true;   // the field is open at once; a click on it opens it again
+    for (;;) {
+        if (edit) votes = ui::editField(VOTES_FIELD_SLOT, ui::DIGIT_CHARS, votes, 6);
+        else ui::pollMouse();
+        edit = false;
+        if (ui::hitTestFields(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons, VOTES_FIELD_SLOT,
+                              VOTES_FIELD_SLOT) == VOTES_FIELD_SLOT) {
+            edit = true;
+            continue;
+        }
+        if (ui::hitTestButtons(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons, VOTES_BUTTON_SLOT,
+                               VOTES_BUTTON_SLOT) == VOTES_BUTTON_SLOT)
+            break;
+    }
+    ui::closeDialog();
+    return fieldNumber(votes);
+}
+
+void remindProxyLaw() {
+    const std::string share =
+        std::string("dépasse pas "_cp) + decimal(proxyVoteSharePercent(printing::ruleSet)) + " pour cent";
+    showBox(250, 270, "Attention !",
+            {{"Le nombre de pouvoirs est", 165},
+             {"limité à trois sauf si ce"_cp, 185},
+             {"copropriétaire représente un"_cp, 205},
+             {"syndicat secondaire ou si le", 225},
+             {"nombre des voix dont il", 245},
+             {"dispose plus le nombre de", 265},
+             {"voix de ses mandats ne ", 285},
+             {share, 305},
+             {"des voix du syndicat.", 325}},
+            "OK", 50, 360);
+}
+
+int screenRow(int line) { return attendanceScreen.listTop + line; }
+
+}  // namespace
+
+int buildDrawCandidates(std::int32_t absentVotes) {
+    drawCandidates.fill(0);
+    drawCandidateCount = 0;
+    for (int p = 1; p <= data::store.coownerCount && p <= data::MAX_COOWNERS; ++p) {
+        if (isDrawCandidate(printing::ruleSet, attendanceList[p], rowVotes(p), absentVotes,
+                            data::store.voteTotalAvailable))
+            drawCandidates[static_cast<std::size_t>(++drawCandidateCount)] = static_cast<std::int16_t>(p);
+    }
+    return drawCandidateCount;
+}
+
+void acceptDraw(int absentRow, int holderRow) {
+    if (!rowExists(absentRow) || !rowExists(holderRow)) return;
+    AttendanceRow& holder = attendanceList[holderRow];
+    const std::int64_t carried = holderVotes(holder, rowVotes(holderRow)) + rowVotes(absentRow);
+    holder.proxyCount = static_cast<std::uint8_t>(holder.proxyCount < MAX_PROXY_COUNT ? holder.proxyCount + 1
+                                                                                      : MAX_PROXY_COUNT);
+    holder.carriedVotes = clampToInt32(carried);
+    attendanceList[absentRow].attendanceState = AttendanceState::Represented;
+    setProxyCount(absentRow, 0);
+}
+
+void applyProxyEntry(int row, int proxyCount, std::int32_t votesEntered) {
+    if (!rowExists(row)) return;
+    if (proxyCount != 0 && votesEntered > rowVotes(row)) {
+        setProxyCount(row, proxyCount);
+        attendanceList[row].carriedVotes = votesEntered;
+    } else {
+        setProxyCount(row, 0);
+    }
+}
+
+void editProxyCount(int line) {
+    const int p = screenRow(line);
+    if (!rowExists(p) || attendanceList[p].attendanceState != AttendanceState::Present) {
+        drawProxyColumn();
+        return;
+    }
+    const int count = attendanceList[p].proxyCount;
+    std::string text = count != 0 ? rightAligned(count, 2) : std::string();
+    bool edit = true;
+    if (!attendanceScreen.blankProxyQuestionAsked) {
+        edit = askBlankProxies();
+        attendanceScreen.blankProxyQuestionAsked = true;
+    }
+    if (edit) {
+        do {
+            text = ui::editField(FIRST_PROXY_FIELD_SLOT + line, ui::DIGIT_CHARS, text, 2);
+        } while (ui::lastExitKey != ENTER);
+    }
+    const int entered = fieldNumber(text);
+    if (entered != 0) {
+        const std::int32_t votes = askProxyVotes(entered);
+        if (entered > MAX_PROXIES_FREE) remindProxyLaw();
+        applyProxyEntry(p, entered, votes);
+    } else {
+        applyProxyEntry(p, 0, 0);
+    }
+    // The Enter that ended the entry must not also leave the screen.
+    ui::lastExitKey = 0;
+    drawProxyColumn();
+}
+
+void armDraw() {
+    attendanceScreen.drawMode = true;
+    ui::drawButton(328, 411, 129, "tirage au sort", DRAW_BUTTON_SLOT, ui::ButtonStyle::Pressed);
+    showBox(214, 160, "Tirage au sort",
+            {{"Cliquez sur le nom du", 210},
+             {"copropriétaire absent et"_cp, 230},
+             {"qui à envoyé un pouvoir"_cp, 250},
+             {"en blanc !", 270}},
+            "OK", 50, 305);
+}
+
+void disarmDraw() {
+    attendanceScreen.drawMode = false;
+    ui::drawButton(328, 411, 129, "tirage au sort", DRAW_BUTTON_SLOT, ui::ButtonStyle::Raised);
+}
+
+void showDrawImpossible() {
+    showBox(228, 150, "Attention !",
+            {{"Tirage au sort impossible", 220},
+             {"pour cette configuration ", 240},
+             {"de la liste des présents !"_cp, 260}},
+            "Retour", 70, 296);
+}
+
+void runBlankProxyDraw(int line) {
+    const int a = screenRow(line);
+    if (!attendanceScreen.drawMode || !rowExists(a)) return;
+    switch (attendanceList[a].attendanceState) {
+        case AttendanceState::Present:
+            showBox(264, 115, "Attention !", {{"Ce copropriétaire est présent !"_cp, 240}}, "Retour", 70, 280);
+            return;
+        case AttendanceState::Represented:
+            showBox(284, 115, "Attention !", {{"Ce copropriétaire est représenté !"_cp, 240}}, "Retour", 70, 280);
+            return;
+        case AttendanceState::Absent: break;
+    }
+    if (buildDrawCandidates(rowVotes(a)) == 0) {
+        showDrawImpossible();
+        return;
+    }
+    int holder = 0;
+    for (;;) {
+        const int c = drawCandidates[static_cast<std::size_t>(sysrandom::between1And(drawCandidateCount))];
+        const int answer = runBox(284, 210, "Résultat du tirage"_cp,
+                                  {{"Le tirage au sort a désigné"_cp, 185},
+                                   {rowName(c), 205, 12},
+                                   {"comme mandataire de", 225},
+                                   {rowName(a), 245, 12},
+                                   {"Ce copropriétaire accepte t'il"_cp, 265},
+                                   {"de recevoir ce pouvoir ?", 285}},
+                                  {{"Non", 245, 55}, {"Oui", 395, 55}}, 325, 1, true);
+        if (answer < 0) return;   // Esc: this draw is abandoned, nothing changes
+        if (answer == 1) {
+            holder = c;
+            break;
+        }
+    }
+    acceptDraw(a, holder);
+    drawAfterStateChange();
+    disarmDraw();
+}
+
+}  // namespace attendance

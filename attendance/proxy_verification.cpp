@@ -1,0 +1,263 @@
+// The screen "Verification des pouvoirs", opened from the attendance list.
+#include "attendance/proxy_verification.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "attendance/attendance_boxes.hpp"
+#include "attendance/attendance_list.hpp"
+#include "attendance/attendance_screen.hpp"
+#include "attendance/letter_jump_panel.hpp"
+#include "attendance/proxy_rules.hpp"
+#include "platform/cp437.hpp"
+#include "platform/graphics.hpp"
+#include "printing/printer_settings.hpp"
+#include "ui/screen.hpp"
+#include "ui/widgets.hpp"
+
+namespace attendance {
+
+std::array<VerificationMark, data::MAX_COOWNERS + 1> verificationMark{};
+VerificationState verification;
+
+namespace {
+
+constexpr int RESET_BUTTON_SLOT = 23, BACK_BUTTON_SLOT = 24;
+
+void clearMandateLine() {
+    ui::PointerHidden hidden;
+    gfx::setFillStyle(gfx::FillPattern::Solid, 8);
+    gfx::bar(60, 360, 284, 370);
+    gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
+    gfx::setColor(11);
+    // Before the holder is chosen the count would read -1.
+    ui::drawText("Nombre de pouvoirs " + rightAligned(std::max(0, mandateCount()), 2), 60, 360);
+}
+
+bool marked(int row) { return verificationMark[static_cast<std::size_t>(row)] != VerificationMark::None; }
+
+void drawLines() {
+    for (int k = 0; k < LINES_PER_PAGE; ++k) {
+        const int row = verification.listTop + k;
+        ui::drawCaptionBoxLeft(60, lineY(k), 280, rowName(row));
+        if (rowExists(row) && marked(row)) ui::invertRect(63, lineY(k) + 2, 337, lineY(k) + 16);
+    }
+}
+
+void drawCells() {
+    for (int k = 0; k < LINES_PER_PAGE; ++k) drawStateCellsOfLine(k, verification.listTop + k);
+}
+
+void drawVotes() {
+    for (int k = 0; k < LINES_PER_PAGE; ++k) {
+        const int row = verification.listTop + k;
+        ui::drawCaptionBox(460, lineY(k), 70, rowExists(row) && marked(row) ? rightAligned(rowVotes(row), 6) : "");
+    }
+}
+
+void drawVerifiedTotal() {
+    ui::drawCaptionBox(460, 354, 70, verification.verifiedVotes != 0 ? rightAligned(verification.verifiedVotes, 6) : "");
+    clearMandateLine();
+}
+
+void drawPage() {
+    drawLines();
+    drawCells();
+    drawVotes();
+    drawVerifiedTotal();
+}
+
+void drawVerificationScreen() {
+    ui::openDialog(600, 380, "Verification des pouvoirs", 0);
+    drawListFrames();
+    drawLetterJumpPanel(ATTENDANCE_PANEL_TOP);
+    ui::drawCaptionBox(60, 120, 280, "Copropriétaire"_cp);
+    ui::drawCaptionBox(360, 120, 20, "P");
+    ui::drawCaptionBox(387, 120, 20, "R");
+    ui::drawCaptionBox(460, 120, 70, "Voix");
+    ui::defaultPending = 0;
+    ui::drawButton(115, 411, 150, "Reset de la page", RESET_BUTTON_SLOT, ui::ButtonStyle::Raised);
+    ui::drawButton(528, 411, 150, "Retour à la liste"_cp, BACK_BUTTON_SLOT, ui::ButtonStyle::Raised);
+    ui::defaultButton = 0xFF;
+    drawPage();
+}
+
+void askHolderType() {
+    int answer = runBox(251, 128, "Type de mandataire ?",
+                        {{"1 - Copropriétaire mandataire"_cp, 230}, {"2 - Mandataire extérieur     "_cp, 250}},
+                        {{"1", 255, 50}, {"2", 385, 50}}, 285, -1, false);
+    chooseHolderType(answer == 0 ? HolderType::CoownerHolder : HolderType::ExternalHolder);
+    if (verification.holderType == HolderType::CoownerHolder)
+        showBox(264, 162, "Mode d'emploi",
+                {{"Cliquez d'abord sur le nom du", 215},
+                 {"copropriétaire mandataire puis"_cp, 235},
+                 {"sur celui des copropriétaires "_cp, 255},
+                 {"représentés !                 "_cp, 275}},
+                "OK", 50, 305);
+    else
+        showBox(248, 130, "Mode d'emploi", {{"Cliquez sur le nom des", 230}, {"copropriétaires représentés !"_cp, 250}},
+                "OK", 50, 285);
+    ui::defaultButton = 0xFF;
+}
+
+void showLimitWarning(LimitWarning warning) {
+    const std::string mandates = std::string("Ce mandataire possède "_cp) + rightAligned(mandateCount(), 2) + " mandats";
+    const std::string votes = "totalisant " + decimal(verification.verifiedVotes) + "/" +
+                              decimal(data::store.voteTotalAvailable) + " eme soit";
+    const std::int64_t percent = sharePercent(verification.verifiedVotes, data::store.voteTotalAvailable);
+    if (warning == LimitWarning::Full) {
+        const std::string share = rightAligned(percent, 3) + " pour cent des voix du syndicat";
+        showBox(310, 270, "Attention !",
+                {{"Le nombre maximum de pouvoirs", 155},
+                 {"autorisés par la loi est dépassé!(*)"_cp, 175},
+                 {mandates, 195},
+                 {votes, 215},
+                 {share, 235},
+                 {"(*) (Sauf si ce sont les mandats", 270},
+                 {"de membres d'un même syndicat"_cp, 290},
+                 {"secondaire.)", 310}},
+                "Retour", 70, 355);
+    } else if (warning == LimitWarning::Short) {
+        const std::string share = rightAligned(percent, 2) + " pour cent des voix du syndicat";
+        showBox(280, 220, "Attention !",
+                {{mandates, 190},
+                 {votes, 210},
+                 {share, 230},
+                 {"( Ces mandats doivent etre ceux", 260},
+                 {"de membres d'un même syndicat"_cp, 280},
+                 {"secondaire. )", 300}},
+                "Retour", 70, 330);
+    }
+    ui::defaultButton = 0xFF;
+}
+
+void onNameClicked(int row) {
+    switch (clickVerificationRow(row)) {
+        case RowClick::Nothing: return;
+        case RowClick::MustBePresent:
+            showBox(230, 145, "Attention !",
+                    {{"Le copropriétaire doit"_cp, 220}, {"faire partie des présents !"_cp, 240}, {"( Voir case P )", 260}},
+                    "Retour", 70, 295);
+            ui::defaultButton = 0xFF;
+            return;
+        case RowClick::MustBeRepresented:
+            showBox(230, 145, "Attention !",
+                    {{"Cliquez sur le nom d'un", 220}, {"copropriétaire représenté !"_cp, 240}, {"( Voir case R )", 260}},
+                    "Retour", 70, 295);
+            ui::defaultButton = 0xFF;
+            return;
+        case RowClick::HolderMarked:
+            drawVerifiedTotal();
+            drawLines();
+            drawVotes();
+            return;
+        case RowClick::MandateMarked:
+        case RowClick::MandateRemoved:
+            drawVerifiedTotal();
+            drawLines();
+            drawVotes();
+            showLimitWarning(checkProxyLimit());
+            return;
+    }
+}
+
+void resetPage() {
+    clearVerificationMarks();
+    verification.listTop = 1;
+    verification.verificationClicks = 0;
+    verification.holderType = HolderType::None;
+    drawLines();
+    drawCells();
+    drawVotes();
+    verification.verifiedVotes = 0;
+    drawVerifiedTotal();
+    askHolderType();
+}
+
+}  // namespace
+
+void clearVerificationMarks() { verificationMark.fill(VerificationMark::None); }
+
+void chooseHolderType(HolderType type) {
+    verification.holderType = type;
+    verification.verificationClicks = 0;
+    verification.verifiedVotes = 0;
+    verification.limitWarningShown = false;
+}
+
+int mandateCount() {
+    return verification.holderType == HolderType::CoownerHolder ? verification.verificationClicks - 1
+                                                               : verification.verificationClicks;
+}
+
+RowClick clickVerificationRow(int row) {
+    if (!rowExists(row)) return RowClick::Nothing;
+    const AttendanceState state = attendanceList[static_cast<std::size_t>(row)].attendanceState;
+    VerificationMark& mark = verificationMark[static_cast<std::size_t>(row)];
+    if (verification.holderType == HolderType::CoownerHolder && verification.verificationClicks == 0) {
+        if (state != AttendanceState::Present) return RowClick::MustBePresent;
+        mark = VerificationMark::Holder;
+        verification.verificationClicks = 1;
+        verification.verifiedVotes = rowVotes(row);
+        return RowClick::HolderMarked;
+    }
+    if (state != AttendanceState::Represented) return RowClick::MustBeRepresented;
+    if (mark == VerificationMark::None) {
+        mark = VerificationMark::Mandate;
+        ++verification.verificationClicks;
+        verification.verifiedVotes = clampToInt32(std::int64_t{verification.verifiedVotes} + rowVotes(row));
+        return RowClick::MandateMarked;
+    }
+    mark = VerificationMark::None;
+    --verification.verificationClicks;
+    verification.limitWarningShown = false;
+    verification.verifiedVotes = clampToInt32(std::int64_t{verification.verifiedVotes} - rowVotes(row));
+    return RowClick::MandateRemoved;
+}
+
+LimitWarning checkProxyLimit() {
+    if (mandatesWithinLimit(printing::ruleSet, mandateCount(), verification.verifiedVotes,
+                            data::store.voteTotalAvailable))
+        return LimitWarning::None;
+    if (!verification.limitWarningShown) {
+        verification.limitWarningShown = true;
+        return LimitWarning::Full;
+    }
+    return LimitWarning::Short;
+}
+
+void runProxyVerification() {
+    verification = VerificationState{};
+    clearVerificationMarks();
+    drawVerificationScreen();
+    askHolderType();
+    bool leftWasDown = true;   // the press that opened the screen is not a click here
+    for (;;) {
+        ui::pollMouse();
+        const bool press = ui::MouseState.buttons == 1 && !leftWasDown;
+        leftWasDown = ui::MouseState.buttons != 0;
+        if (press) {
+            const int x = ui::MouseState.x, y = ui::MouseState.y;
+            const PanelHit hit = letterJumpPanelAt(ATTENDANCE_PANEL_TOP, x, y);
+            if (hit.kind != PanelHitKind::None) {
+                verification.listTop = static_cast<std::int16_t>(
+                    applyPanelHit(hit, verification.listTop, data::store.coownerCount, rowName));
+                drawPage();
+            } else if (x >= 63 && x <= 337) {
+                for (int k = 0; k < LINES_PER_PAGE; ++k)
+                    if (y >= 148 + 20 * k && y <= 162 + 20 * k) onNameClicked(verification.listTop + k);
+            }
+        }
+        ui::defaultButton = 0xFF;   // Enter does nothing here
+        const int choice = ui::hitTestButtons(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons,
+                                              RESET_BUTTON_SLOT, BACK_BUTTON_SLOT);
+        if (choice == BACK_BUTTON_SLOT) break;
+        if (choice == RESET_BUTTON_SLOT) {
+            resetPage();
+            leftWasDown = true;
+        }
+    }
+    clearVerificationMarks();
+}
+
+}  // namespace attendance

@@ -1,0 +1,35 @@
+#pragma once
+// The quorum: who is there, the votes they hold, and which majorities the
+// assembly can still reach with them.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace attendance {
+
+struct QuorumFigures {
+    std::int32_t attendees = 0;        // N: present or represented
+    std::int32_t coowners = 0;         // M: co-owners of the last analysis
+    std::int32_t votes = 0;            // V: their votes
+    std::int32_t syndicateVotes = 0;   // S: voteTotalAvailable
+};
+
+enum class Majority : std::uint8_t { Simple, Absolute, ReducedDouble, Double, Unanimity };
+inline constexpr std::array<Majority, 5> MAJORITIES = {Majority::Simple, Majority::Absolute,
+                                                       Majority::ReducedDouble, Majority::Double,
+                                                       Majority::Unanimity};
+
+bool majorityReachable(Majority majority, const QuorumFigures& q);
+
+// From the attendance list and the store (counts the list first).
+QuorumFigures currentQuorum();
+
+// The four lines of the statement, CP437, as the quorum screen writes them.
+std::array<std::string, 4> quorumStatement(const QuorumFigures& q);
+// The short line naming the rule set in force.
+std::string_view ruleSetLine();
+
+// The "Quorum" screen; returns when "Suite" is pressed.
+void showQuorum();
+
+}  // namespace attendance
