@@ -4,6 +4,4 @@
 
 namespace maintenance {
 void runQuotePartGrid() { ui::showNotYetAvailable(); }
-void runLotAttribution() { ui::showNotYetAvailable(); }
-void runAddressEntry() { ui::showNotYetAvailable(); }
 }  // namespace maintenance

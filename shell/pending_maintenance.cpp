@@ -6,6 +6,4 @@
 namespace maintenance {
 void createCoownership() { ui::showNotYetAvailable(); }
 void updateCoownership() { ui::showNotYetAvailable(); }
-void runAnalysis() { ui::showNotYetAvailable(); }
-void openMeeting() { ui::showNotYetAvailable(); }
 }  // namespace maintenance

@@ -1,0 +1,267 @@
+// "Analyse": the summary of the file in the store, and from there the votes
+// of each co-owner.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "data/store.hpp"
+#include "maintenance/address_entry.hpp"
+#include "maintenance/analysis.hpp"
+#include "maintenance/entry_support.hpp"
+#include "platform/cp437.hpp"
+#include "platform/graphics.hpp"
+#include "platform/short_text.hpp"
+#include "ui/desktop.hpp"
+#include "ui/file_selector.hpp"
+#include "ui/screen.hpp"
+#include "ui/widgets.hpp"
+
+namespace maintenance {
+namespace {
+
+using data::store;
+
+constexpr int ERROR_BUTTON_SLOT = 12;
+
+enum VoteSlot : int { SLOT_BACK = 0, SLOT_PREVIOUS = 10, SLOT_NEXT = 11, SLOT_LETTER_A = 12 };
+
+void text(int x, int y, std::string_view s) { gfx::outTextXY(x, y, s); }
+
+void drawSummaryLabels() {
+    gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
+    gfx::setColor(11);
+    text(23, 135, "Nom du fichier  ");
+    text(23, 155, "Taille       octets en date du ");
+    text(23, 175, "Correspondant à la copropriété "_cp);
+    text(23, 255, "Nombre de lots");
+    text(23, 275, "Nombre de batiments");
+    text(23, 295, "Nombre de copropriétaires"_cp);
+    text(24, 315, "Résidants à l'adresse de la copropriété"_cp);
+    text(24, 335, "Résidants en dehors de la copropriété"_cp);
+    text(450, 135, "Total quotes-parts");
+    text(450, 155, "Copropriété"_cp);
+    text(450, 295, "Total des voix");
+    text(450, 315, "Copropriété"_cp);
+    text(450, 335, "Fichier");
+}
+
+// Co-owner panel of the vote screen: the address entry's texts, with the
+// votes beside instead of fields.
+void drawVotePanel(int coowner) {
+    ui::PointerHidden hidden;
+    gfx::setFillStyle(gfx::FillPattern::Solid, 8);
+    gfx::bar(72, 122, 450, 192);
+    if (coowner == 0) return;
+    const data::Coowner& c = store.coowners[static_cast<std::size_t>(coowner)];
+    gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
+    gfx::setColor(11);
+    text(74, 130, c.name.view());
+    if (c.address != 0) {
+        const data::PostalAddress& a = store.addresses[static_cast<std::size_t>(c.address)];
+        text(74, 144, a.line.view());
+        if (a.line.view() == store.coownershipName.view()) {
+            ShortText<80> line3 = store.coownershipAddress;
+            line3 += " Bat: ";
+            line3 += c.building.view();
+            text(74, 158, line3.view());
+        }
+        text(74, 170, postalCodeText(a.postalCode));
+        text(122, 170, a.city.view());
+    }
+    if (c.correspondent != 0) {
+        gfx::setColor(12);
+        ShortText<80> line = std::string_view("Correspondant :");
+        line += store.correspondents[static_cast<std::size_t>(c.correspondent)].name.view();
+        text(74, 184, line.view());
+    }
+}
+
+void drawVoteFigures(int coowner) {
+    constexpr int KEY_X[data::KEY_COUNT + 1] = {0, 0, 175, 255, 335, 415, 495};
+    if (coowner == 0) {   // no co-owner: empty boxes
+        ui::drawCaptionBox(70, 244, 90, "");
+        ui::drawCaptionBox(70, 288, 90, "");
+        for (int k = 2; k <= data::KEY_COUNT; ++k) ui::drawCaptionBox(KEY_X[k], 244, 76, "");
+        return;
+    }
+    data::KeyValues sums = coownerQuoteParts(coowner);
+    ui::drawCaptionBox(70, 244, 90, numberText(sums[data::QPC_KEY]));
+    ui::drawCaptionBox(70, 288, 90, numberText(votesShownFor(coowner, sums[data::QPC_KEY])));
+    for (int k = 2; k <= data::KEY_COUNT; ++k)
+        ui::drawCaptionBox(KEY_X[k], 244, 76, sums[static_cast<std::size_t>(k)] == 0
+                                                  ? std::string()
+                                                  : numberText(sums[static_cast<std::size_t>(k)], 6));
+}
+
+void showVoteCoowner(int position) {
+    int coowner = coownerAtPosition(position);
+    drawVotePanel(coowner);
+    drawVoteFigures(coowner);
+}
+
+void drawVoteScreen() {
+    ui::openDialog(550, 320, "Nombre de voix par copropriétaire"_cp, 0);
+    ui::drawCaptionBox(70, 200, 90, "Quote Part");
+    ui::drawCaptionBox(70, 222, 90, "Copropriété"_cp);
+    ui::drawCaptionBox(70, 266, 90, "Voix");
+    ui::drawCaptionBox(175, 200, 395, "Quotes-parts pour un vote à la dépense réelle"_cp);
+    for (int k = 2; k <= data::KEY_COUNT; ++k)
+        ui::drawCaptionBox(175 + 80 * (k - 2), 222, 76, store.keyNames[static_cast<std::size_t>(k)].view());
+    ui::drawEtchedFrame(70, 323, 570, 342);
+    ui::registerZone(80, 327, 94, 339, SLOT_PREVIOUS, 0);
+    ui::registerZone(548, 327, 562, 339, SLOT_NEXT, 0);
+    {
+        ui::PointerHidden hidden;
+        gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
+        gfx::setColor(11);
+        text(83, 338, "\x11");
+        text(551, 338, "\x10");
+        for (int i = 0; i < 26; ++i) {
+            int x = 116 + 16 * i;
+            ui::registerZone(x, 327, x + 12, 339, SLOT_LETTER_A + i, 0);
+            char letter[1] = {static_cast<char>('A' + i)};
+            text(x + 3, 338, std::string_view(letter, 1));
+        }
+    }
+    ui::defaultPending = 0xFF;
+    ui::drawButton(320, 379, 134, "Retour au menu", SLOT_BACK, ui::ButtonStyle::Raised);
+}
+
+}  // namespace
+
+bool isFileComplete() {
+    return store.missingLinkCount == 0 && store.residentCount + store.nonResidentCount == store.coownerCount;
+}
+
+data::KeyValues coownerQuoteParts(int coowner) {
+    data::KeyValues sums{};
+    for (int n = 1; n <= store.lotCount; ++n) {
+        const data::Lot& lot = store.lots[static_cast<std::size_t>(n)];
+        if (lot.owner != coowner) continue;
+        for (int k = 1; k <= data::KEY_COUNT; ++k) sums[static_cast<std::size_t>(k)] += lot.quoteParts[static_cast<std::size_t>(k)];
+    }
+    return sums;
+}
+
+std::int32_t votesShownFor(int coowner, std::int32_t column1Sum) {
+    if (store.voteTotalAfterReduction != 0 && coowner == store.majorityHolder)
+        return store.keyTotals[data::QPC_KEY] - column1Sum;
+    return column1Sum;
+}
+
+std::int32_t voteTotalShown() {
+    return store.voteTotalAfterReduction != 0 ? store.voteTotalAfterReduction : store.keyTotals[data::QPC_KEY];
+}
+
+void drawFileInformation() {
+    ui::openDialog(611, 330, "Informations sur le fichier *.FIC", 0);
+    ui::PointerHidden hidden;
+    drawSummaryLabels();
+    ui::defaultPending = 0xFF;
+    ui::drawButton(96, 384, 142, "Retour au menu", ANSWER_BACK_TO_MENU, ui::ButtonStyle::Raised);
+    ui::drawButton(419, 384, 390, "Voir le nombre de voix de chaque copropriétaire"_cp, ANSWER_SHOW_VOTES,
+                   ui::ButtonStyle::Raised);
+
+    gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
+    gfx::setColor(11);
+    text(145, 255, numberText(store.lotCount));
+    text(140, 135, store.currentFileDisplayPath.view());
+    text(70, 155, numberText(store.currentFileSize, 6));
+    if (store.currentFileTime != 0) {
+        ShortText<20> date;
+        ui::formatFileDate(date);
+        gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
+        gfx::setColor(11);
+        text(270, 155, date.view());
+    }
+
+    data::rebuildBuildingTable();
+    gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
+    gfx::setColor(11);
+    text(180, 275, numberText(store.buildingCount));
+    if (store.buildingTableOverflow) {
+        gfx::setColor(12);
+        text(212, 275, "Plus de 80 batiments !");
+        gfx::setColor(11);
+    }
+
+    data::computeTotalsAndVotes();
+    gfx::setColor(12);
+    text(23, 195, store.coownershipName.view());
+    text(23, 215, store.coownershipAddress.view());
+    text(23, 235, store.coownershipPostalCode.view());
+    text(80, 235, store.coownershipCity.view());
+    gfx::setColor(11);
+    text(235, 295, numberText(store.coownerCount));
+    text(340, 315, numberText(store.residentCount, 4));
+    text(340, 335, numberText(store.nonResidentCount, 4));
+    text(540, 155, numberText(store.keyTotals[data::QPC_KEY], 6));
+    for (int k = 2; k <= data::KEY_COUNT; ++k) {
+        std::int32_t total = store.keyTotals[static_cast<std::size_t>(k)];
+        if (total == 0) continue;
+        int y = 175 + 20 * (k - 2);
+        text(450, y, store.keyNames[static_cast<std::size_t>(k)].view());
+        text(540, y, numberText(total, 6));
+    }
+    text(540, 315, numberText(voteTotalShown(), 6));
+    text(515, 335, isFileComplete() ? "complet" : "Incomplet");
+    if (store.coownersWithCorrespondent != 0)
+        text(24, 354, "Nombre de correspondants " + numberText(store.coownersWithCorrespondent));
+    if (store.missingLinkCount != 0)
+        text(420, 355, std::string("lot(s) non attribué(s) "_cp) + numberText(store.missingLinkCount));
+}
+
+int showFileInformation() {
+    drawFileInformation();
+    for (;;) {
+        ui::pollMouse();
+        int answer = ui::hitTestButtons(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons,
+                                        ANSWER_BACK_TO_MENU, ANSWER_SHOW_VOTES);
+        if (answer == ANSWER_BACK_TO_MENU || answer == ANSWER_SHOW_VOTES) return answer;
+    }
+}
+
+void runVoteCountScreen() {
+    using ui::MouseState;
+    // Idempotent on a valid order; repairs one left stale by removed
+    // co-owners.  Once a meeting is open the order is fixed.
+    if (!store.meetingOpened) data::sortCoownersByName();
+    drawVoteScreen();
+    int position = 1;
+    showVoteCoowner(position);
+    for (;;) {
+        ui::pollMouse();
+        int zone = ui::hitTestZones(MouseState.x, MouseState.y, MouseState.buttons, SLOT_PREVIOUS, SLOT_LETTER_A + 25);
+        if (zone >= SLOT_PREVIOUS && store.coownerCount > 0) {
+            if (zone == SLOT_PREVIOUS) {
+                position = position <= 1 ? store.coownerCount : position - 1;
+            } else if (zone == SLOT_NEXT) {
+                position = position >= store.coownerCount ? 1 : position + 1;
+            } else {
+                jumpToLetter(static_cast<char>('A' + zone - SLOT_LETTER_A));
+                position = addressEntryPosition;
+            }
+            showVoteCoowner(position);
+        }
+        if (ui::hitTestButtons(MouseState.x, MouseState.y, MouseState.buttons, SLOT_BACK, SLOT_BACK) == SLOT_BACK)
+            break;
+    }
+}
+
+void showError(std::string_view line1, std::string_view line2) {
+    ui::openDialog(259, 150, "Erreur !", 1);
+    ui::drawText(line1, 320, 230);
+    ui::drawText(line2, 320, 250);
+    ui::defaultPending = 0xFF;
+    ui::drawButton(320, 296, 75, "retour", ERROR_BUTTON_SLOT, ui::ButtonStyle::Raised);
+    ui::waitForButton(ERROR_BUTTON_SLOT);
+    ui::closeDialog();
+}
+
+void runAnalysis() {
+    if (store.lotCount == 0) return;
+    while (showFileInformation() == ANSWER_SHOW_VOTES) runVoteCountScreen();
+    ui::drawDesktop();
+}
+
+}  // namespace maintenance
