@@ -1,20 +1,449 @@
-// Placeholder definitions, replaced as each piece is written.
+// The co-ownership file ".FIC": reader, writer, side file, and the small file
+// operations and boxes every file-handling screen shares.
 #include "data/fic_file.hpp"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "attendance/attendance_list.hpp"
+#include "data/store.hpp"
+#include "platform/cp437.hpp"
+#include "platform/dos_files.hpp"
+#include "platform/input.hpp"
+#include "printing/printer_settings.hpp"
+#include "ui/desktop.hpp"
+#include "ui/file_selector.hpp"
+#include "ui/screen.hpp"
+#include "ui/widgets.hpp"
+
 namespace data {
-void loadCoownershipFile() {}
-void saveCoownershipFile() {}
-ReadOutcome readFic(const std::string& /*ficPath*/, const std::string& /*sidePath*/) { return {};}
-bool writeFic(const std::string& /*ficPath*/, const std::string& /*backupPath*/) { return {};}
-bool fileExists(std::string_view /*path*/) { return {};}
-void deleteFileIfExists(std::string_view /*path*/) {}
-void renameFile(std::string_view /*from*/, std::string_view /*to*/) {}
-std::int32_t readFileSizeAndTime(std::string_view /*path*/) { return {};}
-void checkIoResult() {}
-void showDosError(int /*code*/) {}
-void showReadingNote(std::string_view /*fileName*/) {}
-void showWritingNote(std::string_view /*fileName*/) {}
-void showNotThisCoownership() {}
-SideLines sideLinesFor(std::string_view /*coownerName*/) { return {};}
-void forgetSideLines() {}
+
+namespace {
+
+// Header line 1: the reader ignores it; it tells a person who wrote the file.
+constexpr std::string_view HEADER_TEXT = "TALMEDOR 3.00";
+constexpr std::string_view EMPTY_KEY_NAME = "*";
+constexpr int RESERVED_HEADER_LINES = 8;
+constexpr int RESERVED_BLOCK_LINES = 4;
+constexpr std::size_t IGNORED_LINE_CHARS = 50;
+
+// What the side file of the last read holds, kept to write lines 15 and 16 back.
+struct SideEntry {
+    ShortText<38> name;
+    ShortText<40> identifier;
+    ShortText<40> secondLine;
+};
+std::array<SideEntry, MAX_COOWNERS + 1> sideEntries;
+int sideCount = 0;
+
+bool lastLoadOk = false;
+
+// A text made only of blanks stays as it is.
+std::string_view stripLeadingBlanks(std::string_view s) {
+    auto first = s.find_first_not_of(' ');
+    return first == std::string_view::npos ? s : s.substr(first);
 }
+
+std::string numberText(std::int32_t value) {
+    char buf[16];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    (void)ec;
+    return std::string(buf, end);
+}
+
+// Reads the lines of the file; a line missing before the end of a block or
+// of the header is a read error, never an empty field.
+struct FicReader {
+    dosfs::TextFile& file;
+
+    bool linePresent() {
+        if (dosfs::errorPending()) return false;
+        if (file.endOfFile()) {
+            dosfs::setError(dosfs::DISK_READ_ERROR);
+            return false;
+        }
+        return true;
+    }
+    std::string text(std::size_t capacity) { return linePresent() ? file.readLine(capacity) : std::string(); }
+    std::string stripped(std::size_t capacity) { return std::string(stripLeadingBlanks(text(capacity))); }
+    std::int32_t number() { return linePresent() ? file.readNumber() : 0; }
+    void skip(int lines) {
+        for (int i = 0; i < lines; ++i) text(IGNORED_LINE_CHARS);
+    }
+};
+
+struct BlockCoowner {
+    std::string name, addressLine, city, building, correspondent, identifier, secondLine;
+    std::int32_t postalCode = 0;
+};
+
+// Which table has no room for the co-owner that findOrAddCoowner refused.
+ReadOutcome limitReached(const BlockCoowner& c) {
+    if (store.coownerCount >= MAX_COOWNERS) return ReadOutcome::TooManyCoowners;
+    const bool hasAddress = !c.addressLine.empty() || !c.city.empty() || c.postalCode != 0;
+    if (hasAddress && findAddress(c.addressLine, c.city, c.postalCode) == 0) return ReadOutcome::TooManyAddresses;
+    return ReadOutcome::TooManyCorrespondents;
+}
+
+ReadOutcome readStore(const std::string& ficPath) {
+    dosfs::TextFile file;
+    if (!file.openRead(ficPath)) return ReadOutcome::IoError;
+    FicReader in{file};
+
+    in.text(30);
+    store.coownershipName = in.stripped(30);
+    store.coownershipAddress = in.stripped(30);
+    store.coownershipCity = in.stripped(30);
+    store.coownershipPostalCode = in.stripped(5);
+    in.skip(1);
+    for (int k = 2; k <= KEY_COUNT; ++k) {
+        std::string name = in.stripped(15);
+        store.keyNames[static_cast<std::size_t>(k)] = name.empty() ? EMPTY_KEY_NAME : std::string_view(name);
+    }
+    in.skip(RESERVED_HEADER_LINES);
+
+    while (!file.endOfFile()) {
+        if (store.lotCount >= MAX_LOTS) return ReadOutcome::TooManyLots;
+        ++store.lotCount;
+        Lot& lot = store.lots[static_cast<std::size_t>(store.lotCount)];
+        lot.number = in.stripped(10);
+        lot.building = in.text(3);
+        for (int c = 1; c <= KEY_COUNT; ++c) lot.quoteParts[static_cast<std::size_t>(c)] = in.number();
+
+        BlockCoowner c;
+        c.name = in.stripped(38);
+        c.addressLine = in.stripped(50);
+        c.city = in.stripped(30);
+        c.postalCode = in.number();
+        c.building = in.stripped(3);
+        c.correspondent = in.stripped(38);
+        c.identifier = in.stripped(40);
+        c.secondLine = in.stripped(40);
+        in.skip(RESERVED_BLOCK_LINES);
+        if (dosfs::errorPending()) return ReadOutcome::IoError;
+
+        lot.owner = 0;
+        if (c.name.empty()) continue;
+        FindResult found = findOrAddCoowner(c.name, c.building, c.addressLine, c.city, c.postalCode, c.correspondent);
+        if (found.index == 0) return limitReached(c);
+        lot.owner = found.index;
+        if (found.added) {
+            SideEntry& side = sideEntries[static_cast<std::size_t>(++sideCount)];
+            side.name = c.name;
+            side.identifier = c.identifier;
+            side.secondLine = c.secondLine;
+        }
+    }
+    return dosfs::errorPending() ? ReadOutcome::IoError : ReadOutcome::Ok;
+}
+
+// The side file only serves the mail-merge: a side file that cannot be
+// written must not cost the user the file just read.
+void writeSideFile(const std::string& sidePath) {
+    if (sidePath.empty()) return;
+    writeFileSafely(sidePath, "", [](dosfs::TextFile& f) {
+        for (int i = 1; i <= sideCount; ++i) {
+            const SideEntry& side = sideEntries[static_cast<std::size_t>(i)];
+            f.writeLine(side.name);
+            f.writeLine(side.secondLine);
+            f.writeLine(side.identifier);
+        }
+    });
+    dosfs::ioResult();
+}
+
+void writeStore(dosfs::TextFile& f) {
+    f.writeLine(HEADER_TEXT);
+    f.writeLine(store.coownershipName);
+    f.writeLine(store.coownershipAddress);
+    f.writeLine(store.coownershipCity);
+    f.writeLine(store.coownershipPostalCode);
+    f.writeLine("");
+    for (int k = 2; k <= KEY_COUNT; ++k) f.writeLine(store.keyNames[static_cast<std::size_t>(k)]);
+    for (int i = 0; i < RESERVED_HEADER_LINES; ++i) f.writeLine("");
+
+    std::array<bool, MAX_COOWNERS + 1> sideWritten{};
+    const int lotCount = std::clamp<int>(store.lotCount, 0, MAX_LOTS);
+    for (int i = 1; i <= lotCount; ++i) {
+        const Lot& lot = store.lots[static_cast<std::size_t>(i)];
+        f.writeLine(lot.number);
+        f.writeLine(lot.building);
+        for (int c = 1; c <= KEY_COUNT; ++c) f.writeLine(numberText(lot.quoteParts[static_cast<std::size_t>(c)]));
+
+        SideLines side;
+        if (lot.owner >= 1 && lot.owner <= store.coownerCount) {
+            const Coowner& owner = store.coowners[static_cast<std::size_t>(lot.owner)];
+            f.writeLine(owner.name);
+            if (owner.address >= 1 && owner.address <= store.addressCount) {
+                const PostalAddress& a = store.addresses[static_cast<std::size_t>(owner.address)];
+                f.writeLine(a.line);
+                f.writeLine(a.city);
+                f.writeLine(numberText(a.postalCode));
+            } else {
+                f.writeLine("");
+                f.writeLine("");
+                f.writeLine("0");
+            }
+            f.writeLine(owner.building);
+            if (owner.correspondent >= 1 && owner.correspondent <= store.correspondentCount)
+                f.writeLine(store.correspondents[static_cast<std::size_t>(owner.correspondent)].name);
+            else
+                f.writeLine("");
+            if (!sideWritten[static_cast<std::size_t>(lot.owner)]) {
+                sideWritten[static_cast<std::size_t>(lot.owner)] = true;
+                side = sideLinesFor(owner.name);
+            }
+        } else {
+            for (std::string_view line : {"", "", "", "0", "", ""}) f.writeLine(line);
+        }
+        f.writeLine(side.identifier);
+        f.writeLine(side.secondLine);
+        for (int r = 0; r < RESERVED_BLOCK_LINES; ++r) f.writeLine("");
+    }
+}
+
+// --- dialogs ---------------------------------------------------------------------
+
+std::string programPath(std::string_view ext) {
+    return ui::workDirectory.str() + ui::currentFileName.str() + std::string(ext);
+}
+
+// The same file whatever the spelling: fill blanks, case, "." and "..".
+std::string fileKey(const std::string& path) { return dosfs::hostPath(dosfs::expandPath(path)); }
+
+std::string rightAligned(std::int32_t value, std::size_t width) {
+    std::string s = numberText(value);
+    if (s.size() < width) s.insert(0, width - s.size(), ' ');
+    return s;
+}
+
+void noticeButton(int y) {
+    ui::defaultPending = 0xFF;
+    ui::drawButton(320, y, 50, "VU", 0, ui::ButtonStyle::Raised);
+    ui::waitForButton(0);
+}
+
+void showFileTooLarge(ReadOutcome outcome) {
+    std::string_view limit = "1500 lots";
+    if (outcome == ReadOutcome::TooManyCoowners) limit = "700 copropriétaires"_cp;
+    else if (outcome == ReadOutcome::TooManyAddresses) limit = "700 adresses";
+    else if (outcome == ReadOutcome::TooManyCorrespondents) limit = "700 correspondants";
+    ui::openDialog(222, 140, "Attention !", 1);
+    ui::drawText("Fichier trop grand !", 320, 220);
+    ui::drawText("Limite atteinte :", 320, 240);
+    ui::drawText(limit, 320, 260);
+    noticeButton(297);
+    ui::closeDialog();
+}
+
+// Saving over a file that is not the one in memory: "Non" is the default.
+bool askReplaceExistingFile(std::string_view fileName) {
+    ui::openDialog(238, 152, "Attention !", 1);
+    ui::drawText(std::string("Le fichier ") + std::string(fileName), 320, 220);
+    ui::drawText("existe déja sur le disque."_cp, 320, 240);
+    ui::drawText("Faut il le remplacer ?", 320, 260);
+    ui::defaultPending = 0xFF;
+    ui::drawButton(255, 296, 50, "Non", 0, ui::ButtonStyle::Raised);
+    ui::drawButton(380, 296, 50, "Oui", 1, ui::ButtonStyle::Raised);
+    ui::flushKeys();
+    int choice = -1;
+    while (choice == -1) {
+        ui::pollMouse();
+        choice = ui::hitTestButtons(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons, 0, 1);
+        if (choice == -1 && ui::lastScanCode == input::scan::ESC) choice = 0;
+    }
+    ui::lastButtonChoice = static_cast<std::int16_t>(choice);
+    ui::closeDialog();
+    return choice == 1;
+}
+
+void finishFileDialog() {
+    checkIoResult();
+    ui::drawDesktop();
+}
+
+}  // namespace
+
+// --- reader and writer -----------------------------------------------------------
+
+ReadOutcome readFic(const std::string& ficPath, const std::string& sidePath) {
+    clearStore();
+    store.lotCount = 0;
+    sideCount = 0;
+    ReadOutcome outcome = readStore(ficPath);
+    if (outcome != ReadOutcome::Ok) {
+        // Part of a file is not a file: nothing of it stays to be saved or opened.
+        emptyStore();
+        forgetSideLines();
+        return outcome;
+    }
+    writeSideFile(sidePath);
+    sortCoownersByName();
+    return outcome;
+}
+
+bool writeFic(const std::string& ficPath, const std::string& backupPath) {
+    return writeFileSafely(ficPath, backupPath, writeStore);
+}
+
+SideLines sideLinesFor(std::string_view coownerName) {
+    const ShortText<38> wanted(coownerName);
+    for (int i = 1; i <= sideCount; ++i) {
+        const SideEntry& side = sideEntries[static_cast<std::size_t>(i)];
+        if (side.name == wanted) return SideLines{side.identifier.str(), side.secondLine.str()};
+    }
+    return {};
+}
+
+void forgetSideLines() { sideCount = 0; }
+
+bool lastLoadSucceeded() { return lastLoadOk; }
+
+// --- screens ----------------------------------------------------------------------
+
+void loadCoownershipFile() {
+    lastLoadOk = false;
+    ui::openDialog(592, 380, "Chargez le fichier *.fic", 0);
+    const ShortText<79> previousDirectory = ui::workDirectory;
+    const ShortText<9> previousName = ui::currentFileName;
+    bool found = false;
+    for (;;) {
+        ui::runFileSelector("*.FIC", "");
+        if (!ui::fileChosen) break;
+        if (fileExists(programPath(".FIC"))) {
+            found = true;
+            break;
+        }
+    }
+    if (!found || ui::currentFileName.empty()) {
+        ui::workDirectory = previousDirectory;
+        ui::currentFileName = previousName;
+        ui::fileChosen = false;
+        finishFileDialog();
+        return;
+    }
+
+    attendance::clearAttendance();
+    std::string fileName = ui::currentFileName.str() + ".FIC";
+    showReadingNote(fileName);
+    const std::string base = programPath("");
+    const std::string ficPath = base + ".FIC";
+    ReadOutcome outcome = readFic(ficPath, base + ".TMP");
+    if (outcome == ReadOutcome::Ok) {
+        store.currentFileDisplayPath = dosfs::expandPath(ficPath);
+        store.currentFileFullName = fileName;
+        store.currentFileSize = readFileSizeAndTime(ficPath);
+        store.currentBasePath = base;
+        store.currentFileHostPath = fileKey(ficPath);
+        printing::readPrinterSettings(base + ".DFT");
+        lastLoadOk = true;
+    } else if (outcome != ReadOutcome::IoError) {
+        showFileTooLarge(outcome);
+    }
+    finishFileDialog();
+}
+
+void saveCoownershipFile() {
+    ui::openDialog(592, 380, "Sauvegarde du fichier *.fic", 0);
+    const ShortText<79> previousDirectory = ui::workDirectory;
+    const ShortText<9> previousName = ui::currentFileName;
+    auto keepPreviousName = [&] {
+        ui::workDirectory = previousDirectory;
+        ui::currentFileName = previousName;
+    };
+    ui::runFileSelector("*.fic", ui::currentFileName.str() + ".FIC");
+    if (!ui::fileChosen || ui::currentFileName.empty()) {
+        keepPreviousName();
+        finishFileDialog();
+        return;
+    }
+
+    const std::string base = programPath("");
+    const std::string ficPath = base + ".FIC";
+    const std::string fileName = ui::currentFileName.str() + ".FIC";
+    if (fileExists(ficPath) && fileKey(ficPath) != store.currentFileHostPath && !askReplaceExistingFile(fileName)) {
+        keepPreviousName();
+        finishFileDialog();
+        return;
+    }
+
+    showWritingNote(fileName);
+    if (!writeFic(ficPath, base + ".BAK")) {
+        keepPreviousName();   // the store is still the file it was
+        finishFileDialog();
+        return;
+    }
+    checkIoResult();   // a backup that could not be kept is told now; the file is saved
+    store.currentFileSize = readFileSizeAndTime(ficPath);
+    store.currentFileDisplayPath = dosfs::expandPath(ficPath);
+    store.currentFileFullName = fileName;
+    store.currentFileHostPath = fileKey(ficPath);
+    printing::writePrinterSettings(base + ".DFT");
+    finishFileDialog();
+}
+
+// --- shared file operations ----------------------------------------------------------
+
+bool fileExists(std::string_view path) { return dosfs::exists(path); }
+
+void deleteFileIfExists(std::string_view path) {
+    if (fileExists(path)) dosfs::removeFile(path);
+    checkIoResult();
+}
+
+void renameFile(std::string_view from, std::string_view to) {
+    dosfs::renameFile(from, to);
+    checkIoResult();
+}
+
+std::int32_t readFileSizeAndTime(std::string_view path) {
+    store.currentFileTime = 0;
+    if (dosfs::errorPending()) return 0;
+    std::uint32_t size = 0, time = 0;
+    if (!dosfs::sizeAndTime(path, size, time)) {
+        dosfs::ioResult();   // a file that cannot be opened simply has no size
+        return 0;
+    }
+    store.currentFileTime = time;
+    checkIoResult();
+    return size > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<std::int32_t>(size);
+}
+
+void checkIoResult() {
+    int code = dosfs::ioResult();
+    if (code != 0) showDosError(code);
+}
+
+// --- boxes --------------------------------------------------------------------------
+
+void showDosError(int code) {
+    ui::openDialog(222, 120, "ERREUR !", 1);
+    ui::drawText("Attention Erreur DOS", 320, 230);
+    ui::drawText("No " + rightAligned(code, 3), 320, 250);
+    noticeButton(282);
+    ui::closeDialog();
+}
+
+void showReadingNote(std::string_view fileName) {
+    ui::openDialog(175, 108, "Patientez ", 0);
+    ui::drawText("Lecture du fichier", 320, 240);
+    ui::drawText(fileName, 320, 260);
+}
+
+void showWritingNote(std::string_view fileName) {
+    ui::openDialog(175, 108, "Patientez ", 0);
+    ui::drawText("Ecriture du fichier", 320, 240);
+    ui::drawText(fileName, 320, 260);
+}
+
+void showNotThisCoownership() {
+    ui::openDialog(222, 140, "Attention !", 1);
+    ui::drawText("Le fichier que vous avez", 320, 220);
+    ui::drawText("sélectionné ne correspond"_cp, 320, 240);
+    ui::drawText("pas à cette copropriété !"_cp, 320, 260);
+    noticeButton(297);
+    ui::closeDialog();
+}
+
+}  // namespace data

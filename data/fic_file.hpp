@@ -10,9 +10,14 @@ namespace data {
 inline constexpr int FIC_HEADER_LINES = 19;
 inline constexpr int FIC_LOT_BLOCK_LINES = 20;
 
-// Screens.
+// Screens.  A read that fails (DOS error, damaged or truncated file, more than
+// the store holds) is reported in a box and leaves the store empty, as Reset
+// does.  Saving over an existing file other than the one read or written last
+// asks first.
 void loadCoownershipFile();
 void saveCoownershipFile();
+// True when the last loadCoownershipFile read a whole file into the store.
+bool lastLoadSucceeded();
 
 // Without dialogs, for the screens above and for tests.  Both report through
 // the pending DOS error code; readFic leaves the store empty on failure.
@@ -37,7 +42,8 @@ void showWritingNote(std::string_view fileName);
 void showNotThisCoownership();
 
 // The lines 15 and 16 of each co-owner's first block, as the side file of the
-// last read holds them (empty when none).
+// last read holds them (empty when none).  The writer puts them back in the
+// first block of each co-owner; creation and Reset forget them.
 struct SideLines { std::string identifier, secondLine; };
 SideLines sideLinesFor(std::string_view coownerName);
 void forgetSideLines();

@@ -1,23 +1,316 @@
-// Placeholder definitions, replaced as each piece is written.
+// The co-ownership store: links, orders and derived totals.
 #include "data/store.hpp"
 
+#include <algorithm>
+#include <limits>
+
 namespace data {
+
 CoownershipStore store;
-void clearStore() {}
-void clearFileIdentity() {}
-std::int16_t findOrAddAddress(std::string_view /*line*/, std::string_view /*city*/, std::int32_t /*postalCode*/) { return {};}
-std::int16_t findOrAddCorrespondent(std::string_view /*name*/) { return {};}
-bool isCoownerUsed(int /*k*/) { return {};}
-void removeCoowner(int /*k*/) {}
-void removeCoownersWithoutLots() {}
-void sortCoownersByName() {}
-void sortLotsByBuilding() {}
-void countUnattributed() {}
-void rebuildBuildingTable() {}
-void computeTotalsAndVotes() {}
-void applyMeetingReduction() {}
+void (*buildingListSink)(std::string_view text) = nullptr;
+
+namespace {
+
+constexpr std::string_view FREE_KEY_NAME = "Libre";
+constexpr std::string_view UNNAMED_FILE = "SANSNOM.FIC";
+
+// Sums are taken on 64 bits; a result that does not fit the 32-bit field is
+// held at its bound instead of changing sign.
+std::int32_t clamp32(std::int64_t v) {
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(v, lo, hi));
 }
-namespace data {
-FindResult findOrAddCoowner(std::string_view, std::string_view, std::string_view, std::string_view, std::int32_t,
-                            std::string_view) { return {}; }
+
+// The recursive partition sort on an index permutation.  The records never
+// move, so indices held elsewhere stay valid.
+template <typename Order, typename KeyOf>
+void partitionSort(Order& order, int l, int r, const KeyOf& keyOf) {
+    int i = l, j = r;
+    const auto pivot = keyOf(order[static_cast<std::size_t>((l + r) / 2)]);
+    do {
+        while (keyOf(order[static_cast<std::size_t>(i)]).view() < pivot.view()) ++i;
+        while (pivot.view() < keyOf(order[static_cast<std::size_t>(j)]).view()) --j;
+        if (i <= j) {
+            std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(j)]);
+            ++i;
+            --j;
+        }
+    } while (i <= j);
+    if (l < j) partitionSort(order, l, j, keyOf);
+    if (i < r) partitionSort(order, i, r, keyOf);
 }
+
+bool validCoowner(int k) { return k >= 1 && k <= store.coownerCount; }
+
+}  // namespace
+
+void clearStore() {
+    for (int i = 1; i <= MAX_LOTS; ++i) {
+        Lot& lot = store.lots[static_cast<std::size_t>(i)];
+        lot.building.clear();
+        lot.quoteParts.fill(0);
+        lot.owner = 0;
+        store.lotOrder[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+    }
+    for (int i = 1; i <= MAX_COOWNERS; ++i) {
+        Coowner& c = store.coowners[static_cast<std::size_t>(i)];
+        c.name.clear();
+        c.building.clear();
+        c.address = 0;
+        c.correspondent = 0;
+        store.coownerOrder[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+    }
+    for (auto& a : store.addresses) a = PostalAddress{};
+    for (auto& c : store.correspondents) c = Correspondent{};
+    store.coownerCount = 0;
+    store.addressCount = 0;
+    store.correspondentCount = 0;
+    for (int k = 2; k <= KEY_COUNT; ++k) store.keyNames[static_cast<std::size_t>(k)] = FREE_KEY_NAME;
+    for (int b = 1; b <= MAX_BUILDINGS; ++b) {
+        store.buildings[static_cast<std::size_t>(b)].name.clear();
+        store.buildings[static_cast<std::size_t>(b)].selected = 0;
+    }
+    store.buildingCount = 0;
+    store.buildingTableOverflow = false;
+    store.meetingOpened = false;
+}
+
+void clearFileIdentity() {
+    store.currentFileDisplayPath.clear();
+    store.currentFileFullName = UNNAMED_FILE;
+    store.currentBasePath.clear();
+    store.currentFileSize = 0;
+    store.currentFileTime = 0;
+    store.currentFileHostPath.clear();
+}
+
+void emptyStore() {
+    store.coownershipName.clear();
+    store.coownershipAddress.clear();
+    store.coownershipCity.clear();
+    store.coownershipPostalCode.clear();
+    clearStore();
+    store.lotCount = 0;
+    clearFileIdentity();
+}
+
+// --- look-ups -----------------------------------------------------------------
+
+std::int16_t findCoowner(std::string_view name) {
+    const ShortText<38> wanted(name);
+    for (int k = 1; k <= store.coownerCount; ++k)
+        if (store.coowners[static_cast<std::size_t>(k)].name == wanted) return static_cast<std::int16_t>(k);
+    return 0;
+}
+
+std::int16_t findAddress(std::string_view line, std::string_view city, std::int32_t postalCode) {
+    const ShortText<50> wantedLine(line);
+    const ShortText<30> wantedCity(city);
+    for (int a = 1; a <= store.addressCount; ++a) {
+        const PostalAddress& addr = store.addresses[static_cast<std::size_t>(a)];
+        if (addr.line == wantedLine && addr.city == wantedCity && addr.postalCode == postalCode)
+            return static_cast<std::int16_t>(a);
+    }
+    return 0;
+}
+
+std::int16_t findCorrespondent(std::string_view name) {
+    const ShortText<38> wanted(name);
+    for (int c = 1; c <= store.correspondentCount; ++c)
+        if (store.correspondents[static_cast<std::size_t>(c)].name == wanted) return static_cast<std::int16_t>(c);
+    return 0;
+}
+
+std::int16_t findOrAddAddress(std::string_view line, std::string_view city, std::int32_t postalCode) {
+    if (std::int16_t found = findAddress(line, city, postalCode)) return found;
+    if (store.addressCount >= MAX_ADDRESSES) return 0;
+    ++store.addressCount;
+    PostalAddress& addr = store.addresses[static_cast<std::size_t>(store.addressCount)];
+    addr.line = line;
+    addr.city = city;
+    addr.postalCode = postalCode;
+    return store.addressCount;
+}
+
+std::int16_t findOrAddCorrespondent(std::string_view name) {
+    if (std::int16_t found = findCorrespondent(name)) return found;
+    if (store.correspondentCount >= MAX_CORRESPONDENTS) return 0;
+    ++store.correspondentCount;
+    store.correspondents[static_cast<std::size_t>(store.correspondentCount)].name = name;
+    return store.correspondentCount;
+}
+
+FindResult findOrAddCoowner(std::string_view name, std::string_view building, std::string_view addressLine,
+                            std::string_view city, std::int32_t postalCode, std::string_view correspondentName) {
+    if (std::int16_t found = findCoowner(name)) return {found, false};
+    if (store.coownerCount >= MAX_COOWNERS) return {0, false};
+
+    // Check every table first, so that a refusal leaves no half-made co-owner.
+    const bool hasAddress = !addressLine.empty() || !city.empty() || postalCode != 0;
+    std::int16_t address = hasAddress ? findAddress(addressLine, city, postalCode) : 0;
+    if (hasAddress && address == 0 && store.addressCount >= MAX_ADDRESSES) return {0, false};
+    std::int16_t correspondent = correspondentName.empty() ? 0 : findCorrespondent(correspondentName);
+    if (!correspondentName.empty() && correspondent == 0 && store.correspondentCount >= MAX_CORRESPONDENTS)
+        return {0, false};
+    if (hasAddress && address == 0) address = findOrAddAddress(addressLine, city, postalCode);
+    if (!correspondentName.empty() && correspondent == 0) correspondent = findOrAddCorrespondent(correspondentName);
+
+    ++store.coownerCount;
+    Coowner& c = store.coowners[static_cast<std::size_t>(store.coownerCount)];
+    c.name = name;
+    c.building = building;
+    c.address = address;
+    c.correspondent = correspondent;
+    return {store.coownerCount, true};
+}
+
+// --- removal -------------------------------------------------------------------
+
+bool isCoownerUsed(int k) {
+    for (int i = 1; i <= store.lotCount; ++i)
+        if (store.lots[static_cast<std::size_t>(i)].owner == k) return true;
+    return false;
+}
+
+void removeCoowner(int k) {
+    if (!validCoowner(k)) return;
+    const int oldCount = store.coownerCount;
+    for (int i = k; i < oldCount; ++i)
+        store.coowners[static_cast<std::size_t>(i)] = store.coowners[static_cast<std::size_t>(i + 1)];
+    store.coowners[static_cast<std::size_t>(oldCount)] = Coowner{};
+    store.coownerCount = static_cast<std::int16_t>(oldCount - 1);
+    for (int i = 1; i <= store.lotCount; ++i) {
+        std::int16_t& owner = store.lots[static_cast<std::size_t>(i)].owner;
+        if (owner > k) --owner;
+        else if (owner == k) owner = 0;   // never another co-owner's lot by accident
+    }
+}
+
+void removeCoownersWithoutLots() {
+    if (store.coownerCount < 2) return;
+    int k = 1;
+    while (k <= store.coownerCount) {
+        if (isCoownerUsed(k)) ++k;
+        else removeCoowner(k);
+    }
+}
+
+// --- orders ----------------------------------------------------------------------
+
+void sortCoownersByName() {
+    const int n = store.coownerCount;
+    for (int i = 1; i <= n; ++i) store.coownerOrder[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+    if (n < 2) return;
+    partitionSort(store.coownerOrder, 1, n,
+                  [](std::int16_t k) -> const ShortText<38>& { return store.coowners[static_cast<std::size_t>(k)].name; });
+}
+
+void sortLotsByBuilding() {
+    const int n = store.lotCount;
+    for (int i = 1; i <= n; ++i) store.lotOrder[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+    if (n < 2) return;
+    partitionSort(store.lotOrder, 1, n,
+                  [](std::int16_t i) -> const ShortText<3>& { return store.lots[static_cast<std::size_t>(i)].building; });
+}
+
+// --- derived data ---------------------------------------------------------------
+
+void countUnattributed() {
+    store.coownersWithoutAddress = 0;
+    store.lotsWithoutCoowner = 0;
+    for (int k = 1; k <= store.coownerCount; ++k)
+        if (store.coowners[static_cast<std::size_t>(k)].address == 0) ++store.coownersWithoutAddress;
+    for (int i = 1; i <= store.lotCount; ++i)
+        if (store.lots[static_cast<std::size_t>(i)].owner == 0) ++store.lotsWithoutCoowner;
+}
+
+void rebuildBuildingTable() {
+    store.buildingCount = 0;
+    store.buildingTableOverflow = false;
+    sortLotsByBuilding();
+    Building* group = nullptr;
+    for (int p = 1; p <= store.lotCount; ++p) {
+        const Lot& lot = store.lots[static_cast<std::size_t>(store.lotOrder[static_cast<std::size_t>(p)])];
+        if (lot.building.empty()) continue;
+        if (group == nullptr || lot.building != group->name) {
+            if (store.buildingCount >= MAX_BUILDINGS) {
+                store.buildingTableOverflow = true;
+                break;
+            }
+            ++store.buildingCount;
+            group = &store.buildings[static_cast<std::size_t>(store.buildingCount)];
+            group->name = lot.building;
+            group->totals = lot.quoteParts;
+            group->totals[0] = 0;
+        } else {
+            for (int c = 1; c <= KEY_COUNT; ++c) {
+                auto& total = group->totals[static_cast<std::size_t>(c)];
+                total = clamp32(std::int64_t{total} + lot.quoteParts[static_cast<std::size_t>(c)]);
+            }
+        }
+    }
+    if (store.printBuildingList && buildingListSink) {
+        for (int b = 1; b <= store.buildingCount; ++b) {
+            buildingListSink(store.buildings[static_cast<std::size_t>(b)].name.view());
+            if (b < store.buildingCount) buildingListSink("   ");
+        }
+    }
+}
+
+void computeTotalsAndVotes() {
+    store.residentCount = 0;
+    store.nonResidentCount = 0;
+    store.missingLinkCount = 0;
+    store.coownersWithCorrespondent = 0;
+
+    std::array<std::int64_t, MAX_COOWNERS + 1> votes{};
+    std::array<std::int64_t, KEY_COUNT + 1> totals{};
+    for (int k = 1; k <= store.coownerCount; ++k) {
+        const Coowner& c = store.coowners[static_cast<std::size_t>(k)];
+        if (c.correspondent != 0) ++store.coownersWithCorrespondent;
+        if (c.address < 1 || c.address > store.addressCount) ++store.missingLinkCount;
+        else if (store.addresses[static_cast<std::size_t>(c.address)].line == store.coownershipName.view())
+            ++store.residentCount;
+        else ++store.nonResidentCount;
+    }
+    for (int i = 1; i <= store.lotCount; ++i) {
+        const Lot& lot = store.lots[static_cast<std::size_t>(i)];
+        if (validCoowner(lot.owner)) votes[static_cast<std::size_t>(lot.owner)] += lot.quoteParts[QPC_KEY];
+        else ++store.missingLinkCount;
+        for (int c = 1; c <= KEY_COUNT; ++c) totals[static_cast<std::size_t>(c)] += lot.quoteParts[static_cast<std::size_t>(c)];
+    }
+    store.keyTotals[0] = 0;
+    for (int c = 1; c <= KEY_COUNT; ++c) store.keyTotals[static_cast<std::size_t>(c)] = clamp32(totals[static_cast<std::size_t>(c)]);
+    for (int k = 1; k <= store.coownerCount; ++k)
+        store.coownerVotes[static_cast<std::size_t>(k)] = clamp32(votes[static_cast<std::size_t>(k)]);
+
+    // Article 22: whoever holds more than half of the votes.  Holding exactly
+    // half is no majority; holding everything leaves nobody to reduce to.
+    const std::int64_t total = totals[QPC_KEY];
+    store.voteTotalAfterReduction = 0;
+    store.voteTotalAvailable = clamp32(total);
+    store.majorityHolder = 0;
+    std::int64_t holderVotes = 0;
+    for (int k = 1; k <= store.coownerCount; ++k) {
+        if (votes[static_cast<std::size_t>(k)] > total / 2) {
+            store.majorityHolder = static_cast<std::int16_t>(k);
+            holderVotes = votes[static_cast<std::size_t>(k)];
+            store.voteTotalAfterReduction = clamp32(2 * (total - holderVotes));
+            break;
+        }
+    }
+    if (store.voteTotalAfterReduction != 0) store.voteTotalAvailable = store.voteTotalAfterReduction;
+
+    // During a meeting the holder's votes stay reduced, whoever recomputes.
+    if (store.meetingOpened && store.voteTotalAfterReduction != 0)
+        store.coownerVotes[static_cast<std::size_t>(store.majorityHolder)] = clamp32(total - holderVotes);
+}
+
+void applyMeetingReduction() {
+    // Recomputed from the lots, so opening twice never reduces twice.
+    store.meetingOpened = true;
+    computeTotalsAndVotes();
+}
+
+}  // namespace data

@@ -4,6 +4,7 @@
 // grow; index 0 of every record array is unused.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/short_text.hpp"
@@ -87,6 +88,9 @@ struct CoownershipStore {
     ShortText<80> currentBasePath;
     std::int32_t currentFileSize = 0;
     std::uint32_t currentFileTime = 0;
+    // Host path of the last .FIC read or written: saving over any other
+    // existing file asks first.
+    std::string currentFileHostPath;
 };
 
 extern CoownershipStore store;
@@ -94,8 +98,24 @@ extern CoownershipStore store;
 void clearStore();
 // Resets the file identity ("SANSNOM.FIC", no display path, no base path, no date).
 void clearFileIdentity();
+// What Reset leaves: clearStore, no lots, the co-ownership's own fields empty,
+// no file identity.  Also the state after a read that failed.
+void emptyStore();
+
+// Receives the building references while printBuildingList is set (the
+// printer output installs it).
+extern void (*buildingListSink)(std::string_view text);
+
+// Look-ups without adding: 0 when absent.  An address matches only when its
+// line, city and postal code are all equal.
+std::int16_t findCoowner(std::string_view name);
+std::int16_t findAddress(std::string_view line, std::string_view city, std::int32_t postalCode);
+std::int16_t findCorrespondent(std::string_view name);
 
 // Find-or-add: 0 when the table is full (nothing is written then).
+// findOrAddCoowner adds nothing unless the co-owner, its address and its
+// correspondent all find room; a co-owner given no address at all (empty
+// line and city, postal code 0) is linked to none.
 struct FindResult { std::int16_t index; bool added; };
 FindResult findOrAddCoowner(std::string_view name, std::string_view building, std::string_view addressLine,
                             std::string_view city, std::int32_t postalCode, std::string_view correspondentName);

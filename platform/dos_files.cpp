@@ -1,47 +1,757 @@
-// Placeholder definitions, replaced as each piece is written.
+// DOS-like file services on the host file system.
 #include "platform/dos_files.hpp"
 
-namespace dosfs {
-int ioResult() { return {};}
-bool errorPending() { return {};}
-void setError(int /*code*/) {}
-int errorFromErrno(int /*err*/, bool /*forWriting*/) { return {};}
-std::string hostPath(std::string_view /*dosPath*/) { return {};}
-std::string currentDirectory() { return {};}
-std::string expandPath(std::string_view /*path*/) { return {};}
-PathParts splitPath(std::string_view /*path*/) { return {};}
-bool matchesMask(std::string_view /*fileName*/, std::string_view /*mask*/) { return {};}
-std::vector<DirEntry> listSubdirectories(std::string_view /*dir*/) { return {};}
-std::vector<DirEntry> listFiles(std::string_view /*dir*/, std::string_view /*mask*/) { return {};}
-bool exists(std::string_view /*path*/) { return {};}
-bool isDirectory(std::string_view /*path*/) { return {};}
-bool removeFile(std::string_view /*path*/) { return {};}
-bool renameFile(std::string_view /*from*/, std::string_view /*to*/) { return {};}
-bool sizeAndTime(std::string_view /*path*/, std::uint32_t& /*size*/, std::uint32_t& /*dosTime*/) { return {};}
-DosDate unpackTime(std::uint32_t /*dosTime*/) { return {};}
-std::uint32_t packTime(const DosDate& /*d*/) { return {};}
-void injectWriteFailureAfter(long long /*bytes*/) {}
-}
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <ctime>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dosfs {
-struct TextFile::Impl {};
-TextFile::TextFile() = default;
-TextFile::~TextFile() = default;
-bool TextFile::openRead(std::string_view) { return false; }
-bool TextFile::create(std::string_view) { return false; }
-bool TextFile::openAppend(std::string_view) { return false; }
-bool TextFile::isOpen() const { return false; }
-std::string TextFile::readLine(std::size_t) { return {}; }
-std::int32_t TextFile::readNumber() { return 0; }
-bool TextFile::endOfFile() { return true; }
-void TextFile::write(std::string_view) {}
-void TextFile::writeLine(std::string_view) {}
-bool TextFile::flushAndSync() { return false; }
-void TextFile::close() {}
+
+namespace {
+
+int pendingCode = OK;
+long long writeBudget = -1;   // bytes the disk still takes; negative: unlimited
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
+std::string_view trimRightBlanks(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// The file selector pads names with blanks ("DUPONT  .FIC"); the file is
+// "DUPONT.FIC".  A name left with an empty extension loses its dot too.
+std::string withoutFillBlanks(std::string_view component) {
+    if (component == "." || component == "..") return std::string(component);
+    auto dot = component.rfind('.');
+    if (dot == std::string_view::npos) return std::string(trimRightBlanks(component));
+    std::string out(trimRightBlanks(component.substr(0, dot)));
+    std::string_view ext = trimRightBlanks(component.substr(dot + 1));
+    if (!ext.empty()) {
+        out += '.';
+        out += ext;
+    }
+    return out;
+}
+
+// A leading drive ("C:") has no meaning on the host: the rest of the path is
+// taken from the current directory, or from the root when it starts with a
+// separator.
+std::string_view withoutDrive(std::string_view p) {
+    if (p.size() >= 2 && p[1] == ':' && ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z')))
+        p.remove_prefix(2);
+    return p;
+}
+
+struct Components {
+    bool absolute = false;
+    bool trailingSeparator = false;
+    std::vector<std::string_view> parts;
+};
+
+Components splitComponents(std::string_view p) {
+    Components c;
+    c.absolute = !p.empty() && isSeparator(p.front());
+    c.trailingSeparator = !p.empty() && isSeparator(p.back());
+    std::size_t i = 0;
+    while (i < p.size()) {
+        while (i < p.size() && isSeparator(p[i])) ++i;
+        std::size_t start = i;
+        while (i < p.size() && !isSeparator(p[i])) ++i;
+        if (i > start) c.parts.push_back(p.substr(start, i - start));
+    }
+    return c;
+}
+
+std::string joinHost(const std::string& dir, std::string_view name) {
+    std::string out = dir;
+    if (!out.empty() && out.back() != '/') out += '/';
+    out += name;
+    return out;
+}
+
+bool pathExists(const std::string& host) {
+    struct stat st;
+    return ::lstat(host.c_str(), &st) == 0;
+}
+
+// The spelling on disk of name inside dir: the exact name when it exists,
+// else the first entry equal to it ignoring case, else name itself.
+std::string spellingOnDisk(const std::string& dir, const std::string& name, bool& found) {
+    found = true;
+    if (name == "." || name == "..") return name;
+    if (pathExists(joinHost(dir.empty() ? "." : dir, name))) return name;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (d) {
+        while (dirent* e = ::readdir(d)) {
+            if (equalNoCase(e->d_name, name)) {
+                std::string real = e->d_name;
+                ::closedir(d);
+                return real;
+            }
+        }
+        ::closedir(d);
+    }
+    found = false;
+    return name;
+}
+
+std::string parentOf(const std::string& host) {
+    auto slash = host.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return host.substr(0, slash);
+}
+
+bool isHostDirectory(const std::string& host) {
+    struct stat st;
+    return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// ENOENT means "file not found" when the directory exists, "path not found"
+// when it does not.
+int codeForHostError(int err, const std::string& host, bool forWriting) {
+    if (err == ENOENT && !isHostDirectory(parentOf(host))) return PATH_NOT_FOUND;
+    return errorFromErrno(err, forWriting);
+}
+
+std::uint32_t dosTimeOf(std::time_t t) {
+    std::tm tm{};
+    if (!::localtime_r(&t, &tm)) return 0;
+    DosDate d{tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    if (d.year < 1980) d = DosDate{1, 1, 1980, 0, 0, 0};
+    if (d.year > 2107) d = DosDate{31, 12, 2107, 23, 59, 58};
+    return packTime(d);
+}
+
+std::uint32_t clampSize(off_t size) {
+    if (size < 0) return 0;
+    if (static_cast<unsigned long long>(size) > 0xFFFFFFFFull) return 0xFFFFFFFFu;
+    return static_cast<std::uint32_t>(size);
+}
+
+void syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool isRootDirectory(const std::string& host) {
+    struct stat a, b;
+    return ::stat(host.c_str(), &a) == 0 && ::stat("/", &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Reads the directory, handing each entry with its stat data to keep().
+template <typename Keep>
+std::vector<DirEntry> searchDirectory(std::string_view dir, Keep&& keep) {
+    std::vector<DirEntry> out;
+    if (errorPending()) return out;
+    std::string host = dir.empty() ? std::string(".") : hostPath(dir);
+    DIR* d = ::opendir(host.c_str());
+    if (!d) {
+        int err = errno;
+        setError(err == ENOENT ? PATH_NOT_FOUND : errorFromErrno(err, false));
+        return out;
+    }
+    int dfd = ::dirfd(d);
+    while (dirent* e = ::readdir(d)) {
+        struct stat st;
+        if (::fstatat(dfd, e->d_name, &st, 0) != 0) continue;
+        DirEntry entry{e->d_name, S_ISDIR(st.st_mode), S_ISDIR(st.st_mode) ? 0u : clampSize(st.st_size),
+                       dosTimeOf(st.st_mtime)};
+        if (keep(entry, st)) out.push_back(std::move(entry));
+    }
+    ::closedir(d);
+    return out;
+}
+
+// One part (name or extension) against its pattern: '*' any run, '?' any one
+// character or nothing at the end of the part.
+bool matchPart(std::string_view s, std::string_view p) {
+    std::size_t si = 0, pi = 0, starP = std::string_view::npos, starS = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && p[pi] == '*') {
+            starP = pi++;
+            starS = si;
+        } else if (pi < p.size() && (p[pi] == '?' || lowerAscii(p[pi]) == lowerAscii(s[si]))) {
+            ++pi;
+            ++si;
+        } else if (starP != std::string_view::npos) {
+            pi = starP + 1;
+            si = ++starS;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && (p[pi] == '*' || p[pi] == '?')) ++pi;
+    return pi == p.size();
+}
+
+void splitNameExt(std::string_view s, std::string_view& name, std::string_view& ext) {
+    auto dot = s.rfind('.');
+    if (dot == std::string_view::npos) {
+        name = s;
+        ext = {};
+    } else {
+        name = s.substr(0, dot);
+        ext = s.substr(dot + 1);
+    }
+}
+
+}  // namespace
+
+// --- error code -------------------------------------------------------------------
+
+int ioResult() {
+    int code = pendingCode;
+    pendingCode = OK;
+    return code;
+}
+
+bool errorPending() { return pendingCode != OK; }
+
+void setError(int code) {
+    if (pendingCode == OK) pendingCode = code;
+}
+
+int errorFromErrno(int err, bool forWriting) {
+    switch (err) {
+    case 0: return OK;
+    case ENOENT: return FILE_NOT_FOUND;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return PATH_NOT_FOUND;
+    case EMFILE:
+    case ENFILE: return TOO_MANY_OPEN_FILES;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EEXIST:
+    case EBUSY:
+    case ETXTBSY:
+    case EXDEV: return ACCESS_DENIED;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return DISK_WRITE_ERROR;
+    default: return forWriting ? DISK_WRITE_ERROR : DISK_READ_ERROR;
+    }
+}
+
+// --- paths ----------------------------------------------------------------------
+
+std::string hostPath(std::string_view dosPath) {
+    Components c = splitComponents(withoutDrive(dosPath));
+    std::string out = c.absolute ? "/" : "";
+    bool lookUp = true;   // once a component is missing, nothing below it exists
+    for (std::string_view part : c.parts) {
+        std::string name = withoutFillBlanks(part);
+        if (lookUp) {
+            bool found = false;
+            name = spellingOnDisk(out, name, found);
+            lookUp = found;
+        }
+        out = out.empty() ? name : joinHost(out, name);
+    }
+    if (out.empty()) return ".";
+    if (c.trailingSeparator && out.back() != '/') out += '/';
+    return out;
+}
+
+std::string currentDirectory() {
+    char buf[4096];
+    if (!::getcwd(buf, sizeof buf)) return "/";
+    std::string cwd = buf;
+    if (cwd.empty() || cwd.back() != '/') cwd += '/';
+    return cwd;
+}
+
+std::string expandPath(std::string_view path) {
+    std::string_view p = withoutDrive(path);
+    std::string full = (!p.empty() && isSeparator(p.front())) ? std::string(p) : currentDirectory() + std::string(p);
+    Components c = splitComponents(full);
+    if (p.empty()) c.trailingSeparator = true;
+
+    std::vector<std::string_view> kept;
+    for (std::string_view part : c.parts) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!kept.empty()) kept.pop_back();
+            continue;
+        }
+        kept.push_back(part);
+    }
+
+    std::string out = "/";
+    bool lookUp = true;
+    for (std::string_view part : kept) {
+        std::string shown(part);
+        if (lookUp) {
+            bool found = false;
+            std::string disk = spellingOnDisk(out, withoutFillBlanks(part), found);
+            if (found && isHostDirectory(joinHost(out, disk))) shown = disk;
+            else lookUp = false;
+        }
+        out = joinHost(out, shown);
+    }
+    if (c.trailingSeparator && out.back() != '/') out += '/';
+    return out;
+}
+
+PathParts splitPath(std::string_view path) {
+    PathParts parts;
+    auto sep = path.find_last_of("/\\:");
+    std::string_view rest = path;
+    if (sep != std::string_view::npos) {
+        parts.dir = std::string(path.substr(0, sep + 1));
+        rest = path.substr(sep + 1);
+    }
+    if (rest == "." || rest == "..") {
+        parts.name = std::string(rest);
+        return parts;
+    }
+    auto dot = rest.rfind('.');
+    if (dot == std::string_view::npos) {
+        parts.name = std::string(rest);
+    } else {
+        parts.name = std::string(rest.substr(0, dot));
+        parts.ext = std::string(rest.substr(dot));
+    }
+    return parts;
+}
+
+bool matchesMask(std::string_view fileName, std::string_view mask) {
+    std::string_view fn, fe, mn, me;
+    splitNameExt(fileName, fn, fe);
+    splitNameExt(mask, mn, me);
+    return matchPart(fn, trimRightBlanks(mn)) && matchPart(fe, trimRightBlanks(me));
+}
+
+// --- directory search -----------------------------------------------------------
+
+std::vector<DirEntry> listSubdirectories(std::string_view dir) {
+    const bool atRoot = isRootDirectory(dir.empty() ? std::string(".") : hostPath(dir));
+    auto list = searchDirectory(dir, [&](const DirEntry& e, const struct stat&) {
+        if (!e.isDirectory) return false;
+        if (e.name == "." || e.name == "..") return !atRoot;
+        return e.name[0] != '.';   // hidden on the host
+    });
+    // DOS gives "." and ".." first; the rest keeps the file system's order.
+    std::vector<DirEntry> out;
+    out.reserve(list.size());
+    for (std::string_view first : {".", ".."})
+        for (auto& e : list)
+            if (e.name == first) out.push_back(e);
+    for (auto& e : list)
+        if (e.name != "." && e.name != "..") out.push_back(std::move(e));
+    return out;
+}
+
+std::vector<DirEntry> listFiles(std::string_view dir, std::string_view mask) {
+    return searchDirectory(dir, [&](const DirEntry& e, const struct stat& st) {
+        return S_ISREG(st.st_mode) && e.name[0] != '.' && matchesMask(e.name, mask);
+    });
+}
+
+// --- whole-file operations ------------------------------------------------------
+
+bool exists(std::string_view path) {
+    std::string host = hostPath(path);
+    struct stat st;
+    return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(host.c_str(), R_OK) == 0;
+}
+
+bool isDirectory(std::string_view path) { return isHostDirectory(hostPath(path)); }
+
+bool removeFile(std::string_view path) {
+    if (errorPending()) return false;
+    std::string host = hostPath(path);
+    if (isHostDirectory(host)) {
+        setError(ACCESS_DENIED);
+        return false;
+    }
+    if (::unlink(host.c_str()) != 0) {
+        setError(codeForHostError(errno, host, true));
+        return false;
+    }
+    return true;
+}
+
+bool renameFile(std::string_view from, std::string_view to) {
+    if (errorPending()) return false;
+    std::string fromHost = hostPath(from);
+    std::string toHost = hostPath(to);
+    struct stat a, b;
+    if (::lstat(fromHost.c_str(), &a) != 0) {
+        setError(codeForHostError(errno, fromHost, false));
+        return false;
+    }
+    // DOS never renames over an existing file; only a change of case of the same file goes through.
+    if (::lstat(toHost.c_str(), &b) == 0 && !(a.st_dev == b.st_dev && a.st_ino == b.st_ino)) {
+        setError(ACCESS_DENIED);
+        return false;
+    }
+    if (::rename(fromHost.c_str(), toHost.c_str()) != 0) {
+        setError(codeForHostError(errno, toHost, true));
+        return false;
+    }
+    return true;
+}
+
+bool sizeAndTime(std::string_view path, std::uint32_t& size, std::uint32_t& dosTime) {
+    if (errorPending()) return false;
+    std::string host = hostPath(path);
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0) {
+        setError(codeForHostError(errno, host, false));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        setError(S_ISDIR(st.st_mode) ? ACCESS_DENIED : FILE_NOT_FOUND);
+        return false;
+    }
+    size = clampSize(st.st_size);
+    dosTime = dosTimeOf(st.st_mtime);
+    return true;
+}
+
+DosDate unpackTime(std::uint32_t dosTime) {
+    std::uint32_t date = dosTime >> 16, time = dosTime & 0xFFFFu;
+    return DosDate{static_cast<int>(date & 0x1F), static_cast<int>((date >> 5) & 0x0F),
+                   static_cast<int>(1980 + (date >> 9)), static_cast<int>(time >> 11),
+                   static_cast<int>((time >> 5) & 0x3F), static_cast<int>((time & 0x1F) * 2)};
+}
+
+std::uint32_t packTime(const DosDate& d) {
+    std::uint32_t date = (static_cast<std::uint32_t>(d.year - 1980) << 9) | (static_cast<std::uint32_t>(d.month) << 5) |
+                         static_cast<std::uint32_t>(d.day);
+    std::uint32_t time = (static_cast<std::uint32_t>(d.hour) << 11) | (static_cast<std::uint32_t>(d.minute) << 5) |
+                         static_cast<std::uint32_t>(d.second / 2);
+    return (date << 16) | (time & 0xFFFFu);
+}
+
+void injectWriteFailureAfter(long long bytes) { writeBudget = bytes; }
+
+// --- text files -------------------------------------------------------------------
+
+namespace {
+constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+constexpr char CTRL_Z = 0x1A;   // end of a DOS text file
+}  // namespace
+
+struct TextFile::Impl {
+    enum class Mode { Closed, Reading, Writing };
+    int fd = -1;
+    Mode mode = Mode::Closed;
+    std::unique_ptr<char[]> buf;
+    std::size_t pos = 0, len = 0;
+    bool dataEnded = false;   // read() gave 0, or a Ctrl-Z was met
+
+    void ensureBuffer() {
+        if (!buf) buf = std::make_unique<char[]>(BUFFER_SIZE);
+        pos = len = 0;
+        dataEnded = false;
+    }
+
+    bool fill() {
+        if (dataEnded) return false;
+        pos = len = 0;
+        for (;;) {
+            ssize_t n = ::read(fd, buf.get(), BUFFER_SIZE);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                setError(errorFromErrno(errno, false));
+                dataEnded = true;
+                return false;
+            }
+            if (n == 0) {
+                dataEnded = true;
+                return false;
+            }
+            len = static_cast<std::size_t>(n);
+            return true;
+        }
+    }
+
+    // The next byte without taking it; -1 at the end of the data.
+    int peek() {
+        if (pos == len && !fill()) return -1;
+        char c = buf[pos];
+        if (c == CTRL_Z) {
+            dataEnded = true;
+            pos = len;
+            return -1;
+        }
+        return static_cast<unsigned char>(c);
+    }
+
+    bool flushBuffer() {
+        std::size_t done = 0;
+        while (done < pos) {
+            ssize_t n = ::write(fd, buf.get() + done, pos - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                setError(n < 0 ? errorFromErrno(errno, true) : DISK_WRITE_ERROR);
+                pos = 0;
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        pos = 0;
+        return true;
+    }
+
+    bool open(std::string_view path, int flags, Mode m) {
+        if (errorPending()) return false;
+        closeFd();
+        std::string host = hostPath(path);
+        int f = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+        if (f < 0) {
+            setError(codeForHostError(errno, host, m == Mode::Writing));
+            return false;
+        }
+        struct stat st;
+        if (::fstat(f, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(f);
+            setError(ACCESS_DENIED);
+            return false;
+        }
+        fd = f;
+        mode = m;
+        ensureBuffer();
+        return true;
+    }
+
+    void closeFd() {
+        if (fd < 0) return;
+        if (mode == Mode::Writing && !errorPending()) flushBuffer();
+        if (::close(fd) != 0 && mode == Mode::Writing) setError(errorFromErrno(errno, true));
+        fd = -1;
+        mode = Mode::Closed;
+        pos = len = 0;
+    }
+
+    bool usableFor(Mode wanted) {
+        if (errorPending()) return false;
+        if (mode == wanted) return true;
+        if (mode == Mode::Closed) setError(FILE_NOT_OPEN);
+        else setError(wanted == Mode::Reading ? NOT_OPEN_FOR_INPUT : NOT_OPEN_FOR_OUTPUT);
+        return false;
+    }
+};
+
+TextFile::TextFile() : impl_(std::make_unique<Impl>()) {}
+TextFile::~TextFile() { impl_->closeFd(); }
+
+bool TextFile::openRead(std::string_view path) { return impl_->open(path, O_RDONLY, Impl::Mode::Reading); }
+bool TextFile::create(std::string_view path) {
+    return impl_->open(path, O_WRONLY | O_CREAT | O_TRUNC, Impl::Mode::Writing);
+}
+bool TextFile::openAppend(std::string_view path) {
+    return impl_->open(path, O_WRONLY | O_CREAT | O_APPEND, Impl::Mode::Writing);
+}
+bool TextFile::isOpen() const { return impl_->fd >= 0; }
+
+std::string TextFile::readLine(std::size_t maxChars) {
+    std::string line;
+    Impl& f = *impl_;
+    if (!f.usableFor(Impl::Mode::Reading)) return line;
+    for (;;) {
+        if (f.peek() < 0) return line;
+        // Take the run of ordinary bytes in the buffer at once.
+        const char* start = f.buf.get() + f.pos;
+        std::size_t avail = f.len - f.pos;
+        std::size_t run = 0;
+        while (run < avail && start[run] != '\n' && start[run] != '\r' && start[run] != CTRL_Z) ++run;
+        if (line.size() < maxChars) line.append(start, std::min(run, maxChars - line.size()));
+        f.pos += run;
+        int c = f.peek();
+        if (c < 0) return line;
+        if (c == '\n') {
+            ++f.pos;
+            return line;
+        }
+        if (c == '\r') {
+            ++f.pos;
+            if (f.peek() == '\n') {
+                ++f.pos;
+                return line;
+            }
+            if (line.size() < maxChars) line.push_back('\r');   // a lone CR is text
+        }
+    }
+}
+
+std::int32_t TextFile::readNumber() {
+    Impl& f = *impl_;
+    if (!f.usableFor(Impl::Mode::Reading)) return 0;
+    if (f.peek() < 0) {
+        setError(DISK_READ_ERROR);   // no line left to hold the number
+        return 0;
+    }
+    std::string line = readLine(255);
+    std::size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::size_t end = i;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+    const char* first = line.data() + i;
+    const char* last = line.data() + end;
+    if (first < last && *first == '+') ++first;
+    std::int32_t value = 0;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (first == last || ec != std::errc() || ptr != last) {
+        setError(INVALID_NUMERIC_FORMAT);
+        return 0;
+    }
+    return value;
+}
+
+bool TextFile::endOfFile() {
+    Impl& f = *impl_;
+    if (errorPending() || f.mode != Impl::Mode::Reading) return true;
+    return f.peek() < 0;
+}
+
+void TextFile::write(std::string_view bytes) {
+    Impl& f = *impl_;
+    if (!f.usableFor(Impl::Mode::Writing)) return;
+    bool diskFull = false;
+    if (writeBudget >= 0 && static_cast<long long>(bytes.size()) > writeBudget) {
+        bytes = bytes.substr(0, static_cast<std::size_t>(writeBudget));
+        diskFull = true;
+    }
+    if (writeBudget >= 0) writeBudget -= static_cast<long long>(bytes.size());
+    while (!bytes.empty()) {
+        if (f.pos == BUFFER_SIZE && !f.flushBuffer()) return;
+        std::size_t n = std::min(bytes.size(), BUFFER_SIZE - f.pos);
+        std::memcpy(f.buf.get() + f.pos, bytes.data(), n);
+        f.pos += n;
+        bytes.remove_prefix(n);
+    }
+    if (diskFull) {
+        f.flushBuffer();
+        setError(DISK_WRITE_ERROR);
+    }
+}
+
+void TextFile::writeLine(std::string_view line) {
+    write(line);
+    write("\r\n");
+}
+
+bool TextFile::flushAndSync() {
+    Impl& f = *impl_;
+    if (!f.usableFor(Impl::Mode::Writing)) return false;
+    if (!f.flushBuffer()) return false;
+    if (::fsync(f.fd) != 0) {
+        setError(errorFromErrno(errno, true));
+        return false;
+    }
+    return true;
+}
+
+void TextFile::close() { impl_->closeFd(); }
+
+// --- safe replacement ------------------------------------------------------------------
+
 SafeWriter::SafeWriter() = default;
-SafeWriter::~SafeWriter() = default;
-bool SafeWriter::begin(std::string_view) { return false; }
+SafeWriter::~SafeWriter() { abandon(); }
+
+bool SafeWriter::begin(std::string_view finalPath) {
+    abandon();
+    if (errorPending()) return false;
+    finalHost_ = hostPath(finalPath);
+    std::string dir = parentOf(finalHost_);
+    if (!isHostDirectory(dir)) {
+        setError(PATH_NOT_FOUND);
+        return false;
+    }
+    struct stat st;
+    bool finalExists = ::stat(finalHost_.c_str(), &st) == 0;
+    if (finalExists && (!S_ISREG(st.st_mode) || ::access(finalHost_.c_str(), W_OK) != 0)) {
+        setError(ACCESS_DENIED);   // DOS refuses to rewrite a read-only file or a directory
+        return false;
+    }
+    tempHost_ = finalHost_ + ".$$$";
+    if (!file_.create(tempHost_)) return false;
+    if (finalExists) ::chmod(tempHost_.c_str(), st.st_mode & 07777);
+    active_ = true;
+    return true;
+}
+
 TextFile& SafeWriter::file() { return file_; }
-bool SafeWriter::commit(std::string_view) { return false; }
-void SafeWriter::abandon() {}
+
+bool SafeWriter::commit(std::string_view backupPath) {
+    if (!active_) return false;
+    bool written = !errorPending() && file_.flushAndSync();
+    file_.close();
+    if (!written || errorPending()) {
+        abandon();
+        return false;
+    }
+    active_ = false;
+    auto fail = [&](int err) {
+        ::unlink(tempHost_.c_str());
+        setError(errorFromErrno(err, true));
+        return false;
+    };
+
+    bool finalExists = pathExists(finalHost_);
+    if (!backupPath.empty() && finalExists) {
+        std::string backupHost = hostPath(backupPath);
+        std::string keep = backupHost + ".$$$";
+        ::unlink(keep.c_str());
+        if (::link(finalHost_.c_str(), keep.c_str()) == 0) {
+            // The old file has a second name: the new one can take its place,
+            // and the backup is replaced only once that has succeeded.
+            if (::rename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
+                int err = errno;
+                ::unlink(keep.c_str());
+                return fail(err);
+            }
+            if (::rename(keep.c_str(), backupHost.c_str()) != 0) {
+                int err = errno;
+                ::unlink(keep.c_str());
+                setError(errorFromErrno(err, true));   // saved, but the previous version is not kept
+            }
+        } else {
+            // No hard links on this file system: move the old file aside first.
+            if (::rename(finalHost_.c_str(), backupHost.c_str()) != 0) return fail(errno);
+            if (::rename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
+                int err = errno;
+                ::rename(backupHost.c_str(), finalHost_.c_str());
+                return fail(err);
+            }
+        }
+    } else if (::rename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
+        return fail(errno);
+    }
+    syncDirectory(parentOf(finalHost_));
+    return true;
+}
+
+void SafeWriter::abandon() {
+    if (!active_) return;
+    file_.close();
+    ::unlink(tempHost_.c_str());
+    active_ = false;
+}
+
 }  // namespace dosfs

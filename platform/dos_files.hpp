@@ -80,15 +80,17 @@ public:
 
     bool openRead(std::string_view path);
     bool create(std::string_view path);   // rewrite: truncates or creates
-    bool openAppend(std::string_view path);
+    bool openAppend(std::string_view path);   // creates the file when it does not exist
     bool isOpen() const;
 
     // Reads up to maxChars of the current line, drops the rest of it and the
-    // line end.  At the end of the file: empty text and endOfFile() true.
+    // line end (CR LF or LF; a lone CR is text; Ctrl-Z ends the file).  At the
+    // end of the file: empty text and endOfFile() true.
     std::string readLine(std::size_t maxChars = 255);
     // Reads a signed decimal integer from the current line (leading blanks
     // skipped) and drops the rest of the line.  An empty line or one that
-    // holds no number sets INVALID_NUMERIC_FORMAT and gives 0.
+    // holds no number sets INVALID_NUMERIC_FORMAT and gives 0; the next line
+    // is never taken instead.  At the end of the file: DISK_READ_ERROR.
     std::int32_t readNumber();
     bool endOfFile();                     // true when nothing is left, or an error is pending
 
@@ -103,11 +105,12 @@ private:
 };
 
 // A file written beside its final place and moved there only once complete:
-// begin() creates "<final>.$$$"-like temporary in the same directory, commit()
+// begin() creates the temporary "<final>.$$$" in the same directory, commit()
 // syncs it, then (when backupPath is not empty and the final file exists)
 // replaces backupPath by the old file, and renames the new file into place.
 // On any failure nothing of the old files is touched, the temporary is removed
-// and the pending code tells why.
+// and the pending code tells why.  Should only the last step (the backup)
+// fail, commit() answers true (the new file is in place) with the code pending.
 class SafeWriter {
 public:
     SafeWriter();
