@@ -1,8 +1,138 @@
-// Entry point: chooses the backend, then runs start-up, the main loop and shut-down.
+// Entry point: reads the options, chooses the backend, then runs start-up,
+// the main loop and shut-down.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.hpp"
+#include "platform/ems.hpp"
+#include "platform/graphics.hpp"
+#include "platform/headless.hpp"
+#include "platform/printer_port.hpp"
 #include "shell/main_loop.hpp"
 
-int main() {
-    shell::startUp({});
-    shell::runMainLoop();
-    return shell::shutDown();
+#ifdef TALMEDOR_WITH_SDL
+#include "app/sdl_backend.hpp"
+#endif
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_NO_DISPLAY = 1;
+
+struct Options {
+    bool headless = false;
+    bool ems = true;
+    std::string script, screens = ".", textLog;
+};
+
+void usage() {
+    std::fputs("usage: talmedor [--no-ems]\n"
+               "       talmedor --headless [--script FILE] [--screens DIR] [--text-log FILE] [--no-ems]\n",
+               stderr);
+}
+
+// False when the command line is not understood.
+bool parseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        std::string value;
+        auto takeValue = [&](std::string_view name) {
+            if (a == name) {
+                if (i + 1 >= argc) return false;
+                value = argv[++i];
+                return true;
+            }
+            if (a.size() > name.size() + 1 && a.substr(0, name.size()) == name && a[name.size()] == '=') {
+                value = std::string(a.substr(name.size() + 1));
+                return true;
+            }
+            return false;
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--no-ems") o.ems = false;
+        else if (takeValue("--script")) o.script = value;
+        else if (takeValue("--screens")) o.screens = value;
+        else if (takeValue("--text-log")) o.textLog = value;
+        else {
+            std::fprintf(stderr, "talmedor: unknown option %s\n", argv[i]);
+            return false;
+        }
+    }
+    if (!o.script.empty() && !o.headless) {
+        std::fputs("talmedor: --script needs --headless\n", stderr);
+        return false;
+    }
+    return true;
+}
+
+// Reads and checks the whole script before anything runs.
+bool startScript(const Options& o) {
+    std::string text;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "talmedor: cannot read the script %s\n", o.script.c_str());
+            return false;
+        }
+        std::ostringstream s;
+        s << in.rdbuf();
+        text = s.str();
+    }
+    headless::Script script;
+    headless::ParseError error;
+    if (!headless::parseScript(text, script, error)) {
+        std::fprintf(stderr, "talmedor: %s, line %d: %s\n", o.script.c_str(), error.line, error.message.c_str());
+        return false;
+    }
+    headless::Settings settings;
+    settings.screensDir = o.screens;
+    headless::start(std::move(script), settings);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        usage();
+        return EXIT_USAGE;
+    }
+    if (options.headless) {
+        if (!startScript(options)) return headless::EXIT_BAD_SCRIPT;
+    } else {
+#ifdef TALMEDOR_WITH_SDL
+        std::string error;
+        if (!sdlwindow::open(error)) {
+            std::fprintf(stderr,
+                         "talmedor: cannot open a window (%s).\n"
+                         "Run it where a display is available, or use --headless --script FILE.\n",
+                         error.c_str());
+            return EXIT_NO_DISPLAY;
+        }
+#else
+        std::fputs("talmedor: built without the window; use --headless --script FILE.\n", stderr);
+        return EXIT_NO_DISPLAY;
+#endif
+    }
+    if (!options.ems) ems::setAvailable(false);
+    if (!options.textLog.empty()) gfx::setTextLogPath(options.textLog.c_str());
+
+    int code = 0;
+    try {
+        shell::startUp({options.ems});
+        shell::runMainLoop();
+        code = shell::shutDown();
+    } catch (const backend::HostExit& exit) {
+        code = exit.code;
+    }
+    printerport::close();
+#ifdef TALMEDOR_WITH_SDL
+    sdlwindow::close();
+#endif
+    headless::stop();
+    return code;
 }

@@ -1,1 +1,658 @@
-// Window backend.
+// Window backend.  The program polls; each poll lets this backend take the
+// window's events into the mouse driver and the keyboard buffer and present
+// the screen when it changed.  When a poll finds nothing to do it waits for
+// the next event (briefly), so a program idling in its polling loops costs
+// next to no processor time.
+#include "app/sdl_backend.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/backend.hpp"
+#include "platform/cp437.hpp"
+#include "platform/graphics.hpp"
+#include "platform/host_shell.hpp"
+#include "platform/input.hpp"
+#include "platform/screenshot.hpp"
+#include "platform/text_screen.hpp"
+
+namespace sdlwindow {
+
+namespace {
+
+constexpr int W = gfx::SCREEN_W;
+constexpr int H = gfx::SCREEN_H;
+constexpr Uint32 IDLE_WAIT_MS = 10;      // longest sleep of an idle poll
+constexpr Uint32 MIN_FRAME_MS = 8;       // presents at most this often
+constexpr Uint32 GRAPHICS_RECHECK_MS = 100;
+constexpr Uint32 TEXT_RECHECK_MS = 30;   // the text screen is compared, not counted
+
+constexpr std::uint32_t BLACK = 0xFF000000u;
+constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
+
+// --- keyboard tables -------------------------------------------------------------
+
+// PC scan code (set 1) of each SDL scancode, by the key's position.
+std::uint8_t pcScan(SDL_Scancode s) {
+    static constexpr std::uint8_t LETTERS[26] = {
+        0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+        0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return LETTERS[s - SDL_SCANCODE_A];
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_0) return static_cast<std::uint8_t>(0x02 + (s - SDL_SCANCODE_1));
+    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10) return static_cast<std::uint8_t>(0x3B + (s - SDL_SCANCODE_F1));
+    switch (s) {
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return 0x1C;
+    case SDL_SCANCODE_ESCAPE: return 0x01;
+    case SDL_SCANCODE_BACKSPACE: return 0x0E;
+    case SDL_SCANCODE_TAB: return 0x0F;
+    case SDL_SCANCODE_SPACE: return 0x39;
+    case SDL_SCANCODE_MINUS: return 0x0C;
+    case SDL_SCANCODE_EQUALS: return 0x0D;
+    case SDL_SCANCODE_LEFTBRACKET: return 0x1A;
+    case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;
+    case SDL_SCANCODE_BACKSLASH: case SDL_SCANCODE_NONUSHASH: return 0x2B;
+    case SDL_SCANCODE_SEMICOLON: return 0x27;
+    case SDL_SCANCODE_APOSTROPHE: return 0x28;
+    case SDL_SCANCODE_GRAVE: return 0x29;
+    case SDL_SCANCODE_COMMA: return 0x33;
+    case SDL_SCANCODE_PERIOD: return 0x34;
+    case SDL_SCANCODE_SLASH: case SDL_SCANCODE_KP_DIVIDE: return 0x35;
+    case SDL_SCANCODE_NONUSBACKSLASH: return 0x56;
+    case SDL_SCANCODE_KP_MULTIPLY: return 0x37;
+    case SDL_SCANCODE_KP_MINUS: return 0x4A;
+    case SDL_SCANCODE_KP_PLUS: return 0x4E;
+    case SDL_SCANCODE_F11: return 0x57;
+    case SDL_SCANCODE_F12: return 0x58;
+    case SDL_SCANCODE_HOME: case SDL_SCANCODE_KP_7: return 0x47;
+    case SDL_SCANCODE_UP: case SDL_SCANCODE_KP_8: return 0x48;
+    case SDL_SCANCODE_PAGEUP: case SDL_SCANCODE_KP_9: return 0x49;
+    case SDL_SCANCODE_LEFT: case SDL_SCANCODE_KP_4: return 0x4B;
+    case SDL_SCANCODE_KP_5: return 0x4C;
+    case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_KP_6: return 0x4D;
+    case SDL_SCANCODE_END: case SDL_SCANCODE_KP_1: return 0x4F;
+    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_KP_2: return 0x50;
+    case SDL_SCANCODE_PAGEDOWN: case SDL_SCANCODE_KP_3: return 0x51;
+    case SDL_SCANCODE_INSERT: case SDL_SCANCODE_KP_0: return 0x52;
+    case SDL_SCANCODE_DELETE: case SDL_SCANCODE_KP_PERIOD: return 0x53;
+    default: return 0;
+    }
+}
+
+bool isKeypadNumber(SDL_Scancode s) { return s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_PERIOD; }
+
+// Keys that give no text: what the BIOS reports for them alone and with
+// Shift, Ctrl or Alt.  A scan code of 0 means the combination gives nothing.
+struct SpecialKey { std::uint8_t scan; input::Key plain, shift, ctrl, alt; };
+constexpr input::Key K(std::uint8_t ch, std::uint8_t scan) { return {ch, scan}; }
+constexpr input::Key NONE{0, 0};
+constexpr SpecialKey SPECIAL_KEYS[] = {
+    {0x1C, K(13, 0x1C), K(13, 0x1C), K(10, 0x1C), K(0, 0x1C)},      // Enter
+    {0x01, K(27, 0x01), K(27, 0x01), K(27, 0x01), K(0, 0x01)},      // Esc
+    {0x0F, K(9, 0x0F), K(0, 0x0F), K(0, 0x94), K(0, 0xA5)},         // Tab
+    {0x0E, K(8, 0x0E), K(8, 0x0E), K(127, 0x0E), K(0, 0x0E)},       // Backspace
+    {0x47, K(0, 0x47), K(0, 0x47), K(0, 0x77), K(0, 0x97)},         // Home
+    {0x48, K(0, 0x48), K(0, 0x48), K(0, 0x8D), K(0, 0x98)},         // Up
+    {0x49, K(0, 0x49), K(0, 0x49), K(0, 0x84), K(0, 0x99)},         // PgUp
+    {0x4B, K(0, 0x4B), K(0, 0x4B), K(0, 0x73), K(0, 0x9B)},         // Left
+    {0x4D, K(0, 0x4D), K(0, 0x4D), K(0, 0x74), K(0, 0x9D)},         // Right
+    {0x4F, K(0, 0x4F), K(0, 0x4F), K(0, 0x75), K(0, 0x9F)},         // End
+    {0x50, K(0, 0x50), K(0, 0x50), K(0, 0x91), K(0, 0xA0)},         // Down
+    {0x51, K(0, 0x51), K(0, 0x51), K(0, 0x76), K(0, 0xA1)},         // PgDn
+    {0x52, K(0, 0x52), K(0, 0x52), K(0, 0x92), K(0, 0xA2)},         // Ins
+    {0x53, K(0, 0x53), K(0, 0x53), K(0, 0x93), K(0, 0xA3)},         // Del
+    {0x3B, K(0, 0x3B), K(0, 0x54), K(0, 0x5E), K(0, 0x68)},         // F1 ...
+    {0x3C, K(0, 0x3C), K(0, 0x55), K(0, 0x5F), K(0, 0x69)},
+    {0x3D, K(0, 0x3D), K(0, 0x56), K(0, 0x60), K(0, 0x6A)},
+    {0x3E, K(0, 0x3E), K(0, 0x57), K(0, 0x61), K(0, 0x6B)},
+    {0x3F, K(0, 0x3F), K(0, 0x58), K(0, 0x62), K(0, 0x6C)},
+    {0x40, K(0, 0x40), K(0, 0x59), K(0, 0x63), K(0, 0x6D)},
+    {0x41, K(0, 0x41), K(0, 0x5A), K(0, 0x64), K(0, 0x6E)},
+    {0x42, K(0, 0x42), K(0, 0x5B), K(0, 0x65), K(0, 0x6F)},
+    {0x43, K(0, 0x43), K(0, 0x5C), K(0, 0x66), K(0, 0x70)},
+    {0x44, K(0, 0x44), K(0, 0x5D), K(0, 0x67), K(0, 0x71)},         // ... F10
+    {0x58, K(0, 0x86), K(0, 0x88), K(0, 0x8A), K(0, 0x8C)},         // F12
+};
+
+const SpecialKey* specialKey(std::uint8_t scan) {
+    for (const SpecialKey& k : SPECIAL_KEYS)
+        if (k.scan == scan) return &k;
+    return nullptr;
+}
+
+// --- the pointer ---------------------------------------------------------------------
+
+// An arrow with its hot spot at the top left: 'X' outline, 'o' fill.
+constexpr const char* POINTER[] = {
+    "X",
+    "XX",
+    "XoX",
+    "XooX",
+    "XoooX",
+    "XooooX",
+    "XoooooX",
+    "XooooooX",
+    "XoooooooX",
+    "XooooooooX",
+    "XoooooXXXXX",
+    "XooXooX",
+    "XoX XooX",
+    "XX  XooX",
+    "X    XooX",
+    "     XooX",
+    "      XX",
+};
+
+// --- the backend ---------------------------------------------------------------------
+
+struct Window final : backend::Backend {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+
+    // What is on the window now, and the picture it is built from.
+    std::array<std::uint8_t, W * H> shownIndices{};
+    std::array<std::uint8_t, W * H> candidate{};
+    std::array<gfx::Rgb, 16> shownPalette{};
+    std::array<std::uint32_t, W * H> pixels{};
+    int shownWidth = W, shownHeight = H;
+    bool shownGraphics = true;
+    std::uint64_t checkedGeneration = ~0ULL;
+    Uint32 lastCheck = 0, lastPresent = 0;
+    bool dirty = true;
+    bool shownPointer = false;
+    int shownPointerX = -1, shownPointerY = -1;
+    textscreen::CursorShape shownCursor = textscreen::CursorShape::Hidden;
+    int shownCursorCol = -1, shownCursorRow = -1;
+
+    // Keyboard state between a key's press and its text.
+    std::uint8_t pendingScan = 0;
+    bool textBlocked = false;        // the last key pressed was a combination: its text is not typed
+    std::uint8_t physicalShift = 0;
+    bool altLatched = false;         // a key typed with Alt: keep Alt until the program has seen it
+    std::uint64_t altKeyIndex = 0;
+    int altLatchPolls = 0;
+
+    // A button change waits until the program has polled the mouse once, so
+    // a quick click is never lost between two polls; later mouse events queue
+    // behind it in order.
+    static constexpr int DEFERRED_MAX = 64;
+    std::array<SDL_Event, DEFERRED_MAX> deferred{};
+    int deferredCount = 0;
+    std::uint64_t buttonBarrier = 0;
+    bool barrierSet = false;
+
+    bool discardInput = false;       // while the command interpreter runs
+
+    void poll() override;
+    void delay(int ms) override;
+    void pointerMoved(int x, int y) override;
+
+    bool pumpEvents();
+    bool handleEvent(const SDL_Event& e);
+    void handleKeyDown(const SDL_KeyboardEvent& k);
+    void handleText(const char* utf8);
+    void handleMouse(const SDL_Event& e);
+    bool mouseEventReady(const SDL_Event& e) const;
+    bool drainDeferred();
+    void updateShift(Uint16 mods);
+    void publishShift();
+    void typeKey(input::Key k);
+    void toggleFullscreen();
+
+    bool refresh(bool force);
+    void capture();
+    void compose();
+    Uint32 waitBudget() const;
+};
+
+Window* instance = nullptr;
+
+
+int buttonBit(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+    }
+}
+
+int clampTo(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// --- events ----------------------------------------------------------------------------
+
+bool Window::mouseEventReady(const SDL_Event& e) const {
+    if (e.type == SDL_MOUSEMOTION) return true;
+    return !barrierSet || input::mouseReads() > buttonBarrier;
+}
+
+bool Window::drainDeferred() {
+    bool any = false;
+    while (deferredCount > 0 && mouseEventReady(deferred[0])) {
+        const SDL_Event e = deferred[0];
+        for (int i = 1; i < deferredCount; ++i) deferred[static_cast<std::size_t>(i - 1)] = deferred[static_cast<std::size_t>(i)];
+        --deferredCount;
+        handleMouse(e);
+        any = true;
+    }
+    return any;
+}
+
+bool Window::pumpEvents() {
+    bool any = drainDeferred();
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) any = handleEvent(e) || any;
+    return any;
+}
+
+bool Window::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        input::requestClose();
+        return true;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            input::requestClose();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Keys released elsewhere never come back as key-up events.
+            physicalShift = static_cast<std::uint8_t>(physicalShift & input::SHIFT_CAPS);
+            publishShift();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            updateShift(static_cast<Uint16>(SDL_GetModState()));
+            break;
+        default:
+            break;
+        }
+        dirty = true;
+        return true;
+    case SDL_KEYDOWN:
+        handleKeyDown(e.key);
+        return true;
+    case SDL_KEYUP:
+        updateShift(e.key.keysym.mod);
+        return true;
+    case SDL_TEXTINPUT:
+        handleText(e.text.text);
+        return true;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (deferredCount > 0 || !mouseEventReady(e)) {
+            if (deferredCount > 0 && e.type == SDL_MOUSEMOTION &&
+                deferred[static_cast<std::size_t>(deferredCount - 1)].type == SDL_MOUSEMOTION) {
+                deferred[static_cast<std::size_t>(deferredCount - 1)] = e;  // only the last position matters
+            } else if (deferredCount < DEFERRED_MAX) {
+                deferred[static_cast<std::size_t>(deferredCount++)] = e;
+            }
+            return false;
+        }
+        handleMouse(e);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Window::handleMouse(const SDL_Event& e) {
+    if (discardInput) return;
+    const input::MouseReading now = input::mouseState();
+    int x = now.x, y = now.y, buttons = now.buttons;
+    if (e.type == SDL_MOUSEMOTION) {
+        x = e.motion.x;
+        y = e.motion.y;
+    } else {
+        x = e.button.x;
+        y = e.button.y;
+        if (e.type == SDL_MOUSEBUTTONDOWN) buttons |= buttonBit(e.button.button);
+        else buttons &= ~buttonBit(e.button.button);
+        buttonBarrier = input::mouseReads();
+        barrierSet = true;
+    }
+    input::setMouse(clampTo(x, 0, W - 1), clampTo(y, 0, H - 1), buttons);
+}
+
+void Window::updateShift(Uint16 mods) {
+    std::uint8_t s = 0;
+    if (mods & KMOD_RSHIFT) s |= 0x01;
+    if (mods & KMOD_LSHIFT) s |= 0x02;
+    if (mods & KMOD_CTRL) s |= 0x04;
+    // Right Alt is AltGr on the layouts that type with it: only left Alt is Alt.
+    if (mods & KMOD_LALT) s |= input::SHIFT_ALT;
+    if (mods & KMOD_CAPS) s |= input::SHIFT_CAPS;
+    physicalShift = s;
+    publishShift();
+}
+
+void Window::publishShift() {
+    input::setShiftState(static_cast<std::uint8_t>(physicalShift | (altLatched ? input::SHIFT_ALT : 0)));
+}
+
+void Window::typeKey(input::Key k) {
+    if (discardInput) return;
+    if (input::pushKey(k) && (physicalShift & input::SHIFT_ALT) != 0) {
+        // The program reads the key, then the shift state: Alt must still be
+        // down then, even when the key was let go in between.
+        altLatched = true;
+        altKeyIndex = input::keysTaken() + static_cast<std::uint64_t>(input::keysWaiting());
+        altLatchPolls = 0;
+        publishShift();
+    }
+}
+
+void Window::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    dirty = true;
+}
+
+void Window::handleKeyDown(const SDL_KeyboardEvent& k) {
+    updateShift(k.keysym.mod);
+    const SDL_Scancode sc = k.keysym.scancode;
+    const SDL_Keycode code = k.keysym.sym;
+    const bool alt = (k.keysym.mod & KMOD_LALT) != 0;
+    const bool ctrl = (k.keysym.mod & KMOD_CTRL) != 0;
+    const bool shift = (k.keysym.mod & KMOD_SHIFT) != 0;
+    const bool numLock = (k.keysym.mod & KMOD_NUM) != 0;
+    textBlocked = true;
+    pendingScan = 0;
+
+    if (sc == SDL_SCANCODE_F11 || (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))) {
+        if (k.repeat == 0) toggleFullscreen();
+        return;
+    }
+    switch (sc) {
+    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL:
+    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: case SDL_SCANCODE_CAPSLOCK: case SDL_SCANCODE_NUMLOCKCLEAR:
+    case SDL_SCANCODE_LGUI: case SDL_SCANCODE_RGUI:
+        textBlocked = false;
+        return;
+    default:
+        break;
+    }
+    const std::uint8_t scan = pcScan(sc);
+
+    // The keypad types digits with Num Lock on; otherwise it moves like the grey keys.
+    const bool keypadTyping = isKeypadNumber(sc) && numLock && !alt && !ctrl;
+    if (!keypadTyping && sc != SDL_SCANCODE_SPACE) {
+        if (const SpecialKey* special = specialKey(scan)) {
+            const input::Key key = alt ? special->alt : ctrl ? special->ctrl : shift ? special->shift : special->plain;
+            if (key.scan != 0) typeKey(key);
+            return;
+        }
+    }
+    if (alt) {
+        // Hotkeys follow the letter printed on the key, whatever the layout.
+        if (code >= 'a' && code <= 'z') typeKey({0, input::scanCodeOfChar(static_cast<char>(code))});
+        else if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0)
+            typeKey({0, static_cast<std::uint8_t>(0x78 + (sc - SDL_SCANCODE_1))});
+        else if (scan != 0) typeKey({0, scan});
+        return;
+    }
+    if (ctrl) {
+        if (code >= 'a' && code <= 'z') typeKey({static_cast<std::uint8_t>(code - 'a' + 1), scan});
+        return;
+    }
+    // A key that types: its character comes with the text event that follows.
+    textBlocked = false;
+    pendingScan = scan;
+}
+
+void Window::handleText(const char* utf8) {
+    if (textBlocked) return;
+    const std::string_view text(utf8);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char32_t cp = cp437::decodeUtf8(text, i);
+        const unsigned char ch = cp437::fromUnicode(cp);
+        if (cp < 0x20 || (ch == '?' && cp != U'?')) continue;  // nothing in the code page for it
+        const std::uint8_t scan = pendingScan != 0 ? pendingScan : input::scanCodeOfChar(static_cast<char>(ch));
+        pendingScan = 0;
+        typeKey({ch, scan});
+    }
+}
+
+// --- presenting ---------------------------------------------------------------------------
+
+void Window::capture() {
+    if (gfx::inGraphicsMode()) {
+        shownGraphics = true;
+        const std::uint8_t* fb = gfx::framebuffer();
+        if (fb != nullptr) std::memcpy(candidate.data(), fb, candidate.size());
+        else candidate.fill(0);
+        shownWidth = W;
+        shownHeight = H;
+    } else {
+        shownGraphics = false;
+        candidate.fill(0);
+        int w = W, h = H;
+        screenshot::render(candidate.data(), w, h);
+        shownWidth = clampTo(w, 1, W);
+        shownHeight = clampTo(h, 1, H);
+    }
+}
+
+void Window::compose() {
+    std::array<std::uint32_t, 16> lut{};
+    for (int i = 0; i < 16; ++i) {
+        const gfx::Rgb c = shownPalette[static_cast<std::size_t>(i)];
+        lut[static_cast<std::size_t>(i)] = 0xFF000000u | (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
+    }
+    pixels.fill(BLACK);
+    // A text screen is shorter than the graphics one: centred, black above and below.
+    const int top = (H - shownHeight) / 2;
+    const int left = (W - shownWidth) / 2;
+    for (int y = 0; y < shownHeight; ++y) {
+        const std::uint8_t* src = shownIndices.data() + y * shownWidth;
+        std::uint32_t* dst = pixels.data() + (top + y) * W + left;
+        for (int x = 0; x < shownWidth; ++x) dst[x] = lut[src[x] & 0x0F];
+    }
+    if (!shownGraphics && shownCursor != textscreen::CursorShape::Hidden && shownCursorCol >= 0 &&
+        shownCursorCol < textscreen::COLS && shownCursorRow >= 0 && shownCursorRow < textscreen::ROWS) {
+        const textscreen::Cell cell = textscreen::cellAt(shownCursorCol, shownCursorRow);
+        const std::uint32_t colour = lut[cell.attr & 0x0F];
+        const int firstLine = shownCursor == textscreen::CursorShape::Block ? 0 : textscreen::CELL_H - 2;
+        for (int dy = firstLine; dy < textscreen::CELL_H; ++dy) {
+            const int y = top + shownCursorRow * textscreen::CELL_H + dy;
+            for (int dx = 0; dx < textscreen::CELL_W; ++dx) {
+                const int x = left + shownCursorCol * textscreen::CELL_W + dx;
+                if (x < W && y < H) pixels[static_cast<std::size_t>(y * W + x)] = colour;
+            }
+        }
+    }
+    if (shownPointer) {
+        for (int dy = 0; dy < static_cast<int>(std::size(POINTER)); ++dy) {
+            for (int dx = 0; POINTER[dy][dx] != '\0'; ++dx) {
+                const char p = POINTER[dy][dx];
+                const int x = shownPointerX + dx, y = shownPointerY + dy;
+                if (p == ' ' || x >= W || y >= H) continue;
+                pixels[static_cast<std::size_t>(y * W + x)] = p == 'X' ? BLACK : WHITE;
+            }
+        }
+    }
+}
+
+bool Window::refresh(bool force) {
+    const Uint32 now = SDL_GetTicks();
+    const std::uint64_t generation = gfx::frameGeneration();
+    const bool graphics = gfx::inGraphicsMode();
+    const Uint32 recheck = graphics ? GRAPHICS_RECHECK_MS : TEXT_RECHECK_MS;
+    if (force || generation != checkedGeneration || graphics != shownGraphics || now - lastCheck >= recheck) {
+        // Compare what would be shown: a redraw of the same picture is no new frame.
+        checkedGeneration = generation;
+        lastCheck = now;
+        capture();
+        std::array<gfx::Rgb, 16> palette{};
+        for (int i = 0; i < 16; ++i) palette[static_cast<std::size_t>(i)] = gfx::paletteColour(i);
+        const bool samePalette = std::memcmp(palette.data(), shownPalette.data(), sizeof palette) == 0;
+        if (!samePalette || candidate != shownIndices) {
+            shownIndices = candidate;
+            shownPalette = palette;
+            dirty = true;
+        }
+    }
+    const input::MouseReading m = input::mouseState();
+    const bool pointer = input::mouseVisible();
+    if (pointer != shownPointer || (pointer && (m.x != shownPointerX || m.y != shownPointerY))) {
+        shownPointer = pointer;
+        shownPointerX = m.x;
+        shownPointerY = m.y;
+        dirty = true;
+    }
+    if (!shownGraphics) {
+        const textscreen::CursorShape cursor = textscreen::cursorShape();
+        const int col = textscreen::cursorCol(), row = textscreen::cursorRow();
+        if (cursor != shownCursor || col != shownCursorCol || row != shownCursorRow) {
+            shownCursor = cursor;
+            shownCursorCol = col;
+            shownCursorRow = row;
+            dirty = true;
+        }
+    }
+    if (!dirty && !force) return false;
+    if (!force && now - lastPresent < MIN_FRAME_MS) return false;
+    compose();
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), W * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    lastPresent = SDL_GetTicks();
+    dirty = false;
+    return true;
+}
+
+Uint32 Window::waitBudget() const {
+    if (!dirty) return IDLE_WAIT_MS;
+    const Uint32 since = SDL_GetTicks() - lastPresent;
+    return since >= MIN_FRAME_MS ? 0 : MIN_FRAME_MS - since;
+}
+
+void Window::poll() {
+    if (altLatched) {
+        // Released once the program has taken the key and polled once more.
+        if (input::keysTaken() >= altKeyIndex) {
+            if (++altLatchPolls > 1) {
+                altLatched = false;
+                publishShift();
+            }
+        }
+    }
+    const bool handled = pumpEvents();
+    const bool presented = refresh(false);
+    if (!handled && !presented && input::keysWaiting() == 0) {
+        const Uint32 budget = waitBudget();
+        if (budget > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(budget)) != 0) pumpEvents();
+        refresh(false);
+    }
+}
+
+void Window::delay(int ms) {
+    // The wait of a flash: the changed screen must be seen during it.
+    refresh(true);
+    const Uint32 end = SDL_GetTicks() + static_cast<Uint32>(ms < 0 ? 0 : ms);
+    for (;;) {
+        const Uint32 now = SDL_GetTicks();
+        if (static_cast<Sint32>(end - now) <= 0) break;
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(end - now));
+        pumpEvents();
+        refresh(false);
+    }
+}
+
+void Window::pointerMoved(int x, int y) {
+    // The program placed the pointer: the system pointer follows while it is over the window.
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MOUSE_FOCUS) == 0) return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const int scale = std::max(1, std::min(ww / W, wh / H));
+    const int ox = (ww - W * scale) / 2, oy = (wh - H * scale) / 2;
+    SDL_WarpMouseInWindow(window, ox + x * scale + scale / 2, oy + y * scale + scale / 2);
+}
+
+// --- the command interpreter ------------------------------------------------------------
+
+void whileInterpreterRuns() {
+    Window& w = *instance;
+    w.pumpEvents();
+    w.refresh(false);
+    SDL_WaitEventTimeout(nullptr, 20);
+}
+
+void runInterpreter() {
+    Window& w = *instance;
+    w.discardInput = true;
+    w.refresh(true);
+    hostshell::runAndWait(&whileInterpreterRuns);
+    w.discardInput = false;
+    w.deferredCount = 0;
+    w.barrierSet = false;
+    // What was typed to the window meanwhile is not for the program.
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    w.updateShift(static_cast<Uint16>(SDL_GetModState()));
+}
+
+// Whole factor by which 640x480 fits the usable area of the display, title bar included.
+int windowScale() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    constexpr int TITLE_BAR = 40;
+    return std::max(1, std::min(usable.w / W, (usable.h - TITLE_BAR) / H));
+}
+
+}  // namespace
+
+bool open(std::string& error) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    auto w = new Window;
+    const int scale = windowScale();
+    w->window = SDL_CreateWindow("TALMEDOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale, H * scale,
+                                 SDL_WINDOW_RESIZABLE);
+    if (w->window != nullptr) w->renderer = SDL_CreateRenderer(w->window, -1, 0);
+    if (w->renderer != nullptr) {
+        SDL_RenderSetLogicalSize(w->renderer, W, H);
+        SDL_RenderSetIntegerScale(w->renderer, SDL_TRUE);
+        w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, W, H);
+    }
+    if (w->texture == nullptr) {
+        error = SDL_GetError();
+        if (w->renderer != nullptr) SDL_DestroyRenderer(w->renderer);
+        if (w->window != nullptr) SDL_DestroyWindow(w->window);
+        delete w;
+        SDL_Quit();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(w->window, W, H);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    instance = w;
+    w->updateShift(static_cast<Uint16>(SDL_GetModState()));
+    w->refresh(true);
+    backend::install(w);
+    hostshell::setRunner(&runInterpreter);
+    return true;
+}
+
+void close() {
+    if (instance == nullptr) return;
+    if (backend::current() == instance) backend::install(nullptr);
+    hostshell::setRunner(nullptr);
+    SDL_DestroyTexture(instance->texture);
+    SDL_DestroyRenderer(instance->renderer);
+    SDL_DestroyWindow(instance->window);
+    delete instance;
+    instance = nullptr;
+    SDL_Quit();
+}
+
+}  // namespace sdlwindow

@@ -1,8 +1,18 @@
-// Placeholder definitions, replaced as each piece is written.
+// The installed backend; the core only ever reaches the window or the script
+// through these calls.
 #include "platform/backend.hpp"
 
 namespace backend {
-void install(Backend* /*b*/) {}
-Backend* current() { return {};}
-void poll() {}
+
+namespace {
+Backend* installed = nullptr;
 }
+
+void install(Backend* b) { installed = b; }
+Backend* current() { return installed; }
+
+void poll() {
+    if (installed != nullptr) installed->poll();
+}
+
+}  // namespace backend

@@ -11,6 +11,9 @@ struct Backend {
     virtual void poll() = 0;
     // The program waits this long (delay); scripted runs take no real time.
     virtual void delay(int ms) = 0;
+    // The program moved the pointer (the driver's set-position call); a window
+    // backend may move the system pointer to match.
+    virtual void pointerMoved(int /*x*/, int /*y*/) {}
 };
 
 void install(Backend* b);

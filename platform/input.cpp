@@ -1,25 +1,170 @@
-// Placeholder definitions, replaced as each piece is written.
+// Mouse driver and BIOS keyboard stand-ins.  The backend feeds them from
+// inside backend::poll(), which every reading call makes first, so the
+// program sees input change only when it polls.
 #include "platform/input.hpp"
 
+#include <array>
+
+#include "platform/backend.hpp"
+#include "platform/graphics.hpp"
+
 namespace input {
-void mouseReset() {}
-void mouseShow() {}
-void mouseHide() {}
-bool mouseVisible() { return {};}
-MouseReading mousePoll() { return {};}
-void mouseSetPosition(int /*x*/, int /*y*/) {}
-bool keyPressed() { return {};}
-Key readKey() { return {};}
-std::uint8_t shiftState() { return {};}
-void beginFlush() {}
-void endFlush() {}
-bool flushing() { return {};}
-bool pushKey(Key /*k*/) { return {};}
-void setShiftState(std::uint8_t /*s*/) {}
-void setMouse(int /*x*/, int /*y*/, int /*buttons*/) {}
-int keysWaiting() { return {};}
-void clearKeys() {}
-bool takeCloseRequest() { return {};}
-void requestClose() {}
-std::uint8_t scanCodeOfChar(char /*c*/) { return {};}
+
+namespace {
+
+struct Mouse {
+    int x = gfx::SCREEN_W / 2;
+    int y = gfx::SCREEN_H / 2;
+    int buttons = 0;
+    int showCounter = -1;  // the driver starts hidden
+};
+Mouse mouse;
+std::uint64_t mouseReadCount = 0;
+
+// A ring of KEY_BUFFER_SIZE keys, as the BIOS keeps them.
+std::array<Key, KEY_BUFFER_SIZE> keyRing{};
+int keyHead = 0;
+int keyCount = 0;
+std::uint64_t keysTakenCount = 0;
+
+std::uint8_t shift = 0;
+int flushDepth = 0;
+bool closeRequested = false;
+
+int clampTo(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+}  // namespace
+
+// --- mouse ------------------------------------------------------------------
+
+void mouseReset() {
+    mouse.showCounter = -1;
+    mouse.buttons = 0;
+    mouseSetPosition(gfx::SCREEN_W / 2, gfx::SCREEN_H / 2);
 }
+
+void mouseShow() {
+    // The driver never counts above 0: one show after any number of extra
+    // shows is enough to keep the pointer visible.
+    if (mouse.showCounter < 0) ++mouse.showCounter;
+}
+
+void mouseHide() { --mouse.showCounter; }
+
+bool mouseVisible() { return mouse.showCounter >= 0; }
+
+MouseReading mousePoll() {
+    backend::poll();
+    ++mouseReadCount;
+    return {mouse.x, mouse.y, mouse.buttons};
+}
+
+MouseReading mouseState() { return {mouse.x, mouse.y, mouse.buttons}; }
+
+void mouseSetPosition(int x, int y) {
+    mouse.x = clampTo(x, 0, gfx::SCREEN_W - 1);
+    mouse.y = clampTo(y, 0, gfx::SCREEN_H - 1);
+    if (backend::Backend* b = backend::current()) b->pointerMoved(mouse.x, mouse.y);
+}
+
+void setMouse(int x, int y, int buttons) {
+    mouse.x = clampTo(x, 0, gfx::SCREEN_W - 1);
+    mouse.y = clampTo(y, 0, gfx::SCREEN_H - 1);
+    mouse.buttons = buttons & 7;
+}
+
+std::uint64_t mouseReads() { return mouseReadCount; }
+
+// --- keyboard -----------------------------------------------------------------
+
+bool keyPressed() {
+    backend::poll();
+    return keyCount > 0;
+}
+
+Key readKey() {
+    for (;;) {
+        backend::poll();
+        if (keyCount > 0) {
+            Key k = keyRing[static_cast<std::size_t>(keyHead)];
+            keyHead = (keyHead + 1) % KEY_BUFFER_SIZE;
+            --keyCount;
+            ++keysTakenCount;
+            return k;
+        }
+    }
+}
+
+std::uint8_t shiftState() {
+    backend::poll();
+    return shift;
+}
+
+void beginFlush() { ++flushDepth; }
+void endFlush() {
+    if (flushDepth > 0) --flushDepth;
+}
+bool flushing() { return flushDepth > 0; }
+
+bool pushKey(Key k) {
+    if (keyCount == KEY_BUFFER_SIZE) return false;
+    keyRing[static_cast<std::size_t>((keyHead + keyCount) % KEY_BUFFER_SIZE)] = k;
+    ++keyCount;
+    return true;
+}
+
+void setShiftState(std::uint8_t s) { shift = s; }
+
+int keysWaiting() { return keyCount; }
+
+void clearKeys() {
+    keysTakenCount += static_cast<std::uint64_t>(keyCount);
+    keyHead = 0;
+    keyCount = 0;
+}
+
+std::uint64_t keysTaken() { return keysTakenCount; }
+
+std::uint8_t withCapsLock(std::uint8_t ch) {
+    if ((shift & SHIFT_CAPS) == 0) return ch;
+    if (ch >= 'a' && ch <= 'z') return static_cast<std::uint8_t>(ch - 'a' + 'A');
+    if (ch >= 'A' && ch <= 'Z') return static_cast<std::uint8_t>(ch - 'A' + 'a');
+    return ch;
+}
+
+// --- close button -------------------------------------------------------------
+
+bool takeCloseRequest() {
+    bool was = closeRequested;
+    closeRequested = false;
+    return was;
+}
+
+void requestClose() { closeRequested = true; }
+
+// --- scan codes -----------------------------------------------------------------
+
+std::uint8_t scanCodeOfChar(char c) {
+    // The rows of a US keyboard, each key's unshifted and shifted character.
+    struct KeyCaps { std::uint8_t scan; char plain; char shifted; };
+    static constexpr KeyCaps KEYS[] = {
+        {0x02, '1', '!'}, {0x03, '2', '@'}, {0x04, '3', '#'}, {0x05, '4', '$'}, {0x06, '5', '%'},
+        {0x07, '6', '^'}, {0x08, '7', '&'}, {0x09, '8', '*'}, {0x0A, '9', '('}, {0x0B, '0', ')'},
+        {0x0C, '-', '_'}, {0x0D, '=', '+'},
+        {0x10, 'q', 'Q'}, {0x11, 'w', 'W'}, {0x12, 'e', 'E'}, {0x13, 'r', 'R'}, {0x14, 't', 'T'},
+        {0x15, 'y', 'Y'}, {0x16, 'u', 'U'}, {0x17, 'i', 'I'}, {0x18, 'o', 'O'}, {0x19, 'p', 'P'},
+        {0x1A, '[', '{'}, {0x1B, ']', '}'},
+        {0x1E, 'a', 'A'}, {0x1F, 's', 'S'}, {0x20, 'd', 'D'}, {0x21, 'f', 'F'}, {0x22, 'g', 'G'},
+        {0x23, 'h', 'H'}, {0x24, 'j', 'J'}, {0x25, 'k', 'K'}, {0x26, 'l', 'L'},
+        {0x27, ';', ':'}, {0x28, '\'', '"'}, {0x29, '`', '~'}, {0x2B, '\\', '|'},
+        {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'}, {0x2E, 'c', 'C'}, {0x2F, 'v', 'V'}, {0x30, 'b', 'B'},
+        {0x31, 'n', 'N'}, {0x32, 'm', 'M'}, {0x33, ',', '<'}, {0x34, '.', '>'}, {0x35, '/', '?'},
+        {0x39, ' ', ' '},
+        {0x1C, '\r', '\r'}, {0x0F, '\t', '\t'}, {0x0E, '\b', '\b'}, {0x01, '\x1b', '\x1b'},
+    };
+    for (const KeyCaps& k : KEYS)
+        if (k.plain == c || k.shifted == c) return k.scan;
+    return 0;
+}
+
+}  // namespace input

@@ -13,6 +13,7 @@ void mouseShow();                  // the driver's show/hide counter: visible wh
 void mouseHide();
 bool mouseVisible();
 MouseReading mousePoll();          // one poll
+MouseReading mouseState();         // what the driver holds, without polling (backends)
 void mouseSetPosition(int x, int y);
 
 // --- keyboard (a BIOS-like buffer of 16 keys) ---------------------------------
@@ -36,6 +37,12 @@ void setShiftState(std::uint8_t s);
 void setMouse(int x, int y, int buttons);
 int keysWaiting();
 void clearKeys();
+// Running counts, so a backend can tell that what it delivered was taken:
+// keys removed from the buffer (read or cleared), and mouse polls answered.
+std::uint64_t keysTaken();
+std::uint64_t mouseReads();
+// With Caps Lock on, a letter comes with the other case, as the BIOS gives it.
+std::uint8_t withCapsLock(std::uint8_t ch);
 
 // --- the window's close button ------------------------------------------------
 // Set by the window backend; the main loop turns it into the quit question.
