@@ -261,8 +261,12 @@ int trackMenuBar(int x, int y, int buttons, bool altDown) {
             const int w = pullDownWidth;
             Tracking t{i, l, w, PULL_DOWN_TOP, 22};
             int result = -1;
+            bool backFromSubmenu = false;
             for (;;) {
-                pollMouse();
+                // Back from the submenu, the pointer is where the submenu left
+                // it: that position is followed before the next poll.
+                if (!backFromSubmenu) pollMouse();
+                backFromSubmenu = false;
                 const int row = selectableRowAt(i, l, w, PULL_DOWN_TOP, MouseState.x, MouseState.y);
                 followHighlight(t, row);
                 highlightedRow = t.row;
@@ -274,6 +278,7 @@ int trackMenuBar(int x, int y, int buttons, bool altDown) {
                         result = sub;
                         break;
                     }
+                    backFromSubmenu = true;
                     continue;
                 }
                 if (MouseState.buttons != 0) break;

@@ -1,0 +1,71 @@
+#pragma once
+// A backend for toolkit unit tests: each poll delivers the next queued mouse
+// state; once the queue is empty the buttons are up.  Keys go straight into
+// the keyboard buffer.  A test that polls far more than it queued is stuck,
+// and fails instead of hanging.
+#include <deque>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/backend.hpp"
+#include "platform/input.hpp"
+#include "ui/screen.hpp"
+#include "ui/widgets.hpp"
+
+namespace uitest {
+
+struct Mouse { int x, y, buttons; };
+
+struct QueueBackend : backend::Backend {
+    std::deque<Mouse> queue;
+    Mouse last{320, 240, 0};
+    long idlePolls = 0;
+    static constexpr long STUCK = 100000;
+
+    void poll() override {
+        if (!queue.empty()) {
+            last = queue.front();
+            queue.pop_front();
+            idlePolls = 0;
+        } else {
+            last.buttons = 0;
+            if (++idlePolls > STUCK) throw std::runtime_error("the code under test polls forever");
+        }
+        input::setMouse(last.x, last.y, last.buttons);
+    }
+    void delay(int) override {}
+};
+
+// Installs the backend for one test and puts the toolkit's input state back.
+struct InputScope {
+    QueueBackend backend;
+    InputScope() {
+        input::clearKeys();
+        input::setShiftState(0);
+        input::setMouse(320, 240, 0);
+        backend::install(&backend);
+        ui::lastScanCode = 0;
+        ui::lastExitKey = 0;
+        ui::defaultPending = 0;
+        ui::defaultButton = 0xFF;
+    }
+    ~InputScope() {
+        backend::install(nullptr);
+        input::clearKeys();
+        input::setShiftState(0);
+    }
+    InputScope(const InputScope&) = delete;
+    InputScope& operator=(const InputScope&) = delete;
+
+    void mouse(int x, int y, int buttons) { backend.queue.push_back({x, y, buttons}); }
+    // A click as a person makes it: the pointer arrives, presses, releases.
+    void click(int x, int y) {
+        mouse(x, y, 0);
+        mouse(x, y, 1);
+        mouse(x, y, 0);
+    }
+    static void key(std::uint8_t ch, std::uint8_t scan) { input::pushKey({ch, scan}); }
+    static void enter() { key(13, input::scan::ENTER); }
+};
+
+}  // namespace uitest
