@@ -1,0 +1,202 @@
+// The script language of scripted runs: key names, good lines, and bad
+// scripts refused with their line number before anything runs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "platform/headless.hpp"
+#include "tests/support/run_script.hpp"
+
+namespace {
+
+using headless::Action;
+using headless::Op;
+
+std::string hex2(int v) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02X", v);
+    return b;
+}
+
+// A compact description of an action, so a table can say what a line becomes.
+std::string describe(const Action& a) {
+    auto field = [](int v) { return v == headless::KEEP ? std::string("=") : std::to_string(v); };
+    switch (a.op) {
+    case Op::Mouse: return "mouse " + field(a.x) + "," + field(a.y) + "," + field(a.buttons);
+    case Op::Key: return "key " + hex2(a.key.ch) + "/" + hex2(a.key.scan) + (a.alt ? " alt" : "");
+    case Op::Caps: return a.on ? "caps on" : "caps off";
+    case Op::Shot: return "shot " + a.name;
+    case Op::Wait: return "wait " + std::to_string(a.count);
+    case Op::Date:
+        return "date " + std::to_string(a.year) + "-" + std::to_string(a.month) + "-" + std::to_string(a.day) + " " +
+               std::to_string(a.hour) + ":" + std::to_string(a.minute);
+    case Op::PrinterStatus: return "printer " + hex2(a.status);
+    }
+    return "?";
+}
+
+std::string describeAll(const headless::Script& s) {
+    std::string out;
+    for (const Action& a : s.actions) out += (out.empty() ? "" : "; ") + describe(a);
+    return out;
+}
+
+struct KeyCase { const char* name; int ch, scan; };
+
+// What the BIOS reports for each key a script can name.
+const KeyCase KEY_CASES[] = {
+    {"Enter", 0x0D, 0x1C}, {"Esc", 0x1B, 0x01}, {"Tab", 0x09, 0x0F}, {"Backspace", 0x08, 0x0E},
+    {"Space", 0x20, 0x39}, {"F1", 0, 0x3B}, {"F5", 0, 0x3F}, {"F6", 0, 0x40}, {"F10", 0, 0x44},
+    {"Home", 0, 0x47}, {"Up", 0, 0x48}, {"PgUp", 0, 0x49}, {"Left", 0, 0x4B}, {"Right", 0, 0x4D},
+    {"End", 0, 0x4F}, {"Down", 0, 0x50}, {"PgDn", 0, 0x51}, {"Ins", 0, 0x52}, {"Del", 0, 0x53},
+    {"Ctrl+Left", 0, 0x73}, {"Ctrl+Right", 0, 0x74}, {"Ctrl+End", 0, 0x75}, {"Ctrl+PgDn", 0, 0x76},
+    {"Ctrl+Home", 0, 0x77}, {"Ctrl+PgUp", 0, 0x84}, {"Ctrl+a", 1, 0x1E}, {"Ctrl+Y", 25, 0x15},
+    {"Ctrl+z", 26, 0x2C}, {"Shift+Tab", 0, 0x0F}, {"Shift+a", 'A', 0x1E}, {"Shift+1", '!', 0x02},
+    {"Shift+/", '?', 0x35}, {"a", 'a', 0x1E}, {"A", 'A', 0x1E}, {"q", 'q', 0x10}, {"m", 'm', 0x32},
+    {"0", '0', 0x0B}, {"5", '5', 0x06}, {",", ',', 0x33}, {".", '.', 0x34}, {"-", '-', 0x0C},
+    {"+", '+', 0x0D}, {"*", '*', 0x09}, {"/", '/', 0x35}, {"é", 0x82, 0}, {"à", 0x85, 0},
+    {"enter", 0x0D, 0x1C}, {"ESC", 0x1B, 0x01}, {"ctrl+left", 0, 0x73},
+};
+
+TEST(ScriptKeys, EveryNameGivesTheBiosCharacterAndScanCode) {
+    for (const KeyCase& c : KEY_CASES) {
+        input::Key k{0xEE, 0xEE};
+        ASSERT_TRUE(headless::keyByName(c.name, k)) << c.name;
+        EXPECT_EQ(k.ch, c.ch) << c.name;
+        EXPECT_EQ(k.scan, c.scan) << c.name;
+    }
+}
+
+TEST(ScriptKeys, UnknownNamesAreRefused) {
+    for (const char* name : {"", "Enterr", "F11", "F0", "Ctrl+", "Ctrl+1", "Ctrl+Up", "Ctrl+Tab", "Shift+é",
+                             "ab", "Alt+x", "☃"}) {
+        input::Key k{};
+        EXPECT_FALSE(headless::keyByName(name, k)) << name;
+    }
+}
+
+TEST(ScriptKeys, ScanCodesOfCharactersFollowTheUsKeyboard) {
+    struct C { char c; int scan; };
+    const C cases[] = {{'1', 0x02}, {'!', 0x02}, {'9', 0x0A}, {'0', 0x0B}, {'=', 0x0D}, {'q', 0x10}, {'P', 0x19},
+                       {'[', 0x1A}, {'}', 0x1B}, {'a', 0x1E}, {'L', 0x26}, {';', 0x27}, {'"', 0x28},
+                       {'`', 0x29}, {'\\', 0x2B}, {'z', 0x2C}, {'M', 0x32}, {'<', 0x33}, {'?', 0x35},
+                       {' ', 0x39}, {'\r', 0x1C}, {'\x1b', 0x01}, {'\x82', 0}, {'\0', 0}};
+    for (const C& c : cases) EXPECT_EQ(input::scanCodeOfChar(c.c), c.scan) << "char " << int(c.c);
+}
+
+struct LineCase { const char* line; const char* actions; };
+
+const LineCase GOOD_LINES[] = {
+    {"move 0 0", "mouse 0,0,="},
+    {"move 639 479", "mouse 639,479,="},
+    {"click 100 200", "mouse 100,200,0; mouse 100,200,1; mouse 100,200,0"},
+    {"press", "mouse =,=,1"},
+    {"release", "mouse =,=,0"},
+    {"key Enter", "key 0D/1C"},
+    {"key Ctrl+Left", "key 00/73"},
+    {"alt q", "key 00/10 alt"},
+    {"alt Z", "key 00/2C alt"},
+    {"type Aé b", "key 41/1E; key 82/00; key 20/39; key 62/30"},
+    {"type  x", "key 20/39; key 78/2D"},
+    {"type #1", "key 23/04; key 31/02"},
+    {"caps on", "caps on"},
+    {"caps off", "caps off"},
+    {"shot desk-1.a_b", "shot desk-1.a_b"},
+    {"wait 0", "wait 0"},
+    {"wait 250", "wait 250"},
+    {"date 2024-02-29 23:59", "date 2024-2-29 23:59"},
+    {"date 1980-01-01 00:00", "date 1980-1-1 0:0"},
+    {"printer-status 18", "printer 18"},
+    {"printer-status 0x90", "printer 90"},
+    {"printer-status a", "printer 0A"},
+    {"  key   Tab  ", "key 09/0F"},
+    {"key Enter\r", "key 0D/1C"},
+    {"# move 1 1", ""},
+    {"   # indented comment", ""},
+    {"", ""},
+    {"   ", ""},
+};
+
+TEST(ScriptParser, EachGoodLineBecomesItsActions) {
+    for (const LineCase& c : GOOD_LINES) {
+        headless::Script s;
+        headless::ParseError e;
+        ASSERT_TRUE(headless::parseScript(c.line, s, e)) << c.line << ": " << e.message;
+        EXPECT_EQ(describeAll(s), c.actions) << c.line;
+    }
+}
+
+TEST(ScriptParser, ActionsKeepTheirLineNumbers) {
+    headless::Script s;
+    headless::ParseError e;
+    ASSERT_TRUE(headless::parseScript("# start\n\nclick 1 2\r\ntype ab\nshot x\n", s, e));
+    ASSERT_EQ(s.actions.size(), 6u);
+    const int lines[] = {3, 3, 3, 4, 4, 5};
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(s.actions[i].line, lines[i]) << "action " << i;
+}
+
+const char* const BAD_LINES[] = {
+    "clik 1 2", "KEY Enter", "move", "move 1", "move 1 2 3", "move 640 0", "move 0 480", "move -1 5",
+    "move a b", "move 1.5 2", "click 10", "click 1 2 3", "press 1", "release now", "key", "key Foo",
+    "key Enter Esc", "key Ctrl+1", "alt", "alt 1", "alt qq", "alt é", "type", "type ", "type a\tb", "type ☃",
+    "caps", "caps maybe", "caps ON", "shot", "shot ../x", "shot a/b", "shot .hidden", "shot a b", "wait",
+    "wait -1", "wait x", "wait 1 2", "date 2024-02-30 10:00", "date 2023-02-29 10:00", "date 2024-13-01 10:00",
+    "date 2024-01-01 24:00", "date 2024-01-01 10:60", "date 2024-01-01", "date 1979-12-31 10:00",
+    "date 2024-1-1 10:00", "printer-status", "printer-status 100", "printer-status zz", "printer-status 1 2",
+};
+
+TEST(ScriptParser, ABadLineIsReportedWithItsNumber) {
+    for (const char* bad : BAD_LINES) {
+        const std::string script = "# header\nmove 10 10\n\n" + std::string(bad) + "\nkey Enter\n";
+        headless::Script s;
+        headless::ParseError e;
+        EXPECT_FALSE(headless::parseScript(script, s, e)) << bad;
+        EXPECT_EQ(e.line, 4) << bad;
+        EXPECT_FALSE(e.message.empty()) << bad;
+    }
+}
+
+// --- the program's command line -----------------------------------------------------
+
+int runProgram(const std::string& args, const std::filesystem::path& dir) {
+    const std::string cmd = "cd '" + dir.string() + "' && '" TALMEDOR_BINARY "' " + args + " 2>err.txt";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ScriptRun, ABadScriptEndsWithCode2BeforeAnythingRuns) {
+    // The quit sequence comes first: had anything run, the program would end with 0.
+    const auto dir = testsupport::freshDir("host-bad-script");
+    const auto r = testsupport::runScript(dir, "alt Q\nkey Enter\n# fine so far\nwait forever\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.stdErr.find("line 4"), std::string::npos) << r.stdErr;
+    EXPECT_TRUE(r.textLog.empty()) << "nothing was drawn";
+    EXPECT_FALSE(std::filesystem::exists(r.screensDir / "last.png"));
+}
+
+TEST(ScriptRun, CommandLineMistakesEndWithCode2) {
+    const auto dir = testsupport::freshDir("host-options");
+    testsupport::writeWholeFile(dir / "s.txt", "alt Q\nkey Enter\n");
+    struct C { const char* args; int code; };
+    const C cases[] = {
+        {"--headless --script s.txt", 0},
+        {"--headless --script=s.txt --no-ems", 0},
+        {"--headless --script s.txt --bogus", 2},
+        {"--script s.txt", 2},
+        {"--headless --script", 2},
+        {"--headless --script missing.txt", 2},
+    };
+    for (const C& c : cases) EXPECT_EQ(runProgram(c.args, dir), c.code) << c.args;
+}
+
+TEST(ScriptRun, QuitEndsWithTheProgramsOwnCodeAndAnEndedScriptWith3) {
+    const auto quit = testsupport::runScript(testsupport::freshDir("host-quit"), "wait 5\nalt Q\nkey Enter\n");
+    EXPECT_EQ(quit.exitCode, 0) << quit.stdErr;
+    const auto ended = testsupport::runScript(testsupport::freshDir("host-ended"), "wait 5\nmove 300 300\n");
+    EXPECT_EQ(ended.exitCode, 3);
+    EXPECT_NE(ended.stdErr.find("ended"), std::string::npos) << ended.stdErr;
+}
+
+}  // namespace
