@@ -1,0 +1,329 @@
+// Input fields: the line editor driven by scripted keys and clicks, the hit
+// test, and the rule that text stays inside its box.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.hpp"
+#include "platform/graphics.hpp"
+#include "platform/input.hpp"
+#include "tests/ui_scripted_input.hpp"
+#include "ui/fields.hpp"
+#include "ui/screen.hpp"
+#include "ui/widgets.hpp"
+
+namespace {
+
+using input::scan::DEL;
+using input::scan::DOWN;
+using input::scan::LEFT;
+using input::scan::RIGHT;
+using input::scan::UP;
+
+constexpr int SLOT = 20;
+constexpr int FX = 200, FY = 200, FW = 300;   // wide enough for any text of these cases
+
+// One key or key group of a case, written compactly.
+struct K {
+    enum { Text, Ext, Bs, Esc, Tab, Raw } kind;
+    std::string_view text{};
+    std::uint8_t code = 0;
+};
+K text(std::string_view t) { return {K::Text, t}; }
+K ext(std::uint8_t scan) { return {K::Ext, {}, scan}; }
+const K BS{K::Bs};
+const K ESC{K::Esc};
+const K TAB{K::Tab};
+K raw(std::uint8_t ch) { return {K::Raw, {}, ch}; }
+
+struct EditCase {
+    const char* what;
+    std::string_view allowed;
+    std::string_view initial;
+    int maxLength;
+    std::uint8_t copyMode;
+    std::string_view copyBuffer;
+    std::vector<K> keys;   // Enter follows
+    std::string expected;
+};
+
+void play(scripted::Session& s, const std::vector<K>& keys) {
+    for (const K& k : keys) {
+        switch (k.kind) {
+        case K::Text: s.type(k.text); break;
+        case K::Ext: s.ext(k.code); break;
+        case K::Bs: s.backspace(); break;
+        case K::Esc: s.esc(); break;
+        case K::Tab: s.key('\t', input::scan::TAB); break;
+        case K::Raw: s.key(k.code, 0x03); break;   // an AZERTY accented letter: its character, the digit row's code
+        }
+    }
+}
+
+const std::string TEXT(ui::TEXT_CHARS);
+const std::string DIGITS(ui::DIGIT_CHARS);
+
+const EditCase EDIT_CASES[] = {
+    {"lower case comes back in capitals", TEXT, "", 30, 0, "", {text("dupont jean")}, "DUPONT JEAN"},
+    {"leading blanks go, inner and trailing stay", TEXT, "", 30, 0, "", {text("  a  b  ")}, "A  B  "},
+    {"a text of blanks only stays as typed", TEXT, "", 30, 0, "", {text("   ")}, "   "},
+    {"Enter on an empty field", TEXT, "", 30, 0, "", {}, ""},
+    {"an initial text: the cursor starts at its end", TEXT, "abc", 30, 0, "", {text("d")}, "ABCD"},
+    {"a sixth digit is refused at maxLength 5", DIGITS, "", 5, 0, "", {text("123456")}, "12345"},
+    {"Right at full length does not move (Backspace then takes the 3)", DIGITS, "", 5, 0, "",
+     {text("12345"), ext(LEFT), ext(LEFT), ext(RIGHT), BS}, "1245"},
+    {"Right below full length moves", DIGITS, "", 5, 0, "", {text("123"), ext(LEFT), ext(LEFT), ext(RIGHT), BS},
+     "13"},
+    {"Left and Backspace work in a full field; the freed place takes a digit", DIGITS, "", 5, 0, "",
+     {text("12345"), ext(LEFT), ext(LEFT), BS, text("9")}, "12945"},
+    {"Left stops at the start", TEXT, "", 30, 0, "", {text("bc"), ext(LEFT), ext(LEFT), ext(LEFT), text("a")}, "ABC"},
+    {"Backspace at the start does nothing", TEXT, "ab", 30, 0, "", {ext(DOWN), BS, text("x")}, "XAB"},
+    {"Esc empties the field and the edit goes on", TEXT, "abc", 30, 0, "", {ESC, text("de")}, "DE"},
+    {"Del removes the character under the cursor, the rest stays", TEXT, "abcd", 30, 0, "",
+     {ext(DOWN), ext(DEL), ext(RIGHT), ext(DEL)}, "BD"},
+    {"Del at the end does nothing", TEXT, "ab", 30, 0, "", {ext(DEL)}, "AB"},
+    {"the extended code 7Fh deletes too", TEXT, "abc", 30, 0, "", {ext(DOWN), ext(0x7F)}, "BC"},
+    {"Down goes to the start, Up to the end", TEXT, "world", 30, 0, "",
+     {ext(DOWN), text("hello "), ext(UP), text("?")}, "HELLO WORLD?"},
+    {"copy mode odd: an empty field opens with the copy buffer, cut to maxLength", TEXT, "", 5, 1, "abcdefgh",
+     {text("x"), BS, text("z")}, "ABCDZ"},
+    {"copy mode odd: a field holding text keeps it", TEXT, "keep", 30, 3, "other", {}, "KEEP"},
+    {"copy mode even: the copy buffer is not used", TEXT, "", 30, 2, "other", {}, ""},
+    {"an accented letter is refused", TEXT, "", 30, 0, "", {text("caf"), raw(0x82), text("e")}, "CAFE"},
+    {"Tab is refused", TEXT, "", 30, 0, "", {text("a"), TAB, text("b")}, "AB"},
+    {"every character of the text set is taken", TEXT, "", 80, 0, "",
+     {text(" &(-_)=1234567890azertyuiopqsdfghjklmwxcvbn"), text("AZERTYUIOPQSDFGHJKLMWXCVBN\\.*/?:,'")},
+     "&(-_)=1234567890AZERTYUIOPQSDFGHJKLMWXCVBNAZERTYUIOPQSDFGHJKLMWXCVBN\\.*/?:,'"},
+    {"characters outside the text set are refused", TEXT, "", 30, 0, "", {text("a!\"#$%+;<>@[]^`{|}~b")}, "AB"},
+    {"a digits field refuses letters and signs", DIGITS, "", 10, 0, "", {text("1a2-3 4.5")}, "12345"},
+};
+
+struct FieldTest : ::testing::Test {
+    void SetUp() override {
+        gfx::initGraph();
+        ui::applyPalette();
+        ui::copyMode = 0;
+        ui::copyBuffer.clear();
+    }
+    void TearDown() override {
+        ui::copyMode = 0;
+        ui::copyBuffer.clear();
+        gfx::setTextLogPath(nullptr);
+    }
+};
+
+TEST_F(FieldTest, EditingKeys) {
+    for (const EditCase& c : EDIT_CASES) {
+        SCOPED_TRACE(c.what);
+        ui::copyMode = c.copyMode;
+        ui::copyBuffer = c.copyBuffer;
+        gfx::setFillStyle(gfx::FillPattern::Solid, 8);
+        ui::drawField(SLOT, FX, FY, FW, "Nom", c.initial);
+        std::string result = "unchanged";
+        {
+            scripted::Session s;
+            play(s, c.keys);
+            s.enter();
+            result = ui::editField(SLOT, c.allowed, c.initial, c.maxLength);
+            EXPECT_TRUE(s.allUsed());
+        }
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(ui::widget(SLOT).value.view(), std::string_view(c.expected).substr(0, 47));
+        EXPECT_EQ(ui::lastExitKey, 13);
+    }
+}
+
+TEST_F(FieldTest, ResultKeepsAllOfALongTextAndTheSlotItsFirst47) {
+    const std::string typed(60, 'a');
+    ui::drawField(SLOT, FX, FY, FW, "", "");
+    ShortText<80> result;
+    {
+        scripted::Session s;
+        s.type(typed).enter();
+        ui::editField(result, SLOT, ui::TEXT_CHARS, "", 78);
+    }
+    EXPECT_EQ(result.view(), std::string(60, 'A'));
+    EXPECT_EQ(ui::widget(SLOT).value.view(), std::string(47, 'A'));
+}
+
+// A press ends the edit: the text is kept and the press is the form's next click.
+TEST_F(FieldTest, AMousePressEndsTheEditAndCountsAsALeftClick) {
+    struct Case { const char* what; int buttons; };
+    const Case cases[] = {{"left button", 1}, {"right button", 2}, {"both", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::drawField(SLOT, FX, FY, FW, "", "");
+        ui::drawField(SLOT + 1, FX, FY + 40, FW, "", "");
+        std::string result;
+        {
+            scripted::Session s;
+            s.type("abc").idle().mouse(FX + 10, FY + 45, c.buttons);
+            result = ui::editField(SLOT, ui::TEXT_CHARS, "", 30);
+        }
+        EXPECT_EQ(result, "ABC");
+        EXPECT_EQ(ui::widget(SLOT).value.view(), "ABC");
+        EXPECT_EQ(ui::lastExitKey, 0);
+        EXPECT_EQ(ui::MouseState.buttons, 1);
+        EXPECT_EQ(ui::hitTestFields(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons, SLOT, SLOT + 1),
+                  SLOT + 1);
+    }
+}
+
+TEST_F(FieldTest, TheClickThatOpensTheEditIsUsedUp) {
+    ui::drawField(SLOT, FX, FY, FW, "", "");
+    std::string result;
+    {
+        scripted::Session s;
+        // Still pressed from the click on the field when the edit starts.
+        input::setMouse(FX + 5, FY + 5, 1);
+        s.mouse(FX + 5, FY + 5, 1).mouse(FX + 5, FY + 5, 0).type("ok").enter();
+        result = ui::editField(SLOT, ui::TEXT_CHARS, "", 30);
+    }
+    EXPECT_EQ(result, "OK");
+    EXPECT_EQ(ui::lastExitKey, 13);
+}
+
+TEST(FieldHitTest, InsideTheBoxOnlyAndOnlyForALeftClick) {
+    ui::widget(30) = {};
+    ui::widget(31) = {};
+    ui::drawField(30, 100, 50, 80, "", "");   // x 101..179, y 50..68
+    ui::drawField(31, 150, 50, 80, "", "");   // overlaps 30 for x 151..179
+    struct Case { const char* what; int x, y, buttons, first, last, expected; };
+    const Case cases[] = {
+        {"left edge", 100, 55, 1, 30, 31, -1},
+        {"one inside the left edge", 101, 55, 1, 30, 31, 30},
+        {"right edge of the first: the second answers", 180, 55, 1, 30, 31, 31},
+        {"top line y - 1", 120, 49, 1, 30, 31, -1},
+        {"top y", 120, 50, 1, 30, 31, 30},
+        {"bottom y + 18", 120, 68, 1, 30, 31, 30},
+        {"below y + 18", 120, 69, 1, 30, 31, -1},
+        {"overlap: the lower slot wins", 160, 55, 1, 30, 31, 30},
+        {"overlap, range starts at the second", 160, 55, 1, 31, 31, 31},
+        {"right button", 120, 55, 2, 30, 31, -1},
+        {"no button", 120, 55, 0, 30, 31, -1},
+        {"empty range", 120, 55, 1, 31, 30, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ui::hitTestFields(c.x, c.y, c.buttons, c.first, c.last), c.expected);
+    }
+}
+
+TEST(FieldNormalisation, UpperCaseAndLeadingBlanks) {
+    struct Case { std::string_view in, upper, stripped; };
+    const Case cases[] = {
+        {"abc xyz", "ABC XYZ", "abc xyz"},
+        {"  Dupont ", "  DUPONT ", "Dupont "},
+        {"   ", "   ", "   "},
+        {"", "", ""},
+        {"\x82t\x82", "\x82T\x82", "\x82t\x82"},   // only a..z change
+        {"a1-b_c", "A1-B_C", "a1-b_c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.in));
+        EXPECT_EQ(ui::upperCaseText(c.in), c.upper);
+        EXPECT_EQ(ui::stripLeadingBlanks(c.in), c.stripped);
+    }
+}
+
+// --- text stays inside its box -------------------------------------------------
+
+struct LogLine { int x, y, colour; std::string text; };
+
+std::vector<LogLine> readLog(const std::filesystem::path& p) {
+    std::vector<LogLine> out;
+    std::ifstream in(p);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        LogLine l;
+        s >> l.x >> l.y >> l.colour;
+        s.get();
+        std::getline(s, l.text);
+        out.push_back(l);
+    }
+    return out;
+}
+
+// Pixels of the given colour outside the box's face (x + 1 .. x + width - 1).
+int inkOutside(int x, int y, int width, int colour) {
+    int n = 0;
+    for (int py = y - 2; py <= y + 20; ++py)
+        for (int px = x - 40; px <= x + width + 60; ++px)
+            if ((px < x + 1 || px > x + width - 1 || py < y + 1 || py > y + 16) && gfx::getPixel(px, py) == colour) ++n;
+    return n;
+}
+
+TEST_F(FieldTest, DrawnValuesShowTheirEndWhenLongerThanTheBox) {
+    const auto logPath = std::filesystem::temp_directory_path() / "talmedor-fields-log.txt";
+    struct Case { const char* what; int width; std::string value; std::string shown; };
+    const Case cases[] = {
+        {"fits", 224, "/HOME/COPRO/*.FIC", "/HOME/COPRO/*.FIC"},
+        {"three digits in a 31-pixel box", 31, "123", "123"},
+        {"a path longer than the box", 224, "/HOME/SYNDIC/COPROPRIETES/RESIDENCE_DES_PINS/*.FIC",
+         "ES/RESIDENCE_DES_PINS/*.FIC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gfx::clearDevice();
+        gfx::setTextLogPath(logPath.c_str());
+        ui::drawField(SLOT, FX, FY, c.width, "", c.value);
+        gfx::setTextLogPath(nullptr);
+        auto log = readLog(logPath);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().x, FX + 7);
+        EXPECT_EQ(log.back().y, FY + 6);
+        EXPECT_EQ(log.back().colour, 10);
+        EXPECT_EQ(log.back().text, c.shown);
+        EXPECT_EQ(inkOutside(FX, FY, c.width, 10), 0);
+        EXPECT_EQ(ui::widget(SLOT).value.view(), std::string_view(c.value).substr(0, 47));
+    }
+}
+
+// While typing past the width of the box the view follows the cursor; the
+// text being edited (colour 12) and the cursor never leave the box.
+TEST_F(FieldTest, EditedTextScrollsWithTheCursorInsideTheBox) {
+    constexpr int W = 104;   // the name box of the file selector: 12 characters show while editing
+    const auto logPath = std::filesystem::temp_directory_path() / "talmedor-fields-log.txt";
+    gfx::clearDevice();
+    gfx::setFillStyle(gfx::FillPattern::Solid, 8);
+    ui::drawField(SLOT, FX, FY, W, "", "");
+    int outsideWhileTyping = -1, cursorPixels = -1;
+    std::string result;
+    {
+        scripted::Session s;
+        s.type("abcdefghijklmnopqrst");
+        s.then([&] {
+            outsideWhileTyping = inkOutside(FX, FY, W, 12);
+            // The cursor bar inverts the face (8 becomes 7) just inside the right edge.
+            cursorPixels = 0;
+            for (int py = FY + 3; py <= FY + 12; ++py)
+                for (int px = FX + 2; px <= FX + W - 2; ++px)
+                    if (gfx::getPixel(px, py) == 7) ++cursorPixels;
+        });
+        s.ext(DOWN).type("0");
+        s.enter();
+        gfx::setTextLogPath(logPath.c_str());
+        result = ui::editField(SLOT, ui::TEXT_CHARS, "", 30);
+        gfx::setTextLogPath(nullptr);
+    }
+    EXPECT_EQ(result, "0ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(outsideWhileTyping, 0);
+    EXPECT_EQ(cursorPixels, 2 * 10);
+    auto log = readLog(logPath);
+    ASSERT_GE(log.size(), 2u);
+    // After Down and the "0" the view is back at the start; the end value shows its end.
+    const LogLine& lastEdit = log[log.size() - 2];
+    EXPECT_EQ(lastEdit.x, FX + 3);
+    EXPECT_EQ(lastEdit.colour, 12);
+    EXPECT_EQ(lastEdit.text, "0abcdefghijk");
+    EXPECT_EQ(log.back().text, "IJKLMNOPQRST");
+    EXPECT_EQ(inkOutside(FX, FY, W, 10), 0);
+}
+
+}  // namespace
