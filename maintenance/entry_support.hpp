@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "platform/cp437.hpp"
-#include "ui/boxes.hpp"
+#include "ui/screen.hpp"
+#include "ui/widgets.hpp"
 
 namespace maintenance {
 
@@ -57,14 +58,27 @@ inline std::int32_t digitsValue(std::string_view text) {
 enum class FullTable { Coowners, Addresses, Correspondents };
 
 // A table of 700 records is full: the entry is refused and everything already
-// in the store stays as it was.
+// in the store stays as it was.  The box keeps to a slot of its own and waits
+// for its button alone, so the screen beneath keeps its widgets.
+inline constexpr int TABLE_FULL_BUTTON_SLOT = 89;
+
 inline void showTableFull(FullTable table) {
     std::string_view what = table == FullTable::Coowners    ? "700 copropriétaires"_cp
                             : table == FullTable::Addresses ? "700 adresses"_cp
                                                             : "700 correspondants"_cp;
-    ui::showNotice(260, 140, "Attention !",
-                   {{"Capacité maximale atteinte :"_cp, 222}, {what, 242}, {"Saisie refusée"_cp, 262}}, "VU", 50,
-                   294);
+    ui::openDialog(260, 140, "Attention !", 1);
+    ui::drawText("Capacité maximale atteinte :"_cp, 320, 222);
+    ui::drawText(what, 320, 242);
+    ui::drawText("Saisie refusée"_cp, 320, 262);
+    ui::defaultPending = 0xFF;
+    ui::drawButton(320, 294, 50, "VU", TABLE_FULL_BUTTON_SLOT, ui::ButtonStyle::Raised);
+    ui::flushKeys();
+    do {
+        ui::pollMouse();
+        ui::lastButtonChoice = static_cast<std::int16_t>(ui::hitTestButtons(
+            ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons, TABLE_FULL_BUTTON_SLOT, TABLE_FULL_BUTTON_SLOT));
+    } while (ui::lastButtonChoice == -1);
+    ui::closeDialog();
 }
 
 }  // namespace maintenance

@@ -1,0 +1,542 @@
+// The lot attribution, the address entry and the vote screen, each run in
+// process on a hand-made store and driven by a script as a person would use
+// it; the store is read back afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/store.hpp"
+#include "maintenance/address_entry.hpp"
+#include "maintenance/analysis.hpp"
+#include "maintenance/entry_support.hpp"
+#include "maintenance/maintenance.hpp"
+#include "platform/backend.hpp"
+#include "platform/graphics.hpp"
+#include "platform/headless.hpp"
+#include "support/run_script.hpp"
+#include "ui/fields.hpp"
+#include "ui/screen.hpp"
+#include "ui/widgets.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using data::store;
+
+// --- running one screen on a script ------------------------------------------------
+
+void resetToolkitState() {
+    ui::copyMode = 0;
+    ui::copyBuffer.clear();
+    ui::defaultPending = 0;
+    ui::defaultButton = 0xFF;
+    ui::lastExitKey = 0;
+    ui::lastButtonChoice = 0;
+}
+
+// True when the screen returned by itself, false when the script ran out or
+// an action was never taken.
+bool runScreen(const std::string& scriptText, const std::function<void()>& screen, const std::string& name) {
+    headless::Script script;
+    headless::ParseError error;
+    if (!headless::parseScript(scriptText, script, error)) {
+        ADD_FAILURE() << "script line " << error.line << ": " << error.message;
+        return false;
+    }
+    headless::Settings settings;
+    settings.screensDir = testsupport::freshDir("stages-" + name).string();
+    settings.endGrace = 200;
+    settings.stallLimit = 20000;
+    gfx::initGraph();
+    ui::applyPalette();
+    resetToolkitState();
+    headless::start(std::move(script), settings);
+    bool returned = true;
+    try {
+        screen();
+    } catch (const backend::HostExit&) {
+        returned = false;
+    }
+    headless::stop();
+    return returned;
+}
+
+// Every "key Enter" in the scripts is followed by a short wait: Enter may open
+// the next field at once, and a click must come once that field is open, as a
+// person's would, not during the release wait that starts every edit.
+std::string click(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+
+// --- building stores -----------------------------------------------------------------
+
+void emptyFile(int lotCount) {
+    data::clearStore();
+    store.meetingOpened = false;
+    store.coownershipName = "LES TILLEULS";
+    store.coownershipAddress = "2 RUE DES LILAS";
+    store.coownershipCity = "LYON";
+    store.coownershipPostalCode = "01000";
+    store.lotCount = static_cast<std::int16_t>(lotCount);
+    for (int i = 1; i <= lotCount; ++i) {
+        store.lots[static_cast<std::size_t>(i)].number = std::to_string(i);
+        store.lots[static_cast<std::size_t>(i)].quoteParts[1] = 100;
+    }
+}
+
+int addCoowner(std::string_view name, std::int16_t address = 0, std::int16_t correspondent = 0) {
+    int k = ++store.coownerCount;
+    data::Coowner& c = store.coowners[static_cast<std::size_t>(k)];
+    c.name = name;
+    c.address = address;
+    c.correspondent = correspondent;
+    return k;
+}
+
+std::int16_t address(std::string_view line, std::string_view city, std::int32_t code) {
+    return data::findOrAddAddress(line, city, code);
+}
+
+std::string ownerOf(int lot) {
+    int k = store.lots[static_cast<std::size_t>(lot)].owner;
+    return k == 0 ? std::string() : store.coowners[static_cast<std::size_t>(k)].name.str();
+}
+
+// --- lot attribution ----------------------------------------------------------------------
+
+constexpr int END_OF_ATTRIBUTION_X = 488, END_OF_ATTRIBUTION_Y = 400;
+std::string ownerRow(int row) { return click(300, 161 + 20 * (row - 1) + 8); }
+const std::string END_ATTRIBUTION = click(END_OF_ATTRIBUTION_X, END_OF_ATTRIBUTION_Y);
+const std::string COPY = click(266, 400);
+const std::string PAGE_DOWN = click(574, 350);
+const std::string PAGE_UP = click(574, 172);
+const std::string LOTS = click(88, 146);
+
+struct AttributionCase {
+    const char* what;
+    int lotCount;
+    std::vector<std::pair<int, const char*>> owners;   // lot, owner name before the screen
+    std::string script;
+    std::map<int, std::string> expected;              // lot -> owner after; every other lot unattributed
+    int coownersAfter;
+};
+
+TEST(LotAttribution, TypedNamesCopyModeAndPaging) {
+    const AttributionCase cases[] = {
+        {"a new name creates one co-owner, whatever the number of lots given it", 12, {},
+         ownerRow(1) + "type DUPONT\nkey Enter\nwait 10\ntype DUPONT\nkey Enter\nwait 10\ntype MARTIN\n" + END_ATTRIBUTION,
+         {{1, "DUPONT"}, {2, "DUPONT"}, {3, "MARTIN"}}, 2},
+        {"the exact name of a co-owner attributes the lot to it", 12, {{1, "DURAND"}},
+         ownerRow(2) + "type DURAND\n" + END_ATTRIBUTION, {{1, "DURAND"}, {2, "DURAND"}}, 1},
+        {"a name typed in lower case comes back in capitals", 12, {{1, "DURAND"}},
+         ownerRow(4) + "type durand\n" + END_ATTRIBUTION, {{1, "DURAND"}, {4, "DURAND"}}, 1},
+        {"emptying a field unattributes the lot; the co-owner stays", 12, {{1, "DURAND"}, {2, "DURAND"}},
+         ownerRow(1) + "key Esc\nkey Enter\nwait 10\n" + END_ATTRIBUTION, {{2, "DURAND"}}, 1},
+        {"Enter on an untouched lower-case name keeps the owner", 12, {{1, "dupont"}},
+         ownerRow(1) + "key Enter\nwait 10\nkey Enter\nwait 10\n" + END_ATTRIBUTION, {{1, "dupont"}}, 1},
+        {"the screen opens with copy mode off and nothing to copy", 12, {},
+         ownerRow(1) + "key Enter\nwait 10\n" + END_ATTRIBUTION, {}, 0},
+        {"copy mode fills every empty field opened, until the end", 12, {{1, "DURAND"}},
+         ownerRow(1) + COPY + ownerRow(2) + "key Enter\nwait 10\nkey Enter\nwait 10\n" + END_ATTRIBUTION,
+         {{1, "DURAND"}, {2, "DURAND"}, {3, "DURAND"}, {4, "DURAND"}}, 1},
+        {"Copier with no row current turns copy mode off", 12, {{1, "DURAND"}},
+         ownerRow(1) + COPY + ownerRow(2) + "key Esc\n" + click(500, 146) + COPY + ownerRow(3) + "key Enter\nwait 10\n" +
+             END_ATTRIBUTION,
+         {{1, "DURAND"}}, 1},
+        {"Copier on an unattributed row turns copy mode off", 12, {{1, "DURAND"}},
+         ownerRow(1) + COPY + ownerRow(5) + "key Esc\n" + COPY + ownerRow(6) + "key Enter\nwait 10\n" + END_ATTRIBUTION,
+         {{1, "DURAND"}}, 1},
+        {"Enter after row 10 goes on at row 1 of the next page", 25, {},
+         ownerRow(10) + "type X\nkey Enter\nwait 10\ntype Y\n" + END_ATTRIBUTION, {{10, "X"}, {11, "Y"}}, 2},
+        {"Enter on the last page starts again at its first row", 25, {},
+         PAGE_DOWN + PAGE_DOWN + ownerRow(10) + "type X\nkey Enter\nwait 10\ntype Y\n" + END_ATTRIBUTION,
+         {{25, "X"}, {16, "Y"}}, 2},
+        {"pages of 25 lots start at 1, 11, 16 and page-down stays on the last", 25, {},
+         PAGE_DOWN + PAGE_DOWN + PAGE_DOWN + ownerRow(1) + "type Z\n" + END_ATTRIBUTION, {{16, "Z"}}, 1},
+        {"page-up from 16 gives 6, then 1", 25, {},
+         PAGE_DOWN + PAGE_DOWN + PAGE_UP + ownerRow(1) + "type A\n" + PAGE_UP + ownerRow(1) + "type B\n" +
+             END_ATTRIBUTION,
+         {{6, "A"}, {1, "B"}}, 2},
+        {"Voir le lot numero 24 of 25 shows lots 16..25", 25, {},
+         LOTS + "type 24\nkey Enter\nwait 10\n" + ownerRow(1) + "type Q\n" + END_ATTRIBUTION, {{16, "Q"}}, 1},
+        {"a lot number that no lot carries leaves the page", 25, {},
+         PAGE_DOWN + LOTS + "type 99\nkey Enter\nwait 10\n" + ownerRow(1) + "type Q\n" + END_ATTRIBUTION, {{11, "Q"}}, 1},
+        {"Annuler leaves the page", 25, {},
+         LOTS + "type 24\n" + click(248, 220) + ownerRow(1) + "type Q\n" + END_ATTRIBUTION, {{1, "Q"}}, 1},
+        {"the scroll track opens the same panel", 25, {},
+         click(574, 260) + "type 12\nkey Enter\nwait 10\n" + ownerRow(1) + "type Q\n" + END_ATTRIBUTION, {{12, "Q"}}, 1},
+        {"seven lots: rows past the last lot cannot be edited", 7, {},
+         ownerRow(9) + "type IGNORED\n" + ownerRow(7) + "type A\nkey Enter\nwait 10\ntype B\n" + END_ATTRIBUTION,
+         {{7, "A"}, {1, "B"}}, 2},
+        {"seven lots: paging never leaves lot 1", 7, {},
+         PAGE_DOWN + PAGE_UP + PAGE_DOWN + ownerRow(1) + "type A\n" + END_ATTRIBUTION, {{1, "A"}}, 1},
+    };
+    for (const AttributionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyFile(c.lotCount);
+        for (const auto& [lot, name] : c.owners) {
+            int k = data::findCoowner(name);
+            if (k == 0) k = addCoowner(name);
+            store.lots[static_cast<std::size_t>(lot)].owner = static_cast<std::int16_t>(k);
+        }
+        // Left over from an earlier screen: the attribution must not use them.
+        ui::copyMode = 1;
+        ui::copyBuffer = "RESTE";
+        ASSERT_TRUE(runScreen(c.script, maintenance::runLotAttribution, "attribution"));
+        for (int lot = 1; lot <= c.lotCount; ++lot) {
+            auto it = c.expected.find(lot);
+            EXPECT_EQ(ownerOf(lot), it == c.expected.end() ? "" : it->second) << "lot " << lot;
+        }
+        EXPECT_EQ(store.coownerCount, c.coownersAfter);
+        EXPECT_EQ(ui::copyMode % 2, 0) << "copy mode left on";
+        EXPECT_TRUE(ui::copyBuffer.empty()) << "copy buffer left filled";
+    }
+}
+
+TEST(LotAttribution, FullCoownerTableRefusesANewNameAndKeepsTheOwner) {
+    emptyFile(12);
+    for (int k = 1; k <= data::MAX_COOWNERS; ++k) addCoowner("C" + std::to_string(k));
+    store.lots[1].owner = 1;
+    store.lots[2].owner = 2;
+    // A new name on lot 1 is refused (the box is closed with Enter); an
+    // existing name on lot 3 still works.
+    std::string script = ownerRow(1) + "key Esc\ntype NOUVEAU\nkey Enter\nwait 10\nkey Enter\nwait 10\n" + ownerRow(3) + "type C7\n" +
+                         END_ATTRIBUTION;
+    ASSERT_TRUE(runScreen(script, maintenance::runLotAttribution, "attribution-full"));
+    EXPECT_EQ(store.coownerCount, data::MAX_COOWNERS);
+    EXPECT_EQ(ownerOf(1), "C1");
+    EXPECT_EQ(ownerOf(2), "C2");
+    EXPECT_EQ(ownerOf(3), "C7");
+    EXPECT_EQ(data::findCoowner("NOUVEAU"), 0);
+}
+
+TEST(LotAttribution, RemovedCoownersLeaveNoStaleSlot) {
+    emptyFile(12);
+    std::string script = ownerRow(1) + "type AAA\nkey Enter\nwait 10\ntype BBB\nkey Enter\nwait 10\ntype CCC\n" + ownerRow(2) +
+                         "key Esc\nkey Enter\nwait 10\n" + END_ATTRIBUTION;
+    ASSERT_TRUE(runScreen(script, maintenance::runLotAttribution, "attribution-removal"));
+    data::removeCoownersWithoutLots();
+    ASSERT_EQ(store.coownerCount, 2);
+    EXPECT_EQ(ownerOf(1), "AAA");
+    EXPECT_EQ(ownerOf(3), "CCC");
+    EXPECT_TRUE(store.coowners[3].name.empty()) << "the vacated slot still holds " << store.coowners[3].name.str();
+    // Every screen that steps through co-owners stays within the ones left.
+    data::sortCoownersByName();
+    for (int p = -1; p <= data::MAX_COOWNERS + 1; ++p) {
+        int k = maintenance::coownerAtPosition(p);
+        if (p < 1 || p > store.coownerCount) EXPECT_EQ(k, 0) << "position " << p;
+        else EXPECT_TRUE(k >= 1 && k <= store.coownerCount) << "position " << p;
+    }
+}
+
+// --- address entry --------------------------------------------------------------------------
+
+const std::string SAME_ADDRESS = click(153, 183);
+const std::string OTHER_ADDRESS = click(153, 206);
+const std::string SKIP_YES = click(377, 351);
+const std::string BUILDING = click(525, 183);
+const std::string LINE = click(300, 235);
+const std::string POSTAL = click(195, 266);
+const std::string CITY = click(400, 266);
+const std::string CORRESPONDENT = click(400, 290);
+const std::string PREVIOUS = click(95, 320);
+const std::string NEXT = click(538, 320);
+const std::string END_ADDRESSES = click(495, 370);
+std::string letter(char c) { return click(116 + 16 * (c - 'A'), 320); }
+
+const data::PostalAddress& addressOf(int coowner) {
+    return store.addresses[static_cast<std::size_t>(store.coowners[static_cast<std::size_t>(coowner)].address)];
+}
+
+std::string correspondentOf(int coowner) {
+    int j = store.coowners[static_cast<std::size_t>(coowner)].correspondent;
+    return j == 0 ? std::string() : store.correspondents[static_cast<std::size_t>(j)].name.str();
+}
+
+struct AddressCase {
+    const char* what;
+    std::function<void()> setup;   // after emptyFile(12)
+    std::string script;
+    std::function<void()> check;
+};
+
+TEST(AddressEntry, SharedAddressesResidentsAndCorrections) {
+    // Co-owners are added in the order ALPHA, BRAVO, CHARLIE (index = name order).
+    const AddressCase cases[] = {
+        {"a city typed for a shared address changes it for the shown co-owner only",
+         [] {
+             std::int16_t a = address("RUE X", "PARIS", 75001);
+             addCoowner("ALPHA", a);
+             addCoowner("BRAVO", a);
+         },
+         CITY + "key Esc\ntype LILLE\nkey Enter\nwait 10\n" + END_ADDRESSES,
+         [] {
+             EXPECT_NE(store.coowners[1].address, store.coowners[2].address);
+             EXPECT_EQ(addressOf(1).line, "RUE X");
+             EXPECT_EQ(addressOf(1).city, "LILLE");
+             EXPECT_EQ(addressOf(1).postalCode, 75001);
+             EXPECT_EQ(addressOf(2).city, "PARIS");
+         }},
+        {"a postal code typed for a shared address changes it for the shown co-owner only",
+         [] {
+             std::int16_t a = address("RUE X", "PARIS", 75001);
+             addCoowner("ALPHA", a);
+             addCoowner("BRAVO", a);
+         },
+         NEXT + POSTAL + "key Esc\ntype 01200\n" + END_ADDRESSES,
+         [] {
+             EXPECT_EQ(addressOf(1).postalCode, 75001);
+             EXPECT_EQ(addressOf(2).postalCode, 1200);
+             EXPECT_EQ(addressOf(2).line, "RUE X");
+             EXPECT_EQ(addressOf(2).city, "PARIS");
+         }},
+        {"an address of its own is corrected in place",
+         [] { addCoowner("ALPHA", address("RUE X", "PARIS", 75001)); },
+         CITY + "key Esc\ntype NICE\nkey Enter\nwait 10\n" + END_ADDRESSES,
+         [] {
+             EXPECT_EQ(store.coowners[1].address, 1);
+             EXPECT_EQ(store.addressCount, 1);
+             EXPECT_EQ(addressOf(1).city, "NICE");
+         }},
+        {"Identique links every resident to one co-ownership address",
+         [] {
+             addCoowner("ALPHA");
+             addCoowner("BRAVO");
+         },
+         SAME_ADDRESS + NEXT + SAME_ADDRESS + END_ADDRESSES,
+         [] {
+             EXPECT_EQ(store.addressCount, 1);
+             EXPECT_EQ(store.coowners[1].address, 1);
+             EXPECT_EQ(store.coowners[2].address, 1);
+             EXPECT_EQ(addressOf(1).line, "LES TILLEULS");
+             EXPECT_EQ(addressOf(1).city, "LYON");
+             EXPECT_EQ(addressOf(1).postalCode, 1000);
+         }},
+        {"a resident's city cannot be typed: the co-ownership's address stays shared",
+         [] {
+             std::int16_t home = address("LES TILLEULS", "LYON", 1000);
+             addCoowner("ALPHA", home);
+             addCoowner("BRAVO", home);
+         },
+         CITY + "type PARIS\nkey Enter\nwait 10\n" + POSTAL + "type 75001\nkey Enter\nwait 10\n" + END_ADDRESSES,
+         [] {
+             EXPECT_EQ(store.addressCount, 1);
+             EXPECT_EQ(store.coowners[1].address, store.coowners[2].address);
+             EXPECT_EQ(addressOf(1).city, "LYON");
+             EXPECT_EQ(addressOf(1).postalCode, 1000);
+         }},
+        {"Autre drops a resident's link but keeps another address",
+         [] {
+             addCoowner("ALPHA", address("LES TILLEULS", "LYON", 1000));
+             addCoowner("BRAVO", address("RUE X", "PARIS", 75001));
+         },
+         OTHER_ADDRESS + NEXT + OTHER_ADDRESS + OTHER_ADDRESS + END_ADDRESSES,
+         [] {
+             EXPECT_EQ(store.coowners[1].address, 0);
+             EXPECT_EQ(store.coowners[2].address, 2);
+         }},
+        {"a corrected line keeps the co-owner's city and postal code",
+         [] {
+             std::int16_t a = address("RUE X", "PARIS", 75001);
+             addCoowner("ALPHA", a);
+             addCoowner("BRAVO", a);
+         },
+         LINE + "key Esc\ntype RUE Y\n" + END_ADDRESSES,
+         [] {
+             EXPECT_EQ(addressOf(1).line, "RUE Y");
+             EXPECT_EQ(addressOf(1).city, "PARIS");
+             EXPECT_EQ(addressOf(1).postalCode, 75001);
+             EXPECT_EQ(addressOf(2).line, "RUE X");
+         }},
+        {"Enter through an unchanged lower-case address changes nothing",
+         [] {
+             std::int16_t a = address("rue x", "paris", 75001);
+             addCoowner("ALPHA", a);
+             addCoowner("BRAVO", a);
+         },
+         LINE + "key Enter\nwait 10\nkey Enter\nwait 10\nkey Enter\nwait 10\n" + END_ADDRESSES,
+         [] {
+             EXPECT_EQ(store.addressCount, 1);
+             EXPECT_EQ(store.coowners[1].address, 1);
+             EXPECT_EQ(addressOf(1).line, "rue x");
+             EXPECT_EQ(addressOf(1).city, "paris");
+         }},
+        {"line, postal code and city in one Enter chain",
+         [] { addCoowner("ALPHA"); },
+         LINE + "type RUE Z\nkey Enter\nwait 10\ntype 13001\nkey Enter\nwait 10\ntype MARSEILLE\nkey Enter\nwait 10\n" + END_ADDRESSES,
+         [] {
+             EXPECT_EQ(addressOf(1).line, "RUE Z");
+             EXPECT_EQ(addressOf(1).postalCode, 13001);
+             EXPECT_EQ(addressOf(1).city, "MARSEILLE");
+         }},
+        {"the co-ownership's name typed as a line makes a resident",
+         [] {
+             addCoowner("ALPHA", address("LES TILLEULS", "LYON", 1000));
+             addCoowner("BRAVO");
+         },
+         NEXT + LINE + "type LES TILLEULS\n" + END_ADDRESSES,
+         [] {
+             EXPECT_EQ(store.coowners[2].address, store.coowners[1].address);
+             EXPECT_EQ(store.addressCount, 1);
+         }},
+        {"an emptied line removes the address",
+         [] { addCoowner("ALPHA", address("RUE X", "PARIS", 75001)); },
+         LINE + "key Esc\n" + END_ADDRESSES, [] { EXPECT_EQ(store.coowners[1].address, 0); }},
+        {"building typed for a resident",
+         [] { addCoowner("ALPHA", address("LES TILLEULS", "LYON", 1000)); },
+         BUILDING + "type b2\nkey Enter\nwait 10\n" + END_ADDRESSES, [] { EXPECT_EQ(store.coowners[1].building, "B2"); }},
+        {"a correspondent typed, then removed; its record stays",
+         [] {
+             addCoowner("ALPHA");
+             addCoowner("BRAVO", 0, data::findOrAddCorrespondent("GERANT"));
+         },
+         CORRESPONDENT + "type GERANT\n" + NEXT + CORRESPONDENT + "key Esc\n" + END_ADDRESSES,
+         [] {
+             EXPECT_EQ(correspondentOf(1), "GERANT");
+             EXPECT_EQ(correspondentOf(2), "");
+             EXPECT_EQ(store.correspondentCount, 1);
+         }},
+        {"an untouched lower-case correspondent keeps its record",
+         [] { addCoowner("ALPHA", 0, data::findOrAddCorrespondent("gerant")); },
+         CORRESPONDENT + "key Enter\nwait 10\n" + END_ADDRESSES,
+         [] {
+             EXPECT_EQ(correspondentOf(1), "gerant");
+             EXPECT_EQ(store.correspondentCount, 1);
+         }},
+        {"the arrows go round: previous from the first shows the last",
+         [] {
+             addCoowner("ALPHA");
+             addCoowner("BRAVO");
+             addCoowner("CHARLIE");
+         },
+         PREVIOUS + CORRESPONDENT + "type P1\n" + NEXT + NEXT + CORRESPONDENT + "type P2\n" + END_ADDRESSES,
+         [] {
+             EXPECT_EQ(correspondentOf(3), "P1");
+             EXPECT_EQ(correspondentOf(2), "P2");
+         }},
+        {"letters jump by initial, past the names when none is that late",
+         [] {
+             addCoowner("DUPONT");
+             addCoowner("MARTIN");
+             addCoowner("PETIT");
+         },
+         letter('N') + CORRESPONDENT + "type N\n" + letter('M') + CORRESPONDENT + "type M\n" + letter('Z') +
+             CORRESPONDENT + "type Z\n" + END_ADDRESSES,
+         [] {
+             EXPECT_EQ(correspondentOf(1), "Z");
+             EXPECT_EQ(correspondentOf(2), "M");
+             EXPECT_EQ(correspondentOf(3), "N");
+         }},
+        {"skipping the addressed co-owners goes round once and ends at the first",
+         [] {
+             addCoowner("ALPHA", address("RUE A", "PARIS", 75001));
+             addCoowner("BRAVO");
+             addCoowner("CHARLIE", address("RUE C", "PARIS", 75001));
+             addCoowner("DELTA");
+         },
+         SKIP_YES + NEXT + CORRESPONDENT + "type X1\n" + NEXT + CORRESPONDENT + "type X2\n" + NEXT +
+             CORRESPONDENT + "type X3\n" + NEXT + CORRESPONDENT + "key Esc\ntype X4\n" + END_ADDRESSES,
+         [] {
+             EXPECT_EQ(correspondentOf(4), "X2");
+             EXPECT_EQ(correspondentOf(1), "X3");   // past the last: the first, and the skipping ends
+             EXPECT_EQ(correspondentOf(2), "X4");   // so the next arrow steps one by one again
+             EXPECT_EQ(correspondentOf(3), "");
+         }},
+        {"skipping with every co-owner addressed goes back to the first",
+         [] {
+             addCoowner("ALPHA", address("RUE A", "PARIS", 75001));
+             addCoowner("BRAVO", address("RUE B", "PARIS", 75001));
+         },
+         NEXT + SKIP_YES + NEXT + CORRESPONDENT + "type X\n" + NEXT + CORRESPONDENT + "type Y\n" + END_ADDRESSES,
+         [] {
+             EXPECT_EQ(correspondentOf(1), "X");
+             EXPECT_EQ(correspondentOf(2), "Y");   // the mode went off: next steps one by one
+         }},
+    };
+    for (const AddressCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyFile(12);
+        c.setup();
+        ASSERT_TRUE(runScreen(c.script, maintenance::runAddressEntry, "addresses"));
+        c.check();
+    }
+}
+
+TEST(AddressEntry, FullTablesRefuseAndKeepTheLinks) {
+    emptyFile(12);
+    for (int i = 1; i <= data::MAX_ADDRESSES; ++i) address("RUE " + std::to_string(i), "PARIS", 75001);
+    for (int i = 1; i <= data::MAX_CORRESPONDENTS; ++i) data::findOrAddCorrespondent("G" + std::to_string(i));
+    addCoowner("ALPHA", 5, 7);
+    addCoowner("BRAVO", 9);
+    std::string script = SAME_ADDRESS + "key Enter\nwait 10\n"                          // no room for the co-ownership's
+                         + CORRESPONDENT + "key Esc\ntype NOUVEAU\nkey Enter\nwait 10\nkey Enter\nwait 10\n"   // nor a new name
+                         + NEXT + CITY + "key Esc\ntype NICE\nkey Enter\nwait 10\n"    // not shared: in place
+                         + LINE + "key Esc\ntype RUE NEUVE\nkey Enter\nwait 10\nkey Enter\nwait 10\n"  // a new line: no room
+                         + END_ADDRESSES;
+    ASSERT_TRUE(runScreen(script, maintenance::runAddressEntry, "addresses-full"));
+    EXPECT_EQ(store.addressCount, data::MAX_ADDRESSES);
+    EXPECT_EQ(store.correspondentCount, data::MAX_CORRESPONDENTS);
+    EXPECT_EQ(store.coowners[1].address, 5);
+    EXPECT_EQ(store.coowners[1].correspondent, 7);
+    EXPECT_EQ(store.coowners[2].address, 9);
+    EXPECT_EQ(addressOf(2).line, "RUE 9");
+    EXPECT_EQ(addressOf(2).city, "NICE");
+}
+
+TEST(AddressEntry, NotOpenedWithoutCoowners) {
+    emptyFile(12);
+    EXPECT_TRUE(runScreen("", maintenance::runAddressEntry, "addresses-none"));
+}
+
+struct LetterCase {
+    char letter;
+    const char* shown;
+};
+
+TEST(AddressEntry, JumpToLetterComparesTheFirstByte) {
+    emptyFile(10);
+    addCoowner("PETIT");
+    addCoowner("DUPONT");
+    addCoowner("");
+    addCoowner("\x90TIENNE");   // capital E acute, after every letter
+    addCoowner("MARTIN");
+    data::sortCoownersByName();
+    const LetterCase cases[] = {{'A', "DUPONT"}, {'D', "DUPONT"}, {'E', "MARTIN"}, {'M', "MARTIN"},
+                                {'N', "PETIT"},  {'Q', "\x90TIENNE"}, {'Z', "\x90TIENNE"}};
+    for (const LetterCase& c : cases) {
+        maintenance::jumpToLetter(c.letter);
+        int k = maintenance::coownerAtPosition(maintenance::addressEntryPosition);
+        EXPECT_EQ(store.coowners[static_cast<std::size_t>(k)].name, c.shown) << "letter " << c.letter;
+    }
+    emptyFile(10);
+    addCoowner("ALPHA");
+    maintenance::jumpToLetter('Z');
+    EXPECT_EQ(maintenance::addressEntryPosition, 1);
+}
+
+TEST(EntrySupport, PostalCodesKeepFiveDigitsAndUntouchedFieldsAreRecognised) {
+    const std::pair<std::int32_t, const char*> codes[] = {
+        {0, ""}, {1000, "01000"}, {75001, "75001"}, {1, "00001"}, {123456, "123456"}, {-5, "   -5"}};
+    for (const auto& [code, text] : codes) EXPECT_EQ(maintenance::postalCodeText(code), text) << code;
+    const std::pair<const char*, std::int32_t> digits[] = {{"", 0}, {"01000", 1000}, {"75001", 75001}, {"12A", 0}};
+    for (const auto& [text, value] : digits) EXPECT_EQ(maintenance::digitsValue(text), value) << text;
+    EXPECT_TRUE(maintenance::entryUnchanged("DUPONT", "dupont"));
+    EXPECT_TRUE(maintenance::entryUnchanged("DUPONT", "  Dupont"));
+    EXPECT_TRUE(maintenance::entryUnchanged("   ", "   "));
+    EXPECT_FALSE(maintenance::entryUnchanged("DUPONT", "DUPOND"));
+    EXPECT_FALSE(maintenance::entryUnchanged("", "X"));
+}
+
+// --- vote screen ------------------------------------------------------------------------------
+
+TEST(VoteCountScreen, WithoutCoownersTheStripDoesNothing) {
+    emptyFile(12);
+    data::computeTotalsAndVotes();
+    std::string script = click(87, 333) + click(555, 333) + click(122, 333) + click(522, 333) + "key Enter\nwait 10\n";
+    EXPECT_TRUE(runScreen(script, maintenance::runVoteCountScreen, "votes-none"));
+}
+
+}  // namespace
