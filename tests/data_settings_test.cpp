@@ -1,0 +1,154 @@
+// The ".DFT" settings files and the DOS error box that reports a damaged one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "data/fic_file.hpp"
+#include "platform/backend.hpp"
+#include "platform/dos_files.hpp"
+#include "platform/graphics.hpp"
+#include "platform/input.hpp"
+#include "printing/printer_settings.hpp"
+#include "tests/support/run_script.hpp"
+#include "ui/file_selector.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using printing::printerSettings;
+using printing::RuleSet;
+using testsupport::readWholeFile;
+using testsupport::writeWholeFile;
+
+// Answers every box with Enter, as a user taking the default would.
+struct EnterEveryPoll : backend::Backend {
+    void poll() override {
+        if (!input::flushing() && input::keysWaiting() == 0) input::pushKey({13, input::scan::ENTER});
+    }
+    void delay(int) override {}
+};
+
+class Settings : public ::testing::Test {
+protected:
+    fs::path dir;
+    ShortText<79> savedDirectory;
+    void SetUp() override {
+        dosfs::ioResult();
+        dir = testsupport::freshDir(std::string("dft-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        savedDirectory = ui::workDirectory;
+        ui::workDirectory = dir.string() + "/";
+        printerSettings = printing::PrinterSettings{};
+        printing::ruleSet = RuleSet::Original;
+    }
+    void TearDown() override {
+        ui::workDirectory = savedDirectory;
+        printerSettings = printing::PrinterSettings{};
+        printing::ruleSet = RuleSet::Original;
+        dosfs::ioResult();
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+};
+
+TEST_F(Settings, ReadingTakesWhatTheFileHolds) {
+    struct Case {
+        const char* what;
+        std::string content;   // empty: no file
+        const char* setup;
+        int lines;
+        int paper;
+    };
+    const Case cases[] = {
+        {"three lines", "27,64\r\n72\r\n1\r\n", "27,64", 72, 1},
+        {"no file changes nothing", "", "", 66, 0},
+        {"numbers reduced to their low byte", "27\r\n322\r\n257\r\n", "27", 66, 1},
+        {"setup string cut to 34 characters", std::string(40, '9') + "\r\n60\r\n0\r\n", "9999999999999999999999999999999999", 60, 0},
+        {"only the setup line", "27,120\r\n", "27,120", 66, 0},
+        {"a page of 0 lines would never end", "\r\n0\r\n1\r\n", "", 66, 1},
+        {"LF line ends", "27,48\n70\n1\n", "27,48", 70, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        printerSettings = printing::PrinterSettings{};
+        fs::remove(dir / "DUPONT.DFT");
+        if (!c.content.empty()) writeWholeFile(dir / "dupont.dft", c.content);
+        printing::readPrinterSettings(path("DUPONT.DFT"));
+        EXPECT_EQ(printerSettings.setupString.view(), c.setup);
+        EXPECT_EQ(printerSettings.linesPerPage, c.lines);
+        EXPECT_EQ(printerSettings.paperMode, c.paper);
+        EXPECT_EQ(dosfs::ioResult(), 0);
+        fs::remove(dir / "dupont.dft");
+    }
+}
+
+TEST_F(Settings, TheGeneralFileMayCarryTheRuleSet) {
+    struct Case {
+        const char* what;
+        std::string content;
+        RuleSet before, after;
+    };
+    const Case cases[] = {
+        {"current rules", "\r\n66\r\n0\r\n1\r\n", RuleSet::Original, RuleSet::Current},
+        {"original rules", "\r\n66\r\n0\r\n0\r\n", RuleSet::Current, RuleSet::Original},
+        {"three lines keep the rule set", "\r\n66\r\n0\r\n", RuleSet::Original, RuleSet::Original},
+        {"blanks around the value", "\r\n66\r\n0\r\n 1 \r\n", RuleSet::Original, RuleSet::Current},
+        {"a value we do not know", "\r\n66\r\n0\r\n7\r\n", RuleSet::Original, RuleSet::Original},
+        {"text we do not know", "\r\n66\r\n0\r\nRIEN\r\n", RuleSet::Current, RuleSet::Current},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeWholeFile(dir / "TALMEDOR.DFT", c.content);
+        printing::ruleSet = c.before;
+        printing::readGeneralSettings();
+        EXPECT_EQ(printing::ruleSet, c.after);
+        EXPECT_EQ(dosfs::ioResult(), 0);
+    }
+    // The per-file companion never carries it.
+    writeWholeFile(dir / "X.DFT", "\r\n66\r\n0\r\n1\r\n");
+    printing::ruleSet = RuleSet::Original;
+    printing::readPrinterSettings(path("X.DFT"));
+    EXPECT_EQ(printing::ruleSet, RuleSet::Original);
+}
+
+TEST_F(Settings, WritingGivesThreeLinesOrFourForTheGeneralFile) {
+    printerSettings.setupString = "27,64,27,67,0,12";
+    printerSettings.linesPerPage = 72;
+    printerSettings.paperMode = 1;
+    printing::ruleSet = RuleSet::Current;
+    printing::writePrinterSettings(path("DUPONT.DFT"));
+    printing::writeGeneralSettings();
+    EXPECT_EQ(readWholeFile(dir / "DUPONT.DFT"), "27,64,27,67,0,12\r\n72\r\n1\r\n");
+    EXPECT_EQ(readWholeFile(dir / "TALMEDOR.DFT"), "27,64,27,67,0,12\r\n72\r\n1\r\n1\r\n");
+    EXPECT_EQ(dosfs::ioResult(), 0);
+
+    printerSettings = printing::PrinterSettings{};
+    printing::ruleSet = RuleSet::Original;
+    printing::readGeneralSettings();
+    EXPECT_EQ(printerSettings.setupString.view(), "27,64,27,67,0,12");
+    EXPECT_EQ(printerSettings.linesPerPage, 72);
+    EXPECT_EQ(printerSettings.paperMode, 1);
+    EXPECT_EQ(printing::ruleSet, RuleSet::Current);
+}
+
+TEST_F(Settings, ADamagedNumberIsReportedInTheErrorBoxAndChangesNothing) {
+    EnterEveryPoll answer;
+    backend::install(&answer);
+    const std::string log = path("text.log");
+    gfx::setTextLogPath(log.c_str());
+
+    writeWholeFile(dir / "BAD.DFT", "27,64\r\nSOIXANTE\r\n1\r\n");
+    printing::readPrinterSettings(path("BAD.DFT"));
+
+    gfx::setTextLogPath(nullptr);
+    backend::install(nullptr);
+    EXPECT_EQ(printerSettings.setupString.view(), "27,64");
+    EXPECT_EQ(printerSettings.linesPerPage, 66);
+    EXPECT_EQ(printerSettings.paperMode, 0);   // not read past the damaged line
+    EXPECT_EQ(dosfs::ioResult(), 0);           // reported and cleared
+    const std::string shown = readWholeFile(log);
+    EXPECT_NE(shown.find("320 230 11 Attention Erreur DOS\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("320 250 11 No 106\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" VU\n"), std::string::npos) << shown;
+}
+
+}  // namespace
