@@ -199,12 +199,11 @@ void runAttendanceScreen() {
     drawCandidateCount = 0;
     attendanceScreen = AttendanceScreenState{};
     drawAttendanceScreen();
-    // A button already down when the screen opens is not a press on it.
-    bool leftWasDown = true;
+    // A button still down from what opened the screen is not a press on it.
+    bool leftWasDown = ui::MouseState.buttons != 0;
     for (;;) {
         ui::pollMouse();
         const bool press = ui::MouseState.buttons == 1 && !leftWasDown;
-        leftWasDown = ui::MouseState.buttons != 0;
         if (press) onPress(ui::MouseState.x, ui::MouseState.y);
 
         const int choice = ui::hitTestButtons(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons,
@@ -219,6 +218,9 @@ void runAttendanceScreen() {
             if (field >= 0) editProxyCount(field - FIRST_PROXY_FIELD_SLOT);
         }
         ui::defaultButton = RETURN_BUTTON_SLOT;
+        // Taken after whatever ran: a box waits for the release of the press
+        // that closed it, and the next press must count.
+        leftWasDown = ui::MouseState.buttons != 0;
     }
     ui::drawDesktop();
 }

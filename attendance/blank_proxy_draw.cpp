@@ -61,12 +61,19 @@ std::int32_t askProxyVotes(int proxyCount) {
     ui::drawField(VOTES_FIELD_SLOT, 290, 230, 61, "Voix", "");
     ui::defaultPending = 0xFF;
     ui::drawButton(320, 350, 70, "Retour", VOTES_BUTTON_SLOT, ui::ButtonStyle::Raised);
-    ui::flushKeys();
+    // No flush: the field is open at once, and digits typed ahead belong to it.
     std::string votes;
     bool edit = true;   // the field is open at once; a click on it opens it again
     for (;;) {
-        if (edit) votes = ui::editField(VOTES_FIELD_SLOT, ui::DIGIT_CHARS, votes, 6);
-        else ui::pollMouse();
+        if (edit) {
+            votes = ui::editField(VOTES_FIELD_SLOT, ui::DIGIT_CHARS, votes, 6);
+            if (ui::lastExitKey == ENTER) {
+                ui::lastExitKey = 0;
+                break;
+            }
+        } else {
+            ui::pollMouse();
+        }
         edit = false;
         if (ui::hitTestFields(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons, VOTES_FIELD_SLOT,
                               VOTES_FIELD_SLOT) == VOTES_FIELD_SLOT) {

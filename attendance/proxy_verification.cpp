@@ -231,11 +231,11 @@ void runProxyVerification() {
     clearVerificationMarks();
     drawVerificationScreen();
     askHolderType();
-    bool leftWasDown = true;   // the press that opened the screen is not a click here
+    // A button still down from what opened the screen is not a press on it.
+    bool leftWasDown = ui::MouseState.buttons != 0;
     for (;;) {
         ui::pollMouse();
         const bool press = ui::MouseState.buttons == 1 && !leftWasDown;
-        leftWasDown = ui::MouseState.buttons != 0;
         if (press) {
             const int x = ui::MouseState.x, y = ui::MouseState.y;
             const PanelHit hit = letterJumpPanelAt(ATTENDANCE_PANEL_TOP, x, y);
@@ -252,10 +252,8 @@ void runProxyVerification() {
         const int choice = ui::hitTestButtons(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons,
                                               RESET_BUTTON_SLOT, BACK_BUTTON_SLOT);
         if (choice == BACK_BUTTON_SLOT) break;
-        if (choice == RESET_BUTTON_SLOT) {
-            resetPage();
-            leftWasDown = true;
-        }
+        if (choice == RESET_BUTTON_SLOT) resetPage();
+        leftWasDown = ui::MouseState.buttons != 0;   // after the boxes, as on the attendance screen
     }
     clearVerificationMarks();
 }

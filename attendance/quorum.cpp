@@ -27,7 +27,7 @@ constexpr std::array<MajorityRowLayout, 5> MAJORITY_ROWS = {{
 constexpr int SUITE_SLOT = 0;
 constexpr int FIRST_BOX_SLOT = 40;   // ten check boxes
 constexpr int YES_BOX_X = 373, NO_BOX_X = 427;
-constexpr int RULE_LINE_X = 150, RULE_LINE_Y = 212;   // under the statement, above the frame
+constexpr int RULE_LINE_X = 150, RULE_LINE_Y = 386;   // left of "Suite", on its label's line
 
 }  // namespace
 
@@ -64,7 +64,7 @@ std::array<std::string, 4> quorumStatement(const QuorumFigures& q) {
 }
 
 std::string_view ruleSetLine() {
-    return printing::ruleSet == printing::RuleSet::Current ? "Règles : loi en vigueur"_cp : "Règles : d'origine"_cp;
+    return printing::ruleSet == printing::RuleSet::Current ? "Loi en vigueur" : "Règles d'origine"_cp;
 }
 
 void showQuorum() {

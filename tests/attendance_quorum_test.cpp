@@ -71,9 +71,9 @@ TEST(AttendanceQuorum, StatementLines) {
 
 TEST(AttendanceQuorum, RuleSetLineNamesTheRulesInForce) {
     printing::ruleSet = printing::RuleSet::Original;
-    EXPECT_EQ(attendance::ruleSetLine(), std::string_view("R\x8Agles : d'origine"));
+    EXPECT_EQ(attendance::ruleSetLine(), std::string_view("R\x8Agles d'origine"));
     printing::ruleSet = printing::RuleSet::Current;
-    EXPECT_EQ(attendance::ruleSetLine(), std::string_view("R\x8Agles : loi en vigueur"));
+    EXPECT_EQ(attendance::ruleSetLine(), std::string_view("Loi en vigueur"));
     printing::ruleSet = printing::RuleSet::Original;
 }
 
