@@ -42,6 +42,10 @@ bool drawnAt(const std::vector<Drawn>& log, const std::string& text, int x, int 
 
 const std::string QUIT = "alt Q\nkey Enter\n";
 const std::string NOT_AVAILABLE = "Fonction non disponible";
+// Between two keys for two dialogs in a row: a key delivered while the first
+// dialog closes would be emptied by the second one's keyboard flush, as
+// type-ahead always was.  A pointer move lets the second dialog open first.
+const std::string NEXT_BOX = "move 320 380\n";
 
 testsupport::ScriptRun run(const std::string& name, const std::string& script, const std::string& args = "") {
     return testsupport::runScript(testsupport::freshDir("shell-" + name), script, args);
@@ -73,7 +77,7 @@ TEST(Session, AboutAndLimitsBoxesShowTheirTexts) {
     struct Variant { const char* name; const char* args; bool ems; };
     for (const Variant v : {Variant{"about-ems", "", true}, Variant{"about-heap", "--no-ems", false}}) {
         SCOPED_TRACE(v.name);
-        const auto r = run(v.name, "alt Z\nkey Enter\nkey Enter\n" + QUIT, v.args);
+        const auto r = run(v.name, "alt Z\nkey Enter\n" + NEXT_BOX + "key Enter\n" + QUIT, v.args);
         ASSERT_EQ(r.exitCode, 0) << r.stdErr;
         const auto log = parseLog(r.textLog);
         struct Line { const char* text; int y, colour; };
@@ -113,6 +117,9 @@ TEST(Session, ResetOuiRedrawsAnEmptyDesktop) {
     EXPECT_TRUE(std::filesystem::exists(r.screensDir / "after-reset.png"));
 }
 
+// The main loop reads the pointer once more after each pass, so a script
+// waits a few polls for a pull-down to open before it moves on.
+//
 // Each script ends with the quit question: a handler that opened something
 // by mistake would take those keys and the run would not end with 0.
 struct MenuCase {
@@ -125,11 +132,13 @@ struct MenuCase {
 const std::vector<MenuCase> MENU_CASES = {
     {"alt-a-disabled", "alt A\n", {}, {NOT_AVAILABLE, "Selecteur de fichier"}},
     {"alt-letter-unused", "alt K\n", {}, {NOT_AVAILABLE}},
-    {"click-on-title", "move 80 10\nclick 80 10\n", {}, {NOT_AVAILABLE, "Nom "}},
+    // The pointer must leave the title, or the menu opens again.
+    {"click-on-title", "move 80 10\nclick 80 10\nmove 320 300\n", {}, {NOT_AVAILABLE, "Nom "}},
     {"click-on-grey-item", "move 80 10\nclick 80 59\n", {}, {NOT_AVAILABLE, "Selecteur de fichier"}},
     {"alt-m-update", "alt M\nkey Esc\nkey Enter\n", {NOT_AVAILABLE, "Selecteur de fichier"}, {}},
-    {"alt-i-printer-setup", "alt I\nkey Esc\nclick 211 345\n", {}, {"  Feuille de présence", NOT_AVAILABLE}},
-    {"submenu-third-row", "move 150 10\nmove 300 139\nclick 400 171\nkey Esc\nkey Enter\n",
+    {"alt-i-printer-setup", "alt I\nkey Esc\nkey Enter\n", {NOT_AVAILABLE, "Paramétrage de l'imprimante"},
+     {"  Feuille de présence"}},
+    {"submenu-third-row", "move 150 10\nwait 2\nmove 300 139\nwait 2\nclick 400 171\nkey Esc\nkey Enter\n",
      {NOT_AVAILABLE, "Chargez le fichier  *.SCR à imprimer"}, {"Chargez le fichier  *.P_V à imprimer"}},
     {"rule-set-cancel", "alt G\nkey Esc\n", {"Règles d'origine (5 %)"}, {}},
 };
@@ -148,7 +157,7 @@ TEST(Session, MenuChoicesReachTheirHandlersOnly) {
 }
 
 TEST(Session, SubmenuOpensOnTheRightHalfOfImprimer) {
-    const auto r = run("submenu-open", "move 150 10\nmove 300 139\nshot submenu\nclick 600 300\n" + QUIT);
+    const auto r = run("submenu-open", "move 150 10\nwait 2\nmove 300 139\nwait 2\nclick 600 300\n" + QUIT);
     ASSERT_EQ(r.exitCode, 0) << r.stdErr;
     const auto log = parseLog(r.textLog);
     for (const char* t : {"  Feuille de présence", "  Procès-verbal", "  Détails des votes", "  Enveloppes",

@@ -1,8 +1,9 @@
 #pragma once
-// A backend for toolkit unit tests: each poll delivers the next queued mouse
-// state; once the queue is empty the buttons are up.  Keys go straight into
-// the keyboard buffer.  A test that polls far more than it queued is stuck,
-// and fails instead of hanging.
+// A backend for toolkit unit tests: each mouse poll reads the next queued
+// mouse state (key tests in between see the same state); once the queue is
+// empty the buttons are up.  Keys go straight into the keyboard buffer.  A
+// test that polls far more than it queued is stuck, and fails instead of
+// hanging.
 #include <deque>
 #include <stdexcept>
 #include <string_view>
@@ -22,11 +23,22 @@ struct QueueBackend : backend::Backend {
     long idlePolls = 0;
     static constexpr long STUCK = 100000;
 
+    bool unread = false;
+    std::uint64_t readsAtDelivery = 0;
+
     void poll() override {
+        // The state delivered last stays until a mouse poll has read it.
+        if (unread && input::mouseReads() == readsAtDelivery) {
+            input::setMouse(last.x, last.y, last.buttons);
+            return;
+        }
+        unread = false;
         if (!queue.empty()) {
             last = queue.front();
             queue.pop_front();
             idlePolls = 0;
+            unread = true;
+            readsAtDelivery = input::mouseReads();
         } else {
             last.buttons = 0;
             if (++idlePolls > STUCK) throw std::runtime_error("the code under test polls forever");
@@ -44,6 +56,8 @@ struct InputScope {
         input::setShiftState(0);
         input::setMouse(320, 240, 0);
         backend::install(&backend);
+        // Whatever an earlier test left open is no concern of this one.
+        while (ui::saveDepth() > 0) ui::restoreRegion();
         ui::lastScanCode = 0;
         ui::lastExitKey = 0;
         ui::defaultPending = 0;

@@ -23,7 +23,8 @@ void drawTestButtons(int defaultSlot) {
     ui::defaultPending = 0;
     for (const B& b : buttons) {
         if (b.slot == defaultSlot) ui::defaultPending = 0xFF;
-        ui::drawButton(b.cx, b.cy, b.width, "B" + std::to_string(b.slot), b.slot, ButtonStyle::Raised);
+        const std::string label = std::to_string(b.slot);
+        ui::drawButton(b.cx, b.cy, b.width, label, b.slot, ButtonStyle::Raised);
     }
 }
 
@@ -70,8 +71,12 @@ TEST(Buttons, HitTestFollowsBordersSlotsAndTheDefault) {
         ui::lastExitKey = c.lastExitKey;
         if (c.enter) in.enter();
         EXPECT_EQ(ui::hitTestButtons(c.x, c.y, c.buttons, c.first, c.last), c.expected);
-        if (c.enter && !(c.buttons == 1 && c.expected >= 0)) EXPECT_EQ(input::keysWaiting(), 0) << "the key is consumed";
-        if (c.expected >= 0) EXPECT_EQ(ui::defaultButton, 0xFF) << "a choice ends the default";
+        if (c.enter && !(c.buttons == 1 && c.expected >= 0)) {
+            EXPECT_EQ(input::keysWaiting(), 0) << "the key is consumed";
+        }
+        if (c.expected >= 0) {
+            EXPECT_EQ(ui::defaultButton, 0xFF) << "a choice ends the default";
+        }
     }
 }
 
@@ -173,7 +178,9 @@ TEST(Choices, ALeftClickMakesOneSlotTheOnlyOneOn) {
         EXPECT_EQ(got, c.expected);
         const int on = c.onSlot == 0 ? 3 : c.onSlot;
         for (int slot = 2; slot <= 4; ++slot) EXPECT_EQ(ui::widget(slot).state, slot == on ? 2 : 1) << "slot " << slot;
-        if (c.onSlot != 0) EXPECT_TRUE(ui::widget(2).label.empty()) << "the redraw leaves empty labels";
+        if (c.onSlot != 0) {
+            EXPECT_TRUE(ui::widget(2).label.empty()) << "the redraw leaves empty labels";
+        }
     }
 }
 
@@ -245,6 +252,8 @@ class SaveStack : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         gfx::initGraph();
+        while (ui::saveDepth() > 0) ui::restoreRegion();
+        ui::releaseExpandedMemory();
         ems::setAvailable(GetParam());
         ui::claimExpandedMemory();
         ASSERT_EQ(ui::emsInUse, GetParam());
@@ -260,11 +269,11 @@ TEST_P(SaveStack, ThreeNestedDialogsCloseBackToTheSameScreen) {
     uitest::InputScope in;
     paintPattern();
     const std::vector<std::uint8_t> before = screenCopy();
-    ui::openDialog(400, 300, "Un", 1);
+    ui::openDialog(300, 200, "Un", 1);
     const std::vector<std::uint8_t> afterFirst = screenCopy();
-    ui::openDialog(300, 200, "Deux", 1);
+    ui::openDialog(200, 150, "Deux", 1);
     const std::vector<std::uint8_t> afterSecond = screenCopy();
-    ui::openDialog(200, 100, "Trois", 1);
+    ui::openDialog(120, 80, "Trois", 1);
     EXPECT_EQ(ui::saveDepth(), 3);
     EXPECT_NE(screenCopy(), afterSecond);
     ui::closeDialog();
