@@ -4,6 +4,4 @@
 #include "ui/boxes.hpp"
 
 namespace maintenance {
-void createCoownership() { ui::showNotYetAvailable(); }
-void updateCoownership() { ui::showNotYetAvailable(); }
 }  // namespace maintenance
