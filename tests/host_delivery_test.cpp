@@ -30,12 +30,15 @@ protected:
         sysclock::setVirtual(wasVirtual);
     }
 
+    std::filesystem::path screens;
+
     void play(const std::string& text, long stallLimit = 200000, long endGrace = 0) {
         headless::Script script;
         headless::ParseError error;
         ASSERT_TRUE(headless::parseScript(text, script, error)) << error.message;
         headless::Settings settings;
-        settings.screensDir = testsupport::freshDir("host-delivery").string();
+        screens = testsupport::freshDir("host-delivery");
+        settings.screensDir = screens.string();
         settings.stallLimit = stallLimit;
         settings.endGrace = endGrace;
         headless::start(std::move(script), settings);
@@ -156,11 +159,24 @@ TEST_F(Delivery, DateAndPrinterStatusTakeEffectWhenReached) {
     EXPECT_EQ(printerport::status(), 0x18);
 }
 
-TEST_F(Delivery, TheEndOfTheScriptEndsTheRunWithCode3) {
+TEST_F(Delivery, AShotIsTakenAtThePollThatFollowsThePreviousAction) {
+    play("key a\nshot one\nkey b\n", 200000, 1000);
+    EXPECT_TRUE(input::keyPressed());
+    EXPECT_TRUE(input::keyPressed());
+    EXPECT_FALSE(std::filesystem::exists(screens / "one.png")) << "not while the key waits";
+    EXPECT_EQ(input::readKey().ch, 'a');
+    EXPECT_FALSE(std::filesystem::exists(screens / "one.png")) << "not before the program polls again";
+    EXPECT_TRUE(input::keyPressed());
+    EXPECT_TRUE(std::filesystem::exists(screens / "one.png"));
+}
+
+TEST_F(Delivery, TheEndOfTheScriptEndsTheRunWithCode3AndALastShot) {
     play("key a\n", 200000, 5);
     EXPECT_EQ(input::readKey().ch, 'a');
     for (int i = 0; i < 5; ++i) EXPECT_EQ(exitOf([] { input::mousePoll(); }), -1) << "grace poll " << i;
+    EXPECT_FALSE(std::filesystem::exists(screens / "last.png"));
     EXPECT_EQ(exitOf([] { input::mousePoll(); }), headless::EXIT_SCRIPT_ENDED);
+    EXPECT_TRUE(std::filesystem::exists(screens / "last.png"));
 }
 
 TEST_F(Delivery, AnActionNeverTakenEndsTheRunWithCode4) {
