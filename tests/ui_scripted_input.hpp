@@ -19,10 +19,11 @@
 namespace scripted {
 
 struct Step {
-    enum class Kind { Key, Mouse, Call } kind;
+    enum class Kind { Key, Mouse, Call, Until } kind;
     input::Key key{};
     int x = 0, y = 0, buttons = 0;
     std::function<void()> call;
+    std::function<bool()> until;
 };
 
 struct LazyInput : backend::Backend {
@@ -34,7 +35,12 @@ struct LazyInput : backend::Backend {
 
     void poll() override {
         if (mouseUnread && input::mouseReads() > readsAtDelivery) mouseUnread = false;
-        if (!steps.empty() && input::keysWaiting() == 0 && !mouseUnread && !input::flushing()) {
+        if (!steps.empty() && steps.front().kind == Step::Kind::Until && steps.front().until()) {
+            steps.pop_front();
+            idlePolls = 0;
+        }
+        if (!steps.empty() && steps.front().kind != Step::Kind::Until && input::keysWaiting() == 0 && !mouseUnread &&
+            !input::flushing()) {
             Step s = std::move(steps.front());
             steps.pop_front();
             idlePolls = 0;
@@ -46,6 +52,7 @@ struct LazyInput : backend::Backend {
                 readsAtDelivery = input::mouseReads();
                 break;
             case Step::Kind::Call: s.call(); break;
+            case Step::Kind::Until: break;
             }
             return;
         }
@@ -77,7 +84,7 @@ struct Session {
     Session& operator=(const Session&) = delete;
 
     Session& key(std::uint8_t ch, std::uint8_t scan) {
-        in.steps.push_back({Step::Kind::Key, {ch, scan}, 0, 0, 0, {}});
+        in.steps.push_back({Step::Kind::Key, {ch, scan}, 0, 0, 0, {}, {}});
         return *this;
     }
     Session& ext(std::uint8_t scan) { return key(0, scan); }
@@ -89,7 +96,7 @@ struct Session {
         return *this;
     }
     Session& mouse(int x, int y, int buttons) {
-        Step s{Step::Kind::Mouse, {}, 0, 0, 0, {}};
+        Step s{Step::Kind::Mouse, {}, 0, 0, 0, {}, {}};
         s.x = x;
         s.y = y;
         s.buttons = buttons;
@@ -99,10 +106,20 @@ struct Session {
     // The pointer arrives, presses, releases.
     Session& click(int x, int y) { return mouse(x, y, 0).mouse(x, y, 1).mouse(x, y, 0); }
     Session& then(std::function<void()> f) {
-        Step s{Step::Kind::Call, {}, 0, 0, 0, {}};
+        Step s{Step::Kind::Call, {}, 0, 0, 0, {}, {}};
         s.call = std::move(f);
         in.steps.push_back(std::move(s));
         return *this;
+    }
+    // Holds the next steps back until the screen reaches a state (a box opened, say).
+    Session& until(std::function<bool()> ready) {
+        Step s{Step::Kind::Until, {}, 0, 0, 0, {}, std::move(ready)};
+        in.steps.push_back(std::move(s));
+        return *this;
+    }
+    // Holds the next steps back until that many dialogs are open.
+    Session& untilDepth(int depth) {
+        return until([depth] { return ui::saveDepth() == depth; });
     }
     // One poll in which nothing new happens.
     Session& idle() { return then([] {}); }
