@@ -18,6 +18,7 @@ int runBox(int width, int height, std::string_view title, std::initializer_list<
             ui::drawText(line.text, 320, line.y);
         }
     }
+    if (defaultIndex < 0) ui::defaultButton = 0xFF;   // no Enter answer left over from the screen below
     int slot = BOX_FIRST_SLOT, index = 0;
     for (const BoxButton& b : buttons) {
         if (index == defaultIndex) ui::defaultPending = 0xFF;

@@ -1,0 +1,93 @@
+// The attendance list at its full size of 700 co-owners: redrawing a page,
+// marking a co-owner with the running total, and saving then reloading ".LIS".
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "attendance/attendance_file.hpp"
+#include "attendance/attendance_list.hpp"
+#include "attendance/attendance_screen.hpp"
+#include "data/store.hpp"
+#include "platform/graphics.hpp"
+#include "ui/screen.hpp"
+
+namespace {
+
+void fullCoownership() {
+    auto& s = data::store;
+    s.coownershipName = "RESIDENCE LES TILLEULS";
+    s.coownerCount = data::MAX_COOWNERS;
+    for (int i = 1; i <= data::MAX_COOWNERS; ++i) {
+        char name[40];
+        std::snprintf(name, sizeof name, "COPROPRIETAIRE %04d", i);
+        s.coowners[i].name = name;
+        s.coownerOrder[i] = static_cast<std::int16_t>(i);
+        s.coownerVotes[i] = 10 + i % 90;
+    }
+    s.voteTotalAvailable = 0;
+    for (int i = 1; i <= data::MAX_COOWNERS; ++i) s.voteTotalAvailable += s.coownerVotes[i];
+    attendance::clearAttendance();
+    for (int p = 1; p <= data::MAX_COOWNERS; p += 3) attendance::attendanceList[p].attendanceState =
+        attendance::AttendanceState::Present;
+    for (int p = 2; p <= data::MAX_COOWNERS; p += 7) attendance::attendanceList[p].attendanceState =
+        attendance::AttendanceState::Represented;
+}
+
+void screenReady() {
+    gfx::initGraph();
+    ui::applyPalette();
+    fullCoownership();
+    attendance::attendanceScreen = attendance::AttendanceScreenState{};
+    attendance::drawAttendanceScreen();
+}
+
+void BM_AttendanceScreenDraw(benchmark::State& state) {
+    screenReady();
+    for (auto _ : state) {
+        attendance::drawAttendanceScreen();
+        benchmark::DoNotOptimize(gfx::framebuffer());
+    }
+}
+BENCHMARK(BM_AttendanceScreenDraw)->Unit(benchmark::kMicrosecond);
+
+// A letter jump: names, NP, votes, total and cells of the new page.
+void BM_AttendancePageRedraw(benchmark::State& state) {
+    screenReady();
+    const char letters[] = {'C', 'A'};
+    int i = 0;
+    for (auto _ : state) {
+        attendance::jumpToLetter(letters[i++ & 1]);
+        benchmark::DoNotOptimize(gfx::framebuffer());
+    }
+}
+BENCHMARK(BM_AttendancePageRedraw)->Unit(benchmark::kMicrosecond);
+
+// A P cell: the state, then NP, votes over the whole list, total and cells.
+void BM_AttendanceMarkAndTotal(benchmark::State& state) {
+    screenReady();
+    attendance::attendanceScreen.listTop = 691;   // the last page
+    attendance::drawAttendanceScreen();
+    for (auto _ : state) {
+        attendance::togglePresent(4);
+        benchmark::DoNotOptimize(attendance::presentOrRepresentedVotes);
+    }
+}
+BENCHMARK(BM_AttendanceMarkAndTotal)->Unit(benchmark::kMicrosecond);
+
+void BM_AttendanceFileSaveAndReload(benchmark::State& state) {
+    fullCoownership();
+    const auto dir = std::filesystem::temp_directory_path() / "talmedor-bench-attendance";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "BENCH.LIS").string(), backup = (dir / "BENCH.BLS").string();
+    for (auto _ : state) {
+        bool saved = attendance::writeAttendanceList(path, backup);
+        auto outcome = attendance::readAttendanceList(path);
+        if (!saved || outcome != attendance::ListReadOutcome::Loaded) state.SkipWithError("save or reload failed");
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_AttendanceFileSaveAndReload)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
