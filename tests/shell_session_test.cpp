@@ -141,6 +141,7 @@ const std::vector<MenuCase> MENU_CASES = {
     {"submenu-third-row", "move 150 10\nwait 2\nmove 300 139\nwait 2\nclick 400 171\nkey Esc\nkey Enter\n",
      {NOT_AVAILABLE, "Chargez le fichier  *.SCR à imprimer"}, {"Chargez le fichier  *.P_V à imprimer"}},
     {"rule-set-cancel", "alt G\nkey Esc\n", {"Règles d'origine (5 %)"}, {}},
+    {"dos-shell", "alt X\n", {"Tapez EXIT pour revenir à TALMEDOR"}, {}},
 };
 
 TEST(Session, MenuChoicesReachTheirHandlersOnly) {

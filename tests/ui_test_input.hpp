@@ -18,28 +18,42 @@ namespace uitest {
 struct Mouse { int x, y, buttons; };
 
 struct QueueBackend : backend::Backend {
-    std::deque<Mouse> queue;
+    struct Step { bool isKey; Mouse mouse; input::Key key; };
+    std::deque<Step> queue;
     Mouse last{320, 240, 0};
     long idlePolls = 0;
     static constexpr long STUCK = 100000;
 
-    bool unread = false;
-    std::uint64_t readsAtDelivery = 0;
+    enum class Waiting { Nothing, MouseRead, KeyTaken };
+    Waiting waiting = Waiting::Nothing;
+    std::uint64_t baseline = 0;
+
+    bool lastStepTaken() const {
+        switch (waiting) {
+            case Waiting::MouseRead: return input::mouseReads() > baseline;
+            case Waiting::KeyTaken: return input::keysTaken() > baseline;
+            case Waiting::Nothing: return true;
+        }
+        return true;
+    }
 
     void poll() override {
-        // The state delivered last stays until a mouse poll has read it.
-        if (unread && input::mouseReads() == readsAtDelivery) {
-            input::setMouse(last.x, last.y, last.buttons);
-            return;
-        }
-        unread = false;
-        if (!queue.empty()) {
-            last = queue.front();
+        // A step stays until the program has read it; a queued key is never
+        // typed into a keyboard flush.
+        if (lastStepTaken() && !queue.empty() && !(queue.front().isKey && input::flushing())) {
+            const Step step = queue.front();
             queue.pop_front();
             idlePolls = 0;
-            unread = true;
-            readsAtDelivery = input::mouseReads();
-        } else {
+            if (step.isKey) {
+                waiting = Waiting::KeyTaken;
+                baseline = input::keysTaken();
+                input::pushKey(step.key);
+            } else {
+                waiting = Waiting::MouseRead;
+                baseline = input::mouseReads();
+                last = step.mouse;
+            }
+        } else if (queue.empty() && lastStepTaken()) {
             last.buttons = 0;
             if (++idlePolls > STUCK) throw std::runtime_error("the code under test polls forever");
         }
@@ -71,7 +85,9 @@ struct InputScope {
     InputScope(const InputScope&) = delete;
     InputScope& operator=(const InputScope&) = delete;
 
-    void mouse(int x, int y, int buttons) { backend.queue.push_back({x, y, buttons}); }
+    void mouse(int x, int y, int buttons) { backend.queue.push_back({false, {x, y, buttons}, {}}); }
+    // A key typed once the program has taken the step before.
+    void typeKey(std::uint8_t ch, std::uint8_t scan) { backend.queue.push_back({true, {}, {ch, scan}}); }
     // A click as a person makes it: the pointer arrives, presses, releases.
     void click(int x, int y) {
         mouse(x, y, 0);
