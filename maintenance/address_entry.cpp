@@ -375,7 +375,8 @@ void runAddressEntry() {
         if (box == SLOT_SKIP_YES) skipAddressedMode = true;
         else if (box == SLOT_SKIP_NO) skipAddressedMode = false;
 
-        int field = ui::hitTestFields(MouseState.x, MouseState.y, MouseState.buttons, SLOT_BUILDING, SLOT_CORRESPONDENT);
+        int field =
+            ui::hitTestFields(MouseState.x, MouseState.y, MouseState.buttons, SLOT_BUILDING, SLOT_CORRESPONDENT);
         if (field >= SLOT_BUILDING && runFieldChain(field) == EditEnd::Click) clickPending = true;
     }
     ui::drawDesktop();

@@ -138,7 +138,7 @@ data::KeyValues coownerQuoteParts(int coowner) {
     for (int n = 1; n <= store.lotCount; ++n) {
         const data::Lot& lot = store.lots[static_cast<std::size_t>(n)];
         if (lot.owner != coowner) continue;
-        for (int k = 1; k <= data::KEY_COUNT; ++k) sums[static_cast<std::size_t>(k)] += lot.quoteParts[static_cast<std::size_t>(k)];
+        for (std::size_t k = 1; k <= data::KEY_COUNT; ++k) sums[k] += lot.quoteParts[k];
     }
     return sums;
 }

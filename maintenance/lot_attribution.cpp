@@ -95,7 +95,8 @@ void drawLotRows() {
             const data::Lot& lot = store.lots[static_cast<std::size_t>(lotOfRow(row))];
             gfx::outTextXY(70, y + 6, lot.number.view());
             gfx::outTextXY(126, y + 6, lot.building.view());
-            if (lot.quoteParts[data::QPC_KEY] > 0) gfx::outTextXY(159, y + 6, numberText(lot.quoteParts[data::QPC_KEY], 6));
+            const std::int32_t qpc = lot.quoteParts[data::QPC_KEY];
+            if (qpc > 0) gfx::outTextXY(159, y + 6, numberText(qpc, 6));
         }
         drawOwnerCell(row);
     }

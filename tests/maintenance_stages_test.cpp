@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "attendance/attendance_list.hpp"
+#include "data/fic_file.hpp"
 #include "data/store.hpp"
 #include "maintenance/address_entry.hpp"
 #include "maintenance/analysis.hpp"
@@ -18,10 +21,13 @@
 #include "platform/backend.hpp"
 #include "platform/graphics.hpp"
 #include "platform/headless.hpp"
+#include "shell/handlers.hpp"
 #include "support/run_script.hpp"
 #include "ui/fields.hpp"
+#include "ui/menu.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
+#include "voting/assent.hpp"
 
 namespace {
 
@@ -39,12 +45,28 @@ void resetToolkitState() {
     ui::lastButtonChoice = 0;
 }
 
-// True when the screen returned by itself, false when the script ran out or
-// an action was never taken.
+// A person never acts within the poll of the previous action: a few idle
+// polls around each click and after each Enter keep an action from being
+// taken by the release wait that opens the next field or closes a box.
+std::string paced(const std::string& script) {
+    std::string out;
+    std::istringstream in(script);
+    std::string line;
+    while (std::getline(in, line)) {
+        const bool isClick = line.rfind("click ", 0) == 0;
+        if (isClick) out += "wait 5\n";
+        out += line + "\n";
+        if (isClick || line == "key Enter") out += "wait 5\n";
+    }
+    return out;
+}
+
+// Runs the screen on the paced script.  True when the screen returned by
+// itself, false when the script ran out or an action was never taken.
 bool runScreen(const std::string& scriptText, const std::function<void()>& screen, const std::string& name) {
     headless::Script script;
     headless::ParseError error;
-    if (!headless::parseScript(scriptText, script, error)) {
+    if (!headless::parseScript(paced(scriptText), script, error)) {
         ADD_FAILURE() << "script line " << error.line << ": " << error.message;
         return false;
     }
@@ -66,9 +88,6 @@ bool runScreen(const std::string& scriptText, const std::function<void()>& scree
     return returned;
 }
 
-// Every "key Enter" in the scripts is followed by a short wait: Enter may open
-// the next field at once, and a click must come once that field is open, as a
-// person's would, not during the release wait that starts every edit.
 std::string click(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
 
 // --- building stores -----------------------------------------------------------------
@@ -127,32 +146,32 @@ struct AttributionCase {
 TEST(LotAttribution, TypedNamesCopyModeAndPaging) {
     const AttributionCase cases[] = {
         {"a new name creates one co-owner, whatever the number of lots given it", 12, {},
-         ownerRow(1) + "type DUPONT\nkey Enter\nwait 10\ntype DUPONT\nkey Enter\nwait 10\ntype MARTIN\n" + END_ATTRIBUTION,
+         ownerRow(1) + "type DUPONT\nkey Enter\ntype DUPONT\nkey Enter\ntype MARTIN\n" + END_ATTRIBUTION,
          {{1, "DUPONT"}, {2, "DUPONT"}, {3, "MARTIN"}}, 2},
         {"the exact name of a co-owner attributes the lot to it", 12, {{1, "DURAND"}},
          ownerRow(2) + "type DURAND\n" + END_ATTRIBUTION, {{1, "DURAND"}, {2, "DURAND"}}, 1},
         {"a name typed in lower case comes back in capitals", 12, {{1, "DURAND"}},
          ownerRow(4) + "type durand\n" + END_ATTRIBUTION, {{1, "DURAND"}, {4, "DURAND"}}, 1},
         {"emptying a field unattributes the lot; the co-owner stays", 12, {{1, "DURAND"}, {2, "DURAND"}},
-         ownerRow(1) + "key Esc\nkey Enter\nwait 10\n" + END_ATTRIBUTION, {{2, "DURAND"}}, 1},
+         ownerRow(1) + "key Esc\nkey Enter\n" + END_ATTRIBUTION, {{2, "DURAND"}}, 1},
         {"Enter on an untouched lower-case name keeps the owner", 12, {{1, "dupont"}},
-         ownerRow(1) + "key Enter\nwait 10\nkey Enter\nwait 10\n" + END_ATTRIBUTION, {{1, "dupont"}}, 1},
+         ownerRow(1) + "key Enter\nkey Enter\n" + END_ATTRIBUTION, {{1, "dupont"}}, 1},
         {"the screen opens with copy mode off and nothing to copy", 12, {},
-         ownerRow(1) + "key Enter\nwait 10\n" + END_ATTRIBUTION, {}, 0},
+         ownerRow(1) + "key Enter\n" + END_ATTRIBUTION, {}, 0},
         {"copy mode fills every empty field opened, until the end", 12, {{1, "DURAND"}},
-         ownerRow(1) + COPY + ownerRow(2) + "key Enter\nwait 10\nkey Enter\nwait 10\n" + END_ATTRIBUTION,
+         ownerRow(1) + COPY + ownerRow(2) + "key Enter\nkey Enter\n" + END_ATTRIBUTION,
          {{1, "DURAND"}, {2, "DURAND"}, {3, "DURAND"}, {4, "DURAND"}}, 1},
         {"Copier with no row current turns copy mode off", 12, {{1, "DURAND"}},
-         ownerRow(1) + COPY + ownerRow(2) + "key Esc\n" + click(500, 146) + COPY + ownerRow(3) + "key Enter\nwait 10\n" +
+         ownerRow(1) + COPY + ownerRow(2) + "key Esc\n" + click(500, 146) + COPY + ownerRow(3) + "key Enter\n" +
              END_ATTRIBUTION,
          {{1, "DURAND"}}, 1},
         {"Copier on an unattributed row turns copy mode off", 12, {{1, "DURAND"}},
-         ownerRow(1) + COPY + ownerRow(5) + "key Esc\n" + COPY + ownerRow(6) + "key Enter\nwait 10\n" + END_ATTRIBUTION,
+         ownerRow(1) + COPY + ownerRow(5) + "key Esc\n" + COPY + ownerRow(6) + "key Enter\n" + END_ATTRIBUTION,
          {{1, "DURAND"}}, 1},
         {"Enter after row 10 goes on at row 1 of the next page", 25, {},
-         ownerRow(10) + "type X\nkey Enter\nwait 10\ntype Y\n" + END_ATTRIBUTION, {{10, "X"}, {11, "Y"}}, 2},
+         ownerRow(10) + "type X\nkey Enter\ntype Y\n" + END_ATTRIBUTION, {{10, "X"}, {11, "Y"}}, 2},
         {"Enter on the last page starts again at its first row", 25, {},
-         PAGE_DOWN + PAGE_DOWN + ownerRow(10) + "type X\nkey Enter\nwait 10\ntype Y\n" + END_ATTRIBUTION,
+         PAGE_DOWN + PAGE_DOWN + ownerRow(10) + "type X\nkey Enter\ntype Y\n" + END_ATTRIBUTION,
          {{25, "X"}, {16, "Y"}}, 2},
         {"pages of 25 lots start at 1, 11, 16 and page-down stays on the last", 25, {},
          PAGE_DOWN + PAGE_DOWN + PAGE_DOWN + ownerRow(1) + "type Z\n" + END_ATTRIBUTION, {{16, "Z"}}, 1},
@@ -161,15 +180,15 @@ TEST(LotAttribution, TypedNamesCopyModeAndPaging) {
              END_ATTRIBUTION,
          {{6, "A"}, {1, "B"}}, 2},
         {"Voir le lot numero 24 of 25 shows lots 16..25", 25, {},
-         LOTS + "type 24\nkey Enter\nwait 10\n" + ownerRow(1) + "type Q\n" + END_ATTRIBUTION, {{16, "Q"}}, 1},
+         LOTS + "type 24\nkey Enter\n" + ownerRow(1) + "type Q\n" + END_ATTRIBUTION, {{16, "Q"}}, 1},
         {"a lot number that no lot carries leaves the page", 25, {},
-         PAGE_DOWN + LOTS + "type 99\nkey Enter\nwait 10\n" + ownerRow(1) + "type Q\n" + END_ATTRIBUTION, {{11, "Q"}}, 1},
+         PAGE_DOWN + LOTS + "type 99\nkey Enter\n" + ownerRow(1) + "type Q\n" + END_ATTRIBUTION, {{11, "Q"}}, 1},
         {"Annuler leaves the page", 25, {},
          LOTS + "type 24\n" + click(248, 220) + ownerRow(1) + "type Q\n" + END_ATTRIBUTION, {{1, "Q"}}, 1},
         {"the scroll track opens the same panel", 25, {},
-         click(574, 260) + "type 12\nkey Enter\nwait 10\n" + ownerRow(1) + "type Q\n" + END_ATTRIBUTION, {{12, "Q"}}, 1},
+         click(574, 260) + "type 12\nkey Enter\n" + ownerRow(1) + "type Q\n" + END_ATTRIBUTION, {{12, "Q"}}, 1},
         {"seven lots: rows past the last lot cannot be edited", 7, {},
-         ownerRow(9) + "type IGNORED\n" + ownerRow(7) + "type A\nkey Enter\nwait 10\ntype B\n" + END_ATTRIBUTION,
+         ownerRow(9) + "type IGNORED\n" + ownerRow(7) + "type A\nkey Enter\ntype B\n" + END_ATTRIBUTION,
          {{7, "A"}, {1, "B"}}, 2},
         {"seven lots: paging never leaves lot 1", 7, {},
          PAGE_DOWN + PAGE_UP + PAGE_DOWN + ownerRow(1) + "type A\n" + END_ATTRIBUTION, {{1, "A"}}, 1},
@@ -203,7 +222,7 @@ TEST(LotAttribution, FullCoownerTableRefusesANewNameAndKeepsTheOwner) {
     store.lots[2].owner = 2;
     // A new name on lot 1 is refused (the box is closed with Enter); an
     // existing name on lot 3 still works.
-    std::string script = ownerRow(1) + "key Esc\ntype NOUVEAU\nkey Enter\nwait 10\nkey Enter\nwait 10\n" + ownerRow(3) + "type C7\n" +
+    std::string script = ownerRow(1) + "key Esc\ntype NOUVEAU\nkey Enter\nkey Enter\n" + ownerRow(3) + "type C7\n" +
                          END_ATTRIBUTION;
     ASSERT_TRUE(runScreen(script, maintenance::runLotAttribution, "attribution-full"));
     EXPECT_EQ(store.coownerCount, data::MAX_COOWNERS);
@@ -215,8 +234,8 @@ TEST(LotAttribution, FullCoownerTableRefusesANewNameAndKeepsTheOwner) {
 
 TEST(LotAttribution, RemovedCoownersLeaveNoStaleSlot) {
     emptyFile(12);
-    std::string script = ownerRow(1) + "type AAA\nkey Enter\nwait 10\ntype BBB\nkey Enter\nwait 10\ntype CCC\n" + ownerRow(2) +
-                         "key Esc\nkey Enter\nwait 10\n" + END_ATTRIBUTION;
+    std::string script = ownerRow(1) + "type AAA\nkey Enter\ntype BBB\nkey Enter\ntype CCC\n" + ownerRow(2) +
+                         "key Esc\nkey Enter\n" + END_ATTRIBUTION;
     ASSERT_TRUE(runScreen(script, maintenance::runLotAttribution, "attribution-removal"));
     data::removeCoownersWithoutLots();
     ASSERT_EQ(store.coownerCount, 2);
@@ -272,7 +291,7 @@ TEST(AddressEntry, SharedAddressesResidentsAndCorrections) {
              addCoowner("ALPHA", a);
              addCoowner("BRAVO", a);
          },
-         CITY + "key Esc\ntype LILLE\nkey Enter\nwait 10\n" + END_ADDRESSES,
+         CITY + "key Esc\ntype LILLE\nkey Enter\n" + END_ADDRESSES,
          [] {
              EXPECT_NE(store.coowners[1].address, store.coowners[2].address);
              EXPECT_EQ(addressOf(1).line, "RUE X");
@@ -295,7 +314,7 @@ TEST(AddressEntry, SharedAddressesResidentsAndCorrections) {
          }},
         {"an address of its own is corrected in place",
          [] { addCoowner("ALPHA", address("RUE X", "PARIS", 75001)); },
-         CITY + "key Esc\ntype NICE\nkey Enter\nwait 10\n" + END_ADDRESSES,
+         CITY + "key Esc\ntype NICE\nkey Enter\n" + END_ADDRESSES,
          [] {
              EXPECT_EQ(store.coowners[1].address, 1);
              EXPECT_EQ(store.addressCount, 1);
@@ -321,7 +340,7 @@ TEST(AddressEntry, SharedAddressesResidentsAndCorrections) {
              addCoowner("ALPHA", home);
              addCoowner("BRAVO", home);
          },
-         CITY + "type PARIS\nkey Enter\nwait 10\n" + POSTAL + "type 75001\nkey Enter\nwait 10\n" + END_ADDRESSES,
+         CITY + "type PARIS\nkey Enter\n" + POSTAL + "type 75001\nkey Enter\n" + END_ADDRESSES,
          [] {
              EXPECT_EQ(store.addressCount, 1);
              EXPECT_EQ(store.coowners[1].address, store.coowners[2].address);
@@ -357,7 +376,7 @@ TEST(AddressEntry, SharedAddressesResidentsAndCorrections) {
              addCoowner("ALPHA", a);
              addCoowner("BRAVO", a);
          },
-         LINE + "key Enter\nwait 10\nkey Enter\nwait 10\nkey Enter\nwait 10\n" + END_ADDRESSES,
+         LINE + "key Enter\nkey Enter\nkey Enter\n" + END_ADDRESSES,
          [] {
              EXPECT_EQ(store.addressCount, 1);
              EXPECT_EQ(store.coowners[1].address, 1);
@@ -366,7 +385,7 @@ TEST(AddressEntry, SharedAddressesResidentsAndCorrections) {
          }},
         {"line, postal code and city in one Enter chain",
          [] { addCoowner("ALPHA"); },
-         LINE + "type RUE Z\nkey Enter\nwait 10\ntype 13001\nkey Enter\nwait 10\ntype MARSEILLE\nkey Enter\nwait 10\n" + END_ADDRESSES,
+         LINE + "type RUE Z\nkey Enter\ntype 13001\nkey Enter\ntype MARSEILLE\nkey Enter\n" + END_ADDRESSES,
          [] {
              EXPECT_EQ(addressOf(1).line, "RUE Z");
              EXPECT_EQ(addressOf(1).postalCode, 13001);
@@ -387,7 +406,7 @@ TEST(AddressEntry, SharedAddressesResidentsAndCorrections) {
          LINE + "key Esc\n" + END_ADDRESSES, [] { EXPECT_EQ(store.coowners[1].address, 0); }},
         {"building typed for a resident",
          [] { addCoowner("ALPHA", address("LES TILLEULS", "LYON", 1000)); },
-         BUILDING + "type b2\nkey Enter\nwait 10\n" + END_ADDRESSES, [] { EXPECT_EQ(store.coowners[1].building, "B2"); }},
+         BUILDING + "type b2\nkey Enter\n" + END_ADDRESSES, [] { EXPECT_EQ(store.coowners[1].building, "B2"); }},
         {"a correspondent typed, then removed; its record stays",
          [] {
              addCoowner("ALPHA");
@@ -401,7 +420,7 @@ TEST(AddressEntry, SharedAddressesResidentsAndCorrections) {
          }},
         {"an untouched lower-case correspondent keeps its record",
          [] { addCoowner("ALPHA", 0, data::findOrAddCorrespondent("gerant")); },
-         CORRESPONDENT + "key Enter\nwait 10\n" + END_ADDRESSES,
+         CORRESPONDENT + "key Enter\n" + END_ADDRESSES,
          [] {
              EXPECT_EQ(correspondentOf(1), "gerant");
              EXPECT_EQ(store.correspondentCount, 1);
@@ -471,10 +490,10 @@ TEST(AddressEntry, FullTablesRefuseAndKeepTheLinks) {
     for (int i = 1; i <= data::MAX_CORRESPONDENTS; ++i) data::findOrAddCorrespondent("G" + std::to_string(i));
     addCoowner("ALPHA", 5, 7);
     addCoowner("BRAVO", 9);
-    std::string script = SAME_ADDRESS + "key Enter\nwait 10\n"                          // no room for the co-ownership's
-                         + CORRESPONDENT + "key Esc\ntype NOUVEAU\nkey Enter\nwait 10\nkey Enter\nwait 10\n"   // nor a new name
-                         + NEXT + CITY + "key Esc\ntype NICE\nkey Enter\nwait 10\n"    // not shared: in place
-                         + LINE + "key Esc\ntype RUE NEUVE\nkey Enter\nwait 10\nkey Enter\nwait 10\n"  // a new line: no room
+    std::string script = SAME_ADDRESS + "key Enter\n"                          // no room for the co-ownership's
+                         + CORRESPONDENT + "key Esc\ntype NOUVEAU\nkey Enter\nkey Enter\n"   // nor a new name
+                         + NEXT + CITY + "key Esc\ntype NICE\nkey Enter\n"    // not shared: in place
+                         + LINE + "key Esc\ntype RUE NEUVE\nkey Enter\nkey Enter\n"  // a new line: no room
                          + END_ADDRESSES;
     ASSERT_TRUE(runScreen(script, maintenance::runAddressEntry, "addresses-full"));
     EXPECT_EQ(store.addressCount, data::MAX_ADDRESSES);
@@ -535,8 +554,164 @@ TEST(EntrySupport, PostalCodesKeepFiveDigitsAndUntouchedFieldsAreRecognised) {
 TEST(VoteCountScreen, WithoutCoownersTheStripDoesNothing) {
     emptyFile(12);
     data::computeTotalsAndVotes();
-    std::string script = click(87, 333) + click(555, 333) + click(122, 333) + click(522, 333) + "key Enter\nwait 10\n";
+    std::string script = click(87, 333) + click(555, 333) + click(122, 333) + click(522, 333) + "key Enter\n";
     EXPECT_TRUE(runScreen(script, maintenance::runVoteCountScreen, "votes-none"));
+}
+
+// --- the opening of a meeting -------------------------------------------------------------------
+
+const fs::path DATA = fs::path(TALMEDOR_SOURCE_DIR) / "tests" / "maintenance_data";
+
+void loadFixture(const std::string& name) {
+    const fs::path dir = testsupport::freshDir("stages-opening");
+    ASSERT_EQ(data::readFic((DATA / name).string(), (dir / "SIDE.TMP").string()), data::ReadOutcome::Ok);
+    store.meetingOpened = false;
+    store.currentFileFullName = "STAGES.FIC";
+}
+
+enum Menu { FILE_MENU = 2, MEETING_MENU = 3 };
+
+void preparationMenuStates() {
+    ui::setMenuItemState(FILE_MENU, 1, 1);
+    ui::setMenuItemState(FILE_MENU, 2, 1);
+    ui::setMenuItemState(FILE_MENU, 3, 1);
+    ui::setMenuItemState(MEETING_MENU, 1, 1);
+    ui::setMenuItemState(MEETING_MENU, 2, 0);
+}
+
+struct OpeningCase {
+    const char* what;
+    const char* fixture;
+    std::string script;   // the answers to the boxes
+    bool opens;
+    std::map<std::string, std::int32_t> votes;   // coownerVotes by name afterwards
+};
+
+TEST(MeetingOpening, ReducesTheMajorityHolderOnceAndSwitchesTheMenu) {
+    const OpeningCase cases[] = {
+        // 540 of 1000: the holder keeps the others' 460; the total becomes 920.
+        {"a complete file opens", "stages_small_complete.FIC", "key Enter\n", true,
+         {{"DUPONT", 460}, {"DURAND", 150}, {"LEFEBVRE", 70}, {"MARTIN", 150}, {"PETIT", 90}}},
+        {"a file with an unattributed lot is refused", "stages_small_addressed.FIC", "key Enter\nkey Enter\n",
+         false, {{"DUPONT", 480}, {"PETIT", 90}}},
+        {"a co-owner without address is refused", "stages_small.FIC", "key Enter\nkey Enter\n", false,
+         {{"DUPONT", 200}, {"PETIT", 200}}},
+    };
+    for (const OpeningCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadFixture(c.fixture);
+        preparationMenuStates();
+        voting::assentFlag.fill(0);
+        ASSERT_TRUE(runScreen(c.script, maintenance::openMeeting, "opening"));
+        EXPECT_EQ(store.meetingOpened, c.opens);
+        for (const auto& [name, votes] : c.votes)
+            EXPECT_EQ(store.coownerVotes[static_cast<std::size_t>(data::findCoowner(name))], votes) << name;
+        const int on = c.opens ? 0 : 1;
+        EXPECT_EQ(ui::menuState(FILE_MENU, 1), on);
+        EXPECT_EQ(ui::menuState(FILE_MENU, 2), on);
+        EXPECT_EQ(ui::menuState(FILE_MENU, 3), on);
+        EXPECT_EQ(ui::menuState(MEETING_MENU, 1), on);
+        EXPECT_EQ(ui::menuState(MEETING_MENU, 2), 1 - on);
+        for (int k = 1; k <= store.coownerCount; ++k)
+            EXPECT_EQ(voting::assentFlag[static_cast<std::size_t>(k)], c.opens ? 1 : 0) << "co-owner " << k;
+        if (c.opens) {
+            EXPECT_EQ(store.voteTotalAfterReduction, 920);
+            data::computeTotalsAndVotes();   // later recomputations keep the meeting's reduction
+            EXPECT_EQ(store.coownerVotes[static_cast<std::size_t>(data::findCoowner("DUPONT"))], 460);
+        }
+    }
+    store.meetingOpened = false;
+    preparationMenuStates();
+}
+
+// --- the whole road on a file ----------------------------------------------------------------------
+
+struct Drawn {
+    int x, y;
+    std::string text;   // UTF-8
+};
+
+std::vector<Drawn> parseLog(const std::string& log) {
+    std::vector<Drawn> out;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream l(line);
+        Drawn d{};
+        int colour = 0;
+        if (!(l >> d.x >> d.y >> colour)) continue;
+        std::getline(l, d.text);
+        if (!d.text.empty() && d.text.front() == ' ') d.text.erase(0, 1);
+        out.push_back(d);
+    }
+    return out;
+}
+
+// The texts appear in this order (others may come between).
+void expectDrawnInOrder(const std::string& log, const std::vector<Drawn>& wanted) {
+    const std::vector<Drawn> drawn = parseLog(log);
+    std::size_t i = 0;
+    for (const Drawn& w : wanted) {
+        while (i < drawn.size() && !(drawn[i].x == w.x && drawn[i].y == w.y && drawn[i].text == w.text)) ++i;
+        if (i == drawn.size()) {
+            ADD_FAILURE() << "not drawn (in this order): " << w.x << " " << w.y << " \"" << w.text << "\"";
+            return;
+        }
+        ++i;
+    }
+}
+
+TEST(StagesOnAFile, AttributeAddressAnalyseAndOpen) {
+    const fs::path dir = testsupport::freshDir("stages-road");
+    fs::copy_file(DATA / "stages_small.FIC", dir / "STAGES.FIC");
+    std::string s;
+    // Load for update, then "Attribution des lots".
+    s += "alt M\nclick 382 209\nkey Esc\ntype STAGES.FIC\nkey Enter\nclick 320 265\nshot attribution\n";
+    // DUPONT copied from lot 1 onto lots 6, 7 and 10 (8 and 9 keep their owners),
+    // the chain going on at the last page; copy mode off again.
+    s += ownerRow(1) + COPY + ownerRow(6) + "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n" + COPY;
+    // On lots 3..12: lot 5 goes from PETIT to DUPONT, lot 11 to a new co-owner; lot 12 stays unattributed.
+    s += ownerRow(3) + "key Esc\ntype DUPONT\nkey Enter\n" + ownerRow(9) + "type lefebvre\nshot attribution-done\n";
+    s += END_ATTRIBUTION;
+    // Address entry (PETIT and LEFEBVRE have none): skip the addressed co-owners.
+    s += "shot addresses\n" + SKIP_YES + NEXT + LINE + "type 8 avenue Foch\nkey Enter\ntype 06000\nkey Enter\n";
+    s += "type Nice\nkey Enter\n" + CORRESPONDENT + "type Cabinet Roux\n" + NEXT + "shot addresses-petit\n";
+    s += SAME_ADDRESS + BUILDING + "type B\nkey Enter\nshot addresses-done\n" + END_ADDRESSES;
+    // "Retour au menu", save under the same name.
+    s += "click 320 345\nkey Enter\nkey Enter\n";
+    // Analyse: incomplete; DUPONT's 480 of 1000 are no majority.
+    s += "alt A\nshot summary-incomplete\nclick 419 384\nshot votes\n" + click(87, 333) + click(122, 333);
+    s += "key Enter\nkey Enter\n";
+    // Ouverture refuses it.
+    s += "alt O\nkey Enter\nshot opening-refused\nkey Enter\n";
+    // Lot 12 to DUPONT, saved; now 540 of 1000.
+    s += "alt M\nkey Enter\nclick 320 265\n" + PAGE_DOWN + ownerRow(10) + "type DUPONT\n" + END_ATTRIBUTION;
+    s += "click 320 345\nkey Enter\nkey Enter\n";
+    s += "alt A\nshot summary-complete\nclick 419 384\nshot votes-holder\nkey Enter\nkey Enter\n";
+    s += "alt O\nkey Enter\nalt Q\nkey Enter\n";
+
+    const auto run = testsupport::runScript(dir, paced(s));
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    using testsupport::readWholeFile;
+    EXPECT_EQ(readWholeFile(dir / "STAGES.FIC"), readWholeFile(DATA / "stages_small_complete.FIC"));
+    EXPECT_EQ(readWholeFile(dir / "STAGES.BAK"), readWholeFile(DATA / "stages_small_addressed.FIC"));
+    expectDrawnInOrder(run.textLog, {
+        // The first analysis.
+        {145, 255, "12"}, {180, 275, "3"}, {235, 295, "5"}, {340, 315, "   3"}, {340, 335, "   2"},
+        {540, 155, "  1000"}, {450, 175, "ASCENSEUR"}, {540, 175, "    75"}, {450, 195, "CHAUFFAGE"},
+        {540, 195, "   150"}, {540, 315, "  1000"}, {515, 335, "Incomplet"}, {24, 354, "Nombre de correspondants 2"},
+        {420, 355, "lot(s) non attribué(s) 1"},
+        // Its vote screen: DUPONT first, then PETIT (previous from the first), then DUPONT (letter A).
+        {74, 130, "DUPONT"}, {74, 158, "2 RUE DES LILAS Bat: A"}, {74, 170, "01000"}, {115, 258, "480"},
+        {115, 302, "480"}, {213, 258, "    50"}, {293, 258, "   110"},
+        {74, 130, "PETIT"}, {74, 158, "2 RUE DES LILAS Bat: B"}, {115, 302, "90"},
+        {74, 130, "DUPONT"},
+        // The refusal.
+        {320, 230, "STAGES.FIC"}, {320, 250, "Fichier incomplet"},
+        // The second analysis: complete, 2 x (1000 - 540) votes.
+        {540, 315, "   920"}, {515, 335, "complet"},
+        {74, 130, "DUPONT"}, {115, 258, "540"}, {115, 302, "460"},
+    });
 }
 
 }  // namespace
