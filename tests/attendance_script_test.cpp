@@ -211,4 +211,39 @@ TEST(AttendanceScript, ProxyEntryAndVerification) {
               "PETIT LUC\r\n300\r\n0\r\n0\r\n");
 }
 
+// With today's rules chosen in the settings, the reminder quotes 10 % and
+// the quorum says which rules apply.
+TEST(AttendanceScript, TodaysRulesShowInTheReminderAndTheQuorum) {
+    fs::path dir = prepared("attendance-script-current-rules");
+    testsupport::writeWholeFile(dir / "TALMEDOR.DFT", "\r\n66\r\n0\r\n1\r\n");
+    const std::string script = OPEN_LIST + NO_RELOAD +
+                               "click 372 176\n"
+                               "click 428 176\n"
+                               "click 400 365\n"
+                               "type 4\nkey Enter\n"
+                               "type 700\nkey Enter\nwait 2\n"
+                               "key Enter\nwait 2\n" +
+                               LEAVE_LIST + "shot quorum-current-rules\n" + QUORUM_SUITE + DO_NOT_SAVE + QUIT;
+    auto run = testsupport::runScript(dir, script);
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    EXPECT_TRUE(logHas(run.textLog, "320 305 11 dépasse pas 10 pour cent"));
+    EXPECT_TRUE(logHas(run.textLog, "150 386 11 Loi en vigueur"));
+    EXPECT_FALSE(fs::exists(dir / "TILLEULS.LIS"));
+}
+
+// A list that cannot be written is reported with the DOS error box; what
+// stood under that name stays.
+TEST(AttendanceScript, AFailedSaveShowsTheDosError) {
+    fs::path dir = prepared("attendance-script-save-fails");
+    fs::create_directory(dir / "TILLEULS.LIS");   // a directory is no file to replace
+    const std::string script = OPEN_LIST + NO_RELOAD + "click 372 176\n" + LEAVE_LIST + QUORUM_SUITE +
+                               SAVE_AS_TILLEULS + "wait 10\nshot save-failed\nkey Enter\nwait 2\n" + QUIT;
+    auto run = testsupport::runScript(dir, script);
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    EXPECT_TRUE(logHas(run.textLog, "320 230 11 Attention Erreur DOS"));
+    EXPECT_TRUE(logHas(run.textLog, "320 250 11 No   5"));
+    EXPECT_TRUE(fs::is_directory(dir / "TILLEULS.LIS"));
+    EXPECT_FALSE(fs::exists(dir / "TILLEULS.BLS"));
+}
+
 }  // namespace
