@@ -173,7 +173,10 @@ void drawKeyName(int key) {
     gfx::bar(x + 3, 114, x + 75, 126);
     gfx::setColor(10);
     gfx::setTextJustify(gfx::HJust::Center, gfx::VJust::Top);
-    gfx::outTextXY(x + 39, HEAD_Y + 6, store.keyNames[static_cast<std::size_t>(key)].view());
+    // A longer name read from a file is kept whole but shown only as far as
+    // its column goes.
+    const std::string_view name = store.keyNames[static_cast<std::size_t>(key)].view();
+    gfx::outTextXY(x + 39, HEAD_Y + 6, name.substr(0, KEY_NAME_LENGTH));
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
 }
 

@@ -95,6 +95,8 @@ const std::string CREATE = "alt C\n";
 const std::string UPDATE = "alt M\n";
 const std::string RESET_YES = "alt R\nclick 395 285\n";
 const std::string QUIT = "alt Q\nkey Enter\n";
+// Opens the Fichier pull-down and closes it with a click on the desktop.
+const std::string LOOK_AT_FICHIER = "move 85 10\nwait 5\nclick 400 450\n";
 const std::string IDENTITY_NAME = "click 300 219\n";
 const std::string IDENTITY_OK = "click 320 310\n";
 const std::string LOT_COUNT_CANCEL = "click 244 350\n";
@@ -111,6 +113,16 @@ std::string chooseFile(const std::string& name) { return "click 382 209\nkey Esc
 const std::string SAVE_UNDER_SAME_NAME = "key Enter\nkey Enter\n";
 
 std::string loadForUpdate(const std::string& ficName) { return UPDATE + chooseFile(ficName); }
+
+// The lot attribution and the address entry, as far as these flows go through them.
+std::string attributionRow(int row) { return "click 300 " + std::to_string(161 + 20 * (row - 1) + 8) + "\n"; }
+const std::string ATTRIBUTION_END = "click 488 400\n";
+const std::string ADDRESS_SAME = "click 153 183\n";
+const std::string ADDRESS_BUILDING = "click 525 183\n";
+const std::string ADDRESS_LINE = "click 300 235\n";
+const std::string ADDRESS_CORRESPONDENT = "click 400 290\n";
+const std::string ADDRESS_NEXT = "click 538 320\n";
+const std::string ADDRESS_END = "click 495 370\n";
 
 // One row of the grid typed from its building cell: building, then the six
 // quote-parts, each cell left with Enter (an empty cell stays 0).
@@ -163,16 +175,86 @@ TEST(CreationFlow, CreateSaveReloadUpdateAndSaveAgain) {
     s += "click 224 121\nkey Esc\ntype ascenseur\nkey Enter\n";
     s += "click 304 121\nkey Esc\ntype chauffage1x\nkey Enter\nshot grid-filled\n" + GRID_END;
     s += "shot save-question\nkey Enter\n" + chooseFile("RESID");
-    s += "shot attribution-question\n" + ANSWER_NO;
+    s += "shot attribution-question\n" + ANSWER_NO + LOOK_AT_FICHIER;
     // Forget everything, load the file back and change lot 3's Q.P.C.
-    s += RESET_YES + loadForUpdate("RESID.FIC") + "shot update-menu\n" + MENU_QUOTE_PARTS;
-    s += "click 145 182\nkey Esc\ntype 95\n" + GRID_END + MENU_RETURN + SAVE_UNDER_SAME_NAME + QUIT;
+    s += RESET_YES + LOOK_AT_FICHIER + loadForUpdate("RESID.FIC") + "shot update-menu\n" + MENU_QUOTE_PARTS;
+    s += "click 145 182\nkey Esc\ntype 95\n" + GRID_END + MENU_RETURN + SAVE_UNDER_SAME_NAME + LOOK_AT_FICHIER + QUIT;
 
     const auto run = runScript(dir, paced(s));
     ASSERT_EQ(run.exitCode, 0) << run.stdErr;
     EXPECT_TRUE(logShows(run.textLog, "être >= à 10 et <= à 1500 !"));
+    // "Analyse" (grey is colour 7) after the creation, after Reset, after the update.
+    std::vector<int> analyseColours;
+    for (const Drawn& d : parseLog(run.textLog))
+        if (d.text == " Analyse") analyseColours.push_back(d.colour);
+    EXPECT_EQ(analyseColours, (std::vector<int>{0, 7, 0}));
     expectSameBytes(dir / "RESID.FIC", DATA / "flow_resid_updated.FIC");
     expectSameBytes(dir / "RESID.BAK", DATA / "flow_resid_created.FIC");
+}
+
+// Every stage of a creation answered "OUI": grid, attribution (a co-owner
+// with several lots, one lot left out), addresses (residents and one
+// non-resident with a correspondent).  Then the file is reloaded, the lot left
+// out is attributed, and the complete file is analysed and opened.
+TEST(CreationFlow, EveryStageThenTheMissingLotThenTheMeeting) {
+    const fs::path dir = freshDir("flow-every-stage");
+    std::string s = CREATE + IDENTITY_NAME;
+    s += "type Les Tilleuls\nkey Enter\ntype 12 rue des Lilas\nkey Enter\ntype 75011\nkey Enter\ntype Paris\nkey Enter\n";
+    s += IDENTITY_OK + "type 12\nkey Enter\nclick 89 142\n";
+    for (auto [building, qpc] : {std::pair{"A", 100}, {"A", 90}, {"A", 80}, {"A", 70}, {"B", 60}, {"B", 110},
+                                 {"B", 95}, {"B", 85}, {"C", 75}, {"C", 65}})
+        s += typeRow(building, {qpc, 0, 0, 0, 0, 0});
+    s += "click 89 302\n" + typeRow("C", {100, 0, 0, 0, 0, 0}) + typeRow("C", {70, 0, 0, 0, 0, 0}) + GRID_END;
+    s += "key Enter\n" + chooseFile("OWN");
+    // Attribution: rows 1 to 10, then lot 11 on the last page (lots 3 to 12).
+    s += "key Enter\n" + attributionRow(1);
+    for (const char* owner : {"dupont", "DUPONT", "DUPONT", "DUPONT", "martin", "DUPONT", "DUPONT", "MARTIN", "petit",
+                              "PETIT"})
+        s += "type " + std::string(owner) + "\nkey Enter\n";
+    s += attributionRow(9) + "type PETIT\nshot flow-attribution\n" + ATTRIBUTION_END + SAVE_UNDER_SAME_NAME;
+    // Addresses, in name order: DUPONT and PETIT live there, MARTIN elsewhere.
+    s += "shot flow-address-question\nkey Enter\n" + ADDRESS_SAME + ADDRESS_BUILDING + "type A\nkey Enter\n";
+    s += ADDRESS_NEXT + ADDRESS_LINE + "type 8 avenue Foch\nkey Enter\ntype 06000\nkey Enter\ntype Nice\nkey Enter\n";
+    s += ADDRESS_CORRESPONDENT + "type Cabinet Roux\n" + ADDRESS_NEXT + ADDRESS_SAME + ADDRESS_BUILDING;
+    s += "type C\nkey Enter\n" + ADDRESS_END + SAVE_UNDER_SAME_NAME;
+    // Reload, give lot 12 to MARTIN, save; analyse and open.
+    s += RESET_YES + loadForUpdate("OWN.FIC") + "click 320 265\n" + "click 574 350\n" + attributionRow(10);
+    s += "type MARTIN\n" + ATTRIBUTION_END + MENU_RETURN + SAVE_UNDER_SAME_NAME;
+    s += "alt A\nshot flow-analysis\nclick 419 384\nshot flow-votes\nkey Enter\nkey Enter\n";
+    s += "alt O\nkey Enter\n" + LOOK_AT_FICHIER + QUIT;
+
+    const auto run = runScript(dir, paced(s));
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    expectSameBytes(dir / "OWN.FIC", DATA / "flow_owned_complete.FIC");
+    expectSameBytes(dir / "OWN.BAK", DATA / "flow_owned_addressed.FIC");
+    // DUPONT holds 545 of 1000: the meeting counts 2 x 455 votes, DUPONT 455 of them.
+    const std::string analysis = logAfterLast(run.textLog, "Reset du programme");
+    EXPECT_TRUE(logShows(analysis, "   910"));
+    EXPECT_TRUE(logShows(analysis, "545"));
+    EXPECT_TRUE(logShows(analysis, "455"));
+    // Once the meeting is open the file can no longer be created, updated or analysed.
+    std::vector<int> creationColours;
+    for (const Drawn& d : parseLog(analysis))
+        if (d.text == " Création" || d.text == " Analyse") creationColours.push_back(d.colour);
+    EXPECT_EQ(creationColours, (std::vector<int>{7, 7}));
+}
+
+TEST(CreationFlow, IdentityFieldsTakeOnlyTheirCharactersAndLength) {
+    const fs::path dir = freshDir("flow-identity-fields");
+    std::string s = CREATE + IDENTITY_NAME + "type Residence des grands arbres du parc\nkey Enter\n";
+    s += "type   3 bis, rue de l'Église\nkey Enter\ntype 75a0é12\nkey Enter\n";
+    s += "type Saint-Germain-en-Laye-sur-Mer\nkey Enter\n" + IDENTITY_OK;
+    // Out of bounds: 0, nothing typed, letters (refused by the field), 15010 cut to 1501.
+    s += "type 0\nkey Enter\nkey Enter\ntype abc\nkey Enter\ntype 15010\nkey Enter\n";
+    s += "type 10\nkey Enter\n" + GRID_END + "key Enter\n" + chooseFile("ID") + ANSWER_NO + QUIT;
+    const auto run = runScript(dir, paced(s));
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    const std::vector<std::string> lines = ficLines(readWholeFile(dir / "ID.FIC"));
+    ASSERT_EQ(lines.size(), 19u + 10u * 20u);
+    EXPECT_EQ(lines[1], "RESIDENCE DES GRANDS ARBRES D");
+    EXPECT_EQ(lines[2], "3 BIS, RUE DE L'GLISE");
+    EXPECT_EQ(lines[3], "SAINT-GERMAIN-EN-LAY");
+    EXPECT_EQ(lines[4], "75012");
 }
 
 // --- leaving a creation early ------------------------------------------------------------------

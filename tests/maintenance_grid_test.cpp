@@ -155,6 +155,8 @@ const std::string PAGE_DOWN = "click 602 322\n";
 const std::string PAGE_UP = "click 602 144\n";
 const std::string GRID_END = "click 526 414\n";
 const std::string COPY = "click 227 414\n";
+const std::string LOTS = "click 48 120\n";
+const std::string TRACK = "click 602 230\n";
 const std::string MENU_QUOTE_PARTS = "click 320 225\n";
 const std::string MENU_LOT_COUNT = "click 320 185\n";
 const std::string MENU_RETURN = "click 320 345\n";
@@ -194,19 +196,23 @@ fs::path withFixture(const std::string& testName, const std::string& fixture, co
 
 TEST(QuotePartGrid, PagesOfTwentyFiveLotsEndWithTheLastLot) {
     const fs::path dir = withFixture("grid-paging-25", "grid_25_lots.FIC", "GRID25.FIC");
+    // Then by number: lot 24 shows the last page, lot 3 (from the track)
+    // starts a page, and a number no lot carries leaves the page.
     const std::string script = openGridOn("GRID25.FIC") + "shot grid25\n" + PAGE_DOWN + PAGE_DOWN + PAGE_DOWN +
-                               PAGE_UP + PAGE_UP + GRID_END + MENU_RETURN + ANSWER_NO + QUIT;
+                               PAGE_UP + PAGE_UP + LOTS + "type 24\nkey Enter\n" + TRACK + "type 3\nkey Enter\n" +
+                               LOTS + "type 99\nkey Enter\n" + GRID_END + MENU_RETURN + ANSWER_NO + QUIT;
     const auto run = runScript(dir, paced(script));
     ASSERT_EQ(run.exitCode, 0) << run.stdErr;
-    const std::vector<std::vector<std::string>> expected = {lotNumbers(1, 10), lotNumbers(11, 20), lotNumbers(16, 25),
-                                                            lotNumbers(16, 25), lotNumbers(6, 15), lotNumbers(1, 10)};
+    const std::vector<std::vector<std::string>> expected = {
+        lotNumbers(1, 10), lotNumbers(11, 20), lotNumbers(16, 25), lotNumbers(16, 25), lotNumbers(6, 15),
+        lotNumbers(1, 10), lotNumbers(16, 25), lotNumbers(3, 12),  lotNumbers(3, 12)};
     EXPECT_EQ(pagesShown(run.textLog), expected);
 }
 
 TEST(QuotePartGrid, AFileOfFiveLotsShowsOnlyItsLotsAndTheEmptyRowsTakeNothing) {
     const fs::path dir = withFixture("grid-five-lots", "grid_five_lots.FIC", "GRID5.FIC");
     const std::string original = readWholeFile(dir / "GRID5.FIC");
-    std::string script = openGridOn("GRID5.FIC") + "shot grid5\n" + PAGE_DOWN + PAGE_UP;
+    std::string script = openGridOn("GRID5.FIC") + "shot grid5\n" + PAGE_DOWN + PAGE_UP + LOTS + "type 4\nkey Enter\n";
     // A row past the last lot: the click and the typing go nowhere.
     script += clickCell(7, BUILDING) + "type Z\nkey Enter\n" + clickCell(6, QPC) + "type 9\nkey Enter\n";
     // Enter through the last lot wraps to the first row of the same page;
