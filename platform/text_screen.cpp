@@ -1,23 +1,174 @@
-// Placeholder definitions, replaced as each piece is written.
+// The 80x25 text screen: cells of character and attribute, a text window
+// with its own 1-based coordinates, and a cursor that wraps and scrolls
+// inside the window the way the run-time's text unit did.
 #include "platform/text_screen.hpp"
 
+#include <array>
+#include <string>
+
+#include "platform/graphics.hpp"
+
 namespace textscreen {
-const Cell* cells() { return {};}
-Cell cellAt(int /*col*/, int /*row*/) { return {};}
-void window(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
-void setTextAttr(std::uint8_t /*attr*/) {}
-std::uint8_t textAttr() { return {};}
-void clrScr() {}
-void clrEol() {}
-void gotoXY(int /*x*/, int /*y*/) {}
-int whereX() { return {};}
-int whereY() { return {};}
-void write(std::string_view /*text*/) {}
-void writeLine(std::string_view /*text*/) {}
-void putCell(int /*col*/, int /*row*/, std::uint8_t /*ch*/, std::uint8_t /*attr*/) {}
-void setCursorShape(CursorShape /*shape*/) {}
-CursorShape cursorShape() { return {};}
-int cursorCol() { return {};}
-int cursorRow() { return {};}
-void reset() {}
+
+namespace {
+
+constexpr std::uint8_t DEFAULT_ATTR = 7;
+constexpr char BELL = 7, BACKSPACE = 8, LINE_FEED = 10, CARRIAGE_RETURN = 13;
+
+std::array<Cell, ROWS * COLS> makeBlankScreen() {
+    std::array<Cell, ROWS * COLS> s{};
+    s.fill({' ', DEFAULT_ATTR});
+    return s;
 }
+
+std::array<Cell, ROWS * COLS> screen = makeBlankScreen();
+// Window corners, 0-based and inclusive, in screen coordinates.
+int winLeft = 0, winTop = 0, winRight = COLS - 1, winBottom = ROWS - 1;
+std::uint8_t attr = DEFAULT_ATTR;
+int curCol = 0, curRow = 0;  // screen coordinates
+CursorShape shape = CursorShape::Underline;
+
+Cell& at(int col, int row) { return screen[static_cast<std::size_t>(row * COLS + col)]; }
+
+void clearRow(int row, int fromCol, int toCol) {
+    for (int c = fromCol; c <= toCol; ++c) at(c, row) = {' ', attr};
+}
+
+void scrollWindowUp() {
+    for (int r = winTop; r < winBottom; ++r)
+        for (int c = winLeft; c <= winRight; ++c) at(c, r) = at(c, r + 1);
+    clearRow(winBottom, winLeft, winRight);
+}
+
+void newLine() {
+    if (curRow < winBottom) ++curRow;
+    else scrollWindowUp();
+}
+
+// Written characters go to the text log one run per row, where the run began.
+struct Run {
+    int col = -1, row = -1;
+    std::string text;
+    void flush() {
+        if (!text.empty()) gfx::logText(col * CELL_W, row * CELL_H, attr & 15, text);
+        text.clear();
+    }
+    void add(char ch) {
+        if (text.empty()) { col = curCol; row = curRow; }
+        text.push_back(ch);
+    }
+};
+
+}  // namespace
+
+const Cell* cells() { return screen.data(); }
+
+Cell cellAt(int col, int row) {
+    if (col < 0 || col >= COLS || row < 0 || row >= ROWS) return {' ', DEFAULT_ATTR};
+    return at(col, row);
+}
+
+// Like the run-time: corners outside the screen or crossed leave the window as it was.
+void window(int x1, int y1, int x2, int y2) {
+    if (x1 < 1 || y1 < 1 || x2 > COLS || y2 > ROWS || x1 > x2 || y1 > y2) return;
+    winLeft = x1 - 1;
+    winTop = y1 - 1;
+    winRight = x2 - 1;
+    winBottom = y2 - 1;
+    curCol = winLeft;
+    curRow = winTop;
+    gfx::touchFrame();
+}
+
+void setTextAttr(std::uint8_t a) { attr = a; }
+std::uint8_t textAttr() { return attr; }
+
+void clrScr() {
+    for (int r = winTop; r <= winBottom; ++r) clearRow(r, winLeft, winRight);
+    curCol = winLeft;
+    curRow = winTop;
+    gfx::touchFrame();
+}
+
+void clrEol() {
+    clearRow(curRow, curCol, winRight);
+    gfx::touchFrame();
+}
+
+void gotoXY(int x, int y) {
+    const int col = winLeft + x - 1, row = winTop + y - 1;
+    if (x < 1 || y < 1 || col > winRight || row > winBottom) return;
+    curCol = col;
+    curRow = row;
+    gfx::touchFrame();
+}
+
+int whereX() { return curCol - winLeft + 1; }
+int whereY() { return curRow - winTop + 1; }
+
+void write(std::string_view text) {
+    Run run;
+    for (char ch : text) {
+        switch (ch) {
+        case BELL: break;
+        case BACKSPACE:
+            run.flush();
+            if (curCol > winLeft) --curCol;
+            break;
+        case LINE_FEED:
+            run.flush();
+            newLine();
+            break;
+        case CARRIAGE_RETURN:
+            run.flush();
+            curCol = winLeft;
+            break;
+        default:
+            run.add(ch);
+            at(curCol, curRow) = {static_cast<std::uint8_t>(ch), attr};
+            if (curCol < winRight) {
+                ++curCol;
+            } else {
+                run.flush();
+                curCol = winLeft;
+                newLine();
+            }
+        }
+    }
+    run.flush();
+    gfx::touchFrame();
+}
+
+void writeLine(std::string_view text) {
+    write(text);
+    write("\r\n");
+}
+
+void putCell(int col, int row, std::uint8_t ch, std::uint8_t a) {
+    if (col < 0 || col >= COLS || row < 0 || row >= ROWS) return;
+    at(col, row) = {ch, a};
+    gfx::touchFrame();
+}
+
+void setCursorShape(CursorShape s) {
+    shape = s;
+    gfx::touchFrame();
+}
+CursorShape cursorShape() { return shape; }
+int cursorCol() { return curCol; }
+int cursorRow() { return curRow; }
+
+void reset() {
+    attr = DEFAULT_ATTR;
+    winLeft = 0;
+    winTop = 0;
+    winRight = COLS - 1;
+    winBottom = ROWS - 1;
+    screen.fill({' ', DEFAULT_ATTR});
+    curCol = 0;
+    curRow = 0;
+    shape = CursorShape::Underline;
+    gfx::touchFrame();
+}
+
+}  // namespace textscreen
