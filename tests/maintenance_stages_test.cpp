@@ -61,9 +61,45 @@ std::string paced(const std::string& script) {
     return out;
 }
 
+struct Drawn {
+    int x, y;
+    std::string text;   // UTF-8
+};
+
+std::vector<Drawn> parseLog(const std::string& log) {
+    std::vector<Drawn> out;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream l(line);
+        Drawn d{};
+        int colour = 0;
+        if (!(l >> d.x >> d.y >> colour)) continue;
+        std::getline(l, d.text);
+        if (!d.text.empty() && d.text.front() == ' ') d.text.erase(0, 1);
+        out.push_back(d);
+    }
+    return out;
+}
+
+// The texts appear in this order (others may come between).
+void expectDrawnInOrder(const std::string& log, const std::vector<Drawn>& wanted) {
+    const std::vector<Drawn> drawn = parseLog(log);
+    std::size_t i = 0;
+    for (const Drawn& w : wanted) {
+        while (i < drawn.size() && !(drawn[i].x == w.x && drawn[i].y == w.y && drawn[i].text == w.text)) ++i;
+        if (i == drawn.size()) {
+            ADD_FAILURE() << "not drawn (in this order): " << w.x << " " << w.y << " \"" << w.text << "\"";
+            return;
+        }
+        ++i;
+    }
+}
+
 // Runs the screen on the paced script.  True when the screen returned by
 // itself, false when the script ran out or an action was never taken.
-bool runScreen(const std::string& scriptText, const std::function<void()>& screen, const std::string& name) {
+bool runScreen(const std::string& scriptText, const std::function<void()>& screen, const std::string& name,
+               std::string* textLog = nullptr) {
     headless::Script script;
     headless::ParseError error;
     if (!headless::parseScript(paced(scriptText), script, error)) {
@@ -77,6 +113,8 @@ bool runScreen(const std::string& scriptText, const std::function<void()>& scree
     gfx::initGraph();
     ui::applyPalette();
     resetToolkitState();
+    const std::string logPath = settings.screensDir + "/text.log";
+    if (textLog != nullptr) gfx::setTextLogPath(logPath.c_str());
     headless::start(std::move(script), settings);
     bool returned = true;
     try {
@@ -85,6 +123,10 @@ bool runScreen(const std::string& scriptText, const std::function<void()>& scree
         returned = false;
     }
     headless::stop();
+    if (textLog != nullptr) {
+        gfx::setTextLogPath(nullptr);
+        *textLog = testsupport::readWholeFile(logPath);
+    }
     return returned;
 }
 
@@ -551,11 +593,70 @@ TEST(EntrySupport, PostalCodesKeepFiveDigitsAndUntouchedFieldsAreRecognised) {
 
 // --- vote screen ------------------------------------------------------------------------------
 
+const std::string VOTES_PREVIOUS = click(87, 333);
+const std::string VOTES_NEXT = click(555, 333);
+std::string votesLetter(char c) { return click(122 + 16 * (c - 'A'), 333); }
+
+bool drawnInPanel(const std::string& log) {
+    for (const Drawn& d : parseLog(log))
+        if (d.x == 74 || d.x == 122) return true;
+    return false;
+}
+
 TEST(VoteCountScreen, WithoutCoownersTheStripDoesNothing) {
     emptyFile(12);
     data::computeTotalsAndVotes();
-    std::string script = click(87, 333) + click(555, 333) + click(122, 333) + click(522, 333) + "key Enter\n";
-    EXPECT_TRUE(runScreen(script, maintenance::runVoteCountScreen, "votes-none"));
+    std::string log;
+    std::string script = VOTES_PREVIOUS + VOTES_NEXT + votesLetter('A') + votesLetter('Z') + "key Enter\n";
+    ASSERT_TRUE(runScreen(script, maintenance::runVoteCountScreen, "votes-none", &log));
+    EXPECT_FALSE(drawnInPanel(log)) << log;
+    expectDrawnInOrder(log, {{115, 258, ""}, {115, 302, ""}});
+}
+
+TEST(VoteCountScreen, StepsOnlyThroughTheCoownersInUse) {
+    emptyFile(12);
+    addCoowner("BRAVO", address("RUE B", "PARIS", 75001));
+    addCoowner("ALPHA", address("LES TILLEULS", "LYON", 1000), data::findOrAddCorrespondent("GERANT"));
+    store.lots[1].owner = 1;
+    store.lots[2].owner = 2;
+    store.lots[3].owner = 2;
+    store.coowners[2].building = "C";
+    // What a removal that left its slot and the order behind would look like.
+    store.coowners[3].name = "ZOMBIE";
+    store.coownerOrder[1] = 3;
+    store.coownerOrder[2] = 2;
+    store.coownerOrder[3] = 1;
+    data::computeTotalsAndVotes();
+    std::string log;
+    std::string script = VOTES_NEXT + VOTES_NEXT + VOTES_NEXT + VOTES_PREVIOUS + votesLetter('Z') + votesLetter('B') +
+                         "key Enter\n";
+    ASSERT_TRUE(runScreen(script, maintenance::runVoteCountScreen, "votes-order", &log));
+    EXPECT_EQ(log.find("ZOMBIE"), std::string::npos);
+    expectDrawnInOrder(log, {
+        {74, 130, "ALPHA"}, {74, 144, "LES TILLEULS"}, {74, 158, "2 RUE DES LILAS Bat: C"}, {74, 170, "01000"},
+        {122, 170, "LYON"}, {74, 184, "Correspondant :GERANT"}, {115, 258, "200"}, {115, 302, "200"},
+        {74, 130, "BRAVO"}, {74, 144, "RUE B"}, {74, 170, "75001"}, {115, 258, "100"},   // next
+        {74, 130, "ALPHA"},                                                                // next: round
+        {74, 130, "BRAVO"},                                                                // next
+        {74, 130, "ALPHA"},                                                                // previous
+        {74, 130, "ALPHA"},                                                                // Z: none, the first
+        {74, 130, "BRAVO"},                                                                // B
+    });
+}
+
+TEST(AddressEntry, PostalCodesShowFiveDigits) {
+    emptyFile(12);
+    std::int16_t a = address("RUE X", "BOURG", 1000);
+    addCoowner("ALPHA", a);
+    addCoowner("BRAVO", a);
+    std::string log;
+    // Through the postal code untouched: nothing changes and nobody gets an address of its own.
+    std::string script = POSTAL + "key Enter\nkey Enter\n" + END_ADDRESSES;
+    ASSERT_TRUE(runScreen(script, maintenance::runAddressEntry, "addresses-postal", &log));
+    expectDrawnInOrder(log, {{270, 150, "ALPHA"}, {89, 233, "RUE X"}, {179, 264, "01000"}, {278, 264, "BOURG"}});
+    EXPECT_EQ(store.addressCount, 1);
+    EXPECT_EQ(store.coowners[1].address, a);
+    EXPECT_EQ(addressOf(1).postalCode, 1000);
 }
 
 // --- the opening of a meeting -------------------------------------------------------------------
@@ -626,41 +727,6 @@ TEST(MeetingOpening, ReducesTheMajorityHolderOnceAndSwitchesTheMenu) {
 
 // --- the whole road on a file ----------------------------------------------------------------------
 
-struct Drawn {
-    int x, y;
-    std::string text;   // UTF-8
-};
-
-std::vector<Drawn> parseLog(const std::string& log) {
-    std::vector<Drawn> out;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream l(line);
-        Drawn d{};
-        int colour = 0;
-        if (!(l >> d.x >> d.y >> colour)) continue;
-        std::getline(l, d.text);
-        if (!d.text.empty() && d.text.front() == ' ') d.text.erase(0, 1);
-        out.push_back(d);
-    }
-    return out;
-}
-
-// The texts appear in this order (others may come between).
-void expectDrawnInOrder(const std::string& log, const std::vector<Drawn>& wanted) {
-    const std::vector<Drawn> drawn = parseLog(log);
-    std::size_t i = 0;
-    for (const Drawn& w : wanted) {
-        while (i < drawn.size() && !(drawn[i].x == w.x && drawn[i].y == w.y && drawn[i].text == w.text)) ++i;
-        if (i == drawn.size()) {
-            ADD_FAILURE() << "not drawn (in this order): " << w.x << " " << w.y << " \"" << w.text << "\"";
-            return;
-        }
-        ++i;
-    }
-}
-
 TEST(StagesOnAFile, AttributeAddressAnalyseAndOpen) {
     const fs::path dir = testsupport::freshDir("stages-road");
     fs::copy_file(DATA / "stages_small.FIC", dir / "STAGES.FIC");
@@ -696,6 +762,9 @@ TEST(StagesOnAFile, AttributeAddressAnalyseAndOpen) {
     EXPECT_EQ(readWholeFile(dir / "STAGES.FIC"), readWholeFile(DATA / "stages_small_complete.FIC"));
     EXPECT_EQ(readWholeFile(dir / "STAGES.BAK"), readWholeFile(DATA / "stages_small_addressed.FIC"));
     expectDrawnInOrder(run.textLog, {
+        // The address entry: LEFEBVRE's new address, the postal code with its five digits.
+        {270, 150, "LEFEBVRE"}, {89, 233, "8 AVENUE FOCH"}, {179, 264, "06000"}, {278, 264, "NICE"},
+        {278, 288, "CABINET ROUX"}, {270, 150, "PETIT"},
         // The first analysis.
         {145, 255, "12"}, {180, 275, "3"}, {235, 295, "5"}, {340, 315, "   3"}, {340, 335, "   2"},
         {540, 155, "  1000"}, {450, 175, "ASCENSEUR"}, {540, 175, "    75"}, {450, 195, "CHAUFFAGE"},
