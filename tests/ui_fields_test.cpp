@@ -285,45 +285,77 @@ TEST_F(FieldTest, DrawnValuesShowTheirEndWhenLongerThanTheBox) {
     }
 }
 
-// While typing past the width of the box the view follows the cursor; the
-// text being edited (colour 12) and the cursor never leave the box.
+// The text being edited (colour 12) and the cursor never leave the box: in a
+// full box the view follows the cursor.  Each stage is checked before the next
+// keys: what the box shows, no ink outside it, and the whole cursor bar inside.
 TEST_F(FieldTest, EditedTextScrollsWithTheCursorInsideTheBox) {
-    constexpr int W = 104;   // the name box of the file selector: 12 characters show while editing
+    const std::string path = "/HOME/SYNDIC/COPROPRIETES/RESIDENCE_DES_PINS/BATIMENT_A/*.FIC";
+    const std::string shorter = path.substr(0, path.size() - 5);
+    struct Stage { std::vector<K> keys; std::string shown; };
+    struct Case {
+        const char* what;
+        int width;
+        std::string initial;
+        std::vector<Stage> stages;
+        std::string result, finalShown;
+    };
+    const Case cases[] = {
+        {"typing past the width of the name box (12 characters show)", 104, "",
+         {{{text("abcdefghijklmnopqrst")}, "ijklmnopqrst"},
+          {{ext(DOWN)}, "abcdefghijkl"},
+          {{text("0")}, "0abcdefghijk"}},
+         "0ABCDEFGHIJKLMNOPQRST", "IJKLMNOPQRST"},
+        {"a long path in the path box (27 characters show)", 224, path,
+         {{{}, path.substr(path.size() - 27)},
+          {{ext(DOWN)}, path.substr(0, 27)},
+          {{ext(UP)}, path.substr(path.size() - 27)},
+          {{BS, BS, BS, BS, BS}, shorter.substr(shorter.size() - 27)}},
+         shorter, shorter.substr(shorter.size() - 27)},
+    };
     const auto logPath = std::filesystem::temp_directory_path() / "talmedor-fields-log.txt";
-    gfx::clearDevice();
-    gfx::setFillStyle(gfx::FillPattern::Solid, 8);
-    ui::drawField(SLOT, FX, FY, W, "", "");
-    int outsideWhileTyping = -1, cursorPixels = -1;
-    std::string result;
-    {
-        scripted::Session s;
-        s.type("abcdefghijklmnopqrst");
-        s.then([&] {
-            outsideWhileTyping = inkOutside(FX, FY, W, 12);
-            // The cursor bar inverts the face (8 becomes 7) just inside the right edge.
-            cursorPixels = 0;
-            for (int py = FY + 3; py <= FY + 12; ++py)
-                for (int px = FX + 2; px <= FX + W - 2; ++px)
-                    if (gfx::getPixel(px, py) == 7) ++cursorPixels;
-        });
-        s.ext(DOWN).type("0");
-        s.enter();
-        gfx::setTextLogPath(logPath.c_str());
-        result = ui::editField(SLOT, ui::TEXT_CHARS, "", 30);
-        gfx::setTextLogPath(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gfx::clearDevice();
+        gfx::setFillStyle(gfx::FillPattern::Solid, 8);
+        ui::drawField(SLOT, FX, FY, c.width, "", "");
+        struct Seen { std::string shown; int inkOutside, cursorPixels; };
+        std::vector<Seen> seen;
+        std::string result;
+        {
+            scripted::Session s;
+            for (const Stage& stage : c.stages) {
+                play(s, stage.keys);
+                s.idle().then([&] {
+                    gfx::setTextLogPath(nullptr);
+                    auto log = readLog(logPath);
+                    Seen v{log.empty() ? "?" : log.back().text, inkOutside(FX, FY, c.width, 12), 0};
+                    // The cursor bar inverts the face (8 becomes 7) and the text it crosses (12 becomes 3).
+                    for (int py = FY + 3; py <= FY + 12; ++py)
+                        for (int px = FX + 2; px <= FX + c.width - 2; ++px)
+                            if (gfx::getPixel(px, py) == 7 || gfx::getPixel(px, py) == 3) ++v.cursorPixels;
+                    seen.push_back(v);
+                    gfx::setTextLogPath(logPath.c_str());
+                });
+            }
+            s.enter();
+            gfx::setTextLogPath(logPath.c_str());
+            result = ui::editField(SLOT, ui::TEXT_CHARS, c.initial, 78);
+            gfx::setTextLogPath(nullptr);
+        }
+        EXPECT_EQ(result, c.result);
+        ASSERT_EQ(seen.size(), c.stages.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            SCOPED_TRACE("stage " + std::to_string(i + 1));
+            EXPECT_EQ(seen[i].shown, c.stages[i].shown);
+            EXPECT_EQ(seen[i].inkOutside, 0);
+            EXPECT_EQ(seen[i].cursorPixels, 2 * 10);
+        }
+        auto log = readLog(logPath);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().text, c.finalShown);
+        EXPECT_EQ(log.back().x, FX + 7);
+        EXPECT_EQ(inkOutside(FX, FY, c.width, 10), 0);
     }
-    EXPECT_EQ(result, "0ABCDEFGHIJKLMNOPQRST");
-    EXPECT_EQ(outsideWhileTyping, 0);
-    EXPECT_EQ(cursorPixels, 2 * 10);
-    auto log = readLog(logPath);
-    ASSERT_GE(log.size(), 2u);
-    // After Down and the "0" the view is back at the start; the end value shows its end.
-    const LogLine& lastEdit = log[log.size() - 2];
-    EXPECT_EQ(lastEdit.x, FX + 3);
-    EXPECT_EQ(lastEdit.colour, 12);
-    EXPECT_EQ(lastEdit.text, "0abcdefghijk");
-    EXPECT_EQ(log.back().text, "IJKLMNOPQRST");
-    EXPECT_EQ(inkOutside(FX, FY, W, 10), 0);
 }
 
 }  // namespace

@@ -387,6 +387,31 @@ TEST_F(SelectorRun, LongNamesOpenTheRightFileOrAreRefused) {
     }
 }
 
+// Long directory names show cut but are entered by their real names; a
+// directory that workDirectory cannot hold is refused when chosen.
+TEST_F(SelectorRun, LongDirectoriesAreEnteredByTheirRealNamesButRefusedWhenTooLong) {
+    const std::string outer(30, 'a'), inner(30, 'b');
+    fs::create_directories(dir / outer / inner);
+    writeFile(dir / outer / inner / "deep.fic", "d");
+    const int outerIndex = entryIndex(d, outer);
+    ASSERT_GT(outerIndex, 0);
+    ASSERT_LE(outerIndex, 15);
+    ASSERT_GT((d + outer + "/" + inner + "/").size(), 79u);
+    scripted::Session s;
+    s.click(LIST_X, rowY(outerIndex - 1)).click(OK_X, OK_Y);   // "<aaaaaaaaa~>"
+    s.click(LIST_X, rowY(2)).click(OK_X, OK_Y);                // its only subdirectory, after "." and ".."
+    s.click(LIST_X, rowY(2)).click(OK_X, OK_Y);                // deep.fic
+    s.untilDepth(2).enter().untilDepth(1).esc();
+    run(s, "*.FIC", "");
+    EXPECT_TRUE(logged(log, "<aaaaaaaaa~>"));
+    EXPECT_TRUE(logged(log, "<bbbbbbbbb~>"));
+    EXPECT_TRUE(logged(log, "deep    .fic")) << "the deep directory was listed";
+    EXPECT_TRUE(logged(log, "Chemin trop long"));
+    EXPECT_FALSE(ui::fileChosen);
+    EXPECT_EQ(ui::workDirectory.view(), d);
+    EXPECT_EQ(ui::currentFileName.view(), "SANSNOM");
+}
+
 TEST_F(SelectorRun, TypedPathsWithEitherSeparator) {
     struct Case { const char* what; char separator; };
     const Case cases[] = {{"backslashes", '\\'}, {"slashes", '/'}};
