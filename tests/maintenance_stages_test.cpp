@@ -659,6 +659,28 @@ TEST(AddressEntry, PostalCodesShowFiveDigits) {
     EXPECT_EQ(addressOf(1).postalCode, 1000);
 }
 
+// --- file summary -------------------------------------------------------------------------------
+
+struct BuildingCase {
+    int buildings;
+    const char* shownCount;
+    bool overflow;
+};
+
+TEST(FileSummary, SaysWhenTheBuildingTableOverflows) {
+    const BuildingCase cases[] = {{80, "80", false}, {85, "80", true}};
+    for (const BuildingCase& c : cases) {
+        SCOPED_TRACE(c.buildings);
+        emptyFile(100);
+        for (int i = 1; i <= 100; ++i)
+            store.lots[static_cast<std::size_t>(i)].building = "B" + std::to_string(i % c.buildings);
+        std::string log;
+        ASSERT_TRUE(runScreen("key Enter\n", [] { maintenance::showFileInformation(); }, "summary", &log));
+        expectDrawnInOrder(log, {{180, 275, c.shownCount}});
+        EXPECT_EQ(log.find("Plus de 80 batiments !") != std::string::npos, c.overflow);
+    }
+}
+
 // --- the opening of a meeting -------------------------------------------------------------------
 
 const fs::path DATA = fs::path(TALMEDOR_SOURCE_DIR) / "tests" / "maintenance_data";
