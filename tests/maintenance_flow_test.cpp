@@ -317,6 +317,38 @@ TEST(CreationFlow, ACreationStartsUnderTheNameSansnom) {
     EXPECT_FALSE(fs::exists(dir / "SANSNOM.FIC"));
 }
 
+// Lines 15 and 16 of a co-owner's block come from the file read last; a new
+// co-ownership must not take them over from a co-owner who had the same name.
+TEST(CreationFlow, ANewCoownershipKeepsNothingOfTheLinesOfTheFileReadBefore) {
+    struct Case {
+        const char* what;
+        std::string steps;   // after the file is loaded and the update menu left without saving
+        const char* saved;
+        const char* identifier;
+        const char* secondLine;
+    };
+    const Case cases[] = {
+        {"the file saved again keeps them", UPDATE + "key Enter\n" + MENU_RETURN + SAVE_UNDER_SAME_NAME, "SIDE.FIC",
+         "ID-0042", "ESCALIER 2"},
+        {"a new co-ownership with a co-owner of that name has none",
+         CREATE + "key Enter\n" + IDENTITY_NAME + "type Neuf\n" + IDENTITY_OK + "type 10\nkey Enter\n" + GRID_END +
+             ANSWER_NO + "key Enter\n" + attributionRow(1) + "type DUPONT\n" + ATTRIBUTION_END + "key Enter\n" +
+             chooseFile("NEW") + ANSWER_NO,
+         "NEW.FIC", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = withFixture("flow-side-lines", "flow_side_lines.FIC", "SIDE.FIC");
+        const auto run = runScript(dir, paced(loadForUpdate("SIDE.FIC") + MENU_RETURN + ANSWER_NO + c.steps + QUIT));
+        ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+        const std::vector<std::string> lines = ficLines(readWholeFile(dir / c.saved));
+        ASSERT_GT(lines.size(), 34u);
+        EXPECT_EQ(lines[27], "DUPONT");
+        EXPECT_EQ(lines[33], c.identifier);
+        EXPECT_EQ(lines[34], c.secondLine);
+    }
+}
+
 // --- the update menu ------------------------------------------------------------------------------
 
 TEST(UpdateFlow, TheLotCountOnlyGrowsAndNewLotsAreNumbered) {
