@@ -776,7 +776,9 @@ TEST(StagesOnAFile, AttributeAddressAnalyseAndOpen) {
     s += "alt M\nkey Enter\nclick 320 265\n" + PAGE_DOWN + ownerRow(10) + "type DUPONT\n" + END_ATTRIBUTION;
     s += "click 320 345\nkey Enter\nkey Enter\n";
     s += "alt A\nshot summary-complete\nclick 419 384\nshot votes-holder\nkey Enter\nkey Enter\n";
-    s += "alt O\nkey Enter\nalt Q\nkey Enter\n";
+    // Ouverture; in the attendance list DUPONT, present, carries his reduced votes.
+    s += "alt O\nkey Enter\nalt L\nclick 264 290\nclick 372 156\nshot attendance\nclick 535 411\nkey Enter\n";
+    s += "click 251 297\nalt Q\nkey Enter\n";
 
     const auto run = testsupport::runScript(dir, paced(s));
     ASSERT_EQ(run.exitCode, 0) << run.stdErr;
@@ -802,7 +804,10 @@ TEST(StagesOnAFile, AttributeAddressAnalyseAndOpen) {
         // The second analysis: complete, 2 x (1000 - 540) votes.
         {540, 315, "   920"}, {515, 335, "complet"},
         {74, 130, "DUPONT"}, {115, 258, "540"}, {115, 302, "460"},
+        // The meeting: 460 votes present of 920.
+        {495, 160, "   460"}, {495, 368, "   460"},
     });
+    EXPECT_FALSE(fs::exists(dir / "STAGES.LIS"));
 }
 
 }  // namespace
