@@ -194,8 +194,8 @@ TEST(SelectorListing, SubdirectoriesFirstThenMatchingFilesWhateverTheirCase) {
 
 TEST(SelectorListing, PastTheCapacityEntriesAreLeftOutAndTheCountSaysSo) {
     fs::path dir = testsupport::freshDir("selector-many");
-    for (int i = 0; i < 3; ++i) fs::create_directory(dir / ("D" + std::to_string(i)));
-    for (int i = 0; i < 530; ++i) writeFile(dir / ("F" + std::to_string(i) + ".FIC"), "");
+    for (int i = 0; i < 3; ++i) fs::create_directory(dir / std::string("D").append(std::to_string(i)));
+    for (int i = 0; i < 530; ++i) writeFile(dir / std::string("F").append(std::to_string(i)).append(".FIC"), "");
     const std::string d = slashed(dir);
     EXPECT_EQ(ui::listEntries(d + "*.FIC", d), 512);
     EXPECT_TRUE(ui::entriesLeftOut());
