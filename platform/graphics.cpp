@@ -117,7 +117,18 @@ void fillSpan(int x1, int x2, int y) {
         std::memset(row + x1, bits ? st.fillColour : 0, static_cast<std::size_t>(x2 - x1 + 1));
         return;
     }
-    for (int x = x1; x <= x2; ++x) row[x] = static_cast<std::uint8_t>((bits & (0x80 >> (x & 7))) ? st.fillColour : 0);
+    // Each of the pattern's eight rows as it lies across the screen, kept
+    // until the pattern or the colour changes.
+    static std::array<std::array<std::uint8_t, SCREEN_W>, 8> patternRows{};
+    static std::array<int, 8> patternKeys = {-1, -1, -1, -1, -1, -1, -1, -1};
+    auto& line = patternRows[static_cast<std::size_t>(y & 7)];
+    const int key = bits << 4 | st.fillColour;
+    if (key != patternKeys[static_cast<std::size_t>(y & 7)]) {
+        for (int x = 0; x < SCREEN_W; ++x)
+            line[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>((bits & (0x80 >> (x & 7))) ? st.fillColour : 0);
+        patternKeys[static_cast<std::size_t>(y & 7)] = key;
+    }
+    std::memcpy(row + x1, line.data() + x1, static_cast<std::size_t>(x2 - x1 + 1));
 }
 
 // --- circles and ellipses -------------------------------------------------------
@@ -519,36 +530,47 @@ void getImage(int x1, int y1, int x2, int y2, std::uint8_t* block) {
     block[2] = static_cast<std::uint8_t>(h);
     block[3] = static_cast<std::uint8_t>(h >> 8);
     const int rowBytes = (w + 1) / 2;
+    const int from = std::max(0, -x1), to = std::min(w, SCREEN_W - x1);  // columns on the screen
     std::uint8_t* out = block + IMAGE_HEADER;
     for (int r = 0; r < h; ++r) {
         std::uint8_t* row = out + static_cast<std::size_t>(r) * rowBytes;
-        std::memset(row, 0, static_cast<std::size_t>(rowBytes));
-        for (int c = 0; c < w; ++c) {
-            const std::uint8_t p = getPixel(x1 + c, y1 + r);
-            row[c / 2] |= static_cast<std::uint8_t>((c & 1) ? p : p << 4);
-        }
+        std::memset(row, 0, static_cast<std::size_t>(rowBytes));  // off the screen reads as 0
+        const int sy = y1 + r;
+        if (sy < 0 || sy >= SCREEN_H) continue;
+        const std::uint8_t* src = frame.data() + static_cast<std::size_t>(sy * SCREEN_W + x1);
+        int c = from;
+        if (c & 1) { row[c >> 1] |= src[c]; ++c; }
+        for (; c + 1 < to; c += 2) row[c >> 1] = static_cast<std::uint8_t>(src[c] << 4 | src[c + 1]);
+        if (c < to) row[c >> 1] = static_cast<std::uint8_t>(src[c] << 4);
     }
 }
 
 void putImage(int x, int y, const std::uint8_t* block, PutMode mode) {
     const int w = block[0] | (block[1] << 8), h = block[2] | (block[3] << 8);
     const int rowBytes = (w + 1) / 2;
+    const int from = std::max(0, -x), to = std::min(w, SCREEN_W - x);
     const std::uint8_t* in = block + IMAGE_HEADER;
     for (int r = 0; r < h; ++r) {
         const int sy = y + r;
         if (sy < 0 || sy >= SCREEN_H) continue;
         const std::uint8_t* row = in + static_cast<std::size_t>(r) * rowBytes;
-        std::uint8_t* dst = frame.data() + static_cast<std::size_t>(sy * SCREEN_W);
-        for (int c = std::max(0, -x); c < w && x + c < SCREEN_W; ++c) {
-            const std::uint8_t p = (c & 1) ? (row[c / 2] & 15) : (row[c / 2] >> 4);
-            std::uint8_t& d = dst[x + c];
-            switch (mode) {
-            case PutMode::Copy: d = p; break;
-            case PutMode::Xor: d = static_cast<std::uint8_t>(d ^ p); break;
-            case PutMode::Or: d = static_cast<std::uint8_t>(d | p); break;
-            case PutMode::And: d = static_cast<std::uint8_t>(d & p); break;
-            case PutMode::Not: d = static_cast<std::uint8_t>(15 - p); break;
+        std::uint8_t* dst = frame.data() + static_cast<std::size_t>(sy * SCREEN_W + x);
+        auto pixel = [row](int c) { return static_cast<std::uint8_t>((c & 1) ? (row[c >> 1] & 15) : (row[c >> 1] >> 4)); };
+        switch (mode) {
+        case PutMode::Copy: {
+            int c = from;
+            if (c & 1) { dst[c] = pixel(c); ++c; }
+            for (; c + 1 < to; c += 2) {
+                dst[c] = static_cast<std::uint8_t>(row[c >> 1] >> 4);
+                dst[c + 1] = static_cast<std::uint8_t>(row[c >> 1] & 15);
             }
+            if (c < to) dst[c] = pixel(c);
+            break;
+        }
+        case PutMode::Xor: for (int c = from; c < to; ++c) dst[c] ^= pixel(c); break;
+        case PutMode::Or: for (int c = from; c < to; ++c) dst[c] |= pixel(c); break;
+        case PutMode::And: for (int c = from; c < to; ++c) dst[c] &= pixel(c); break;
+        case PutMode::Not: for (int c = from; c < to; ++c) dst[c] = static_cast<std::uint8_t>(15 - pixel(c)); break;
         }
     }
     touchFrame();

@@ -54,7 +54,11 @@ void setBkColor(int colour);
 void setLineStyle(LineStyle style, std::uint16_t userPattern, int thickness);
 void setFillStyle(FillPattern pattern, int colour);
 void setTextJustify(HJust h, VJust v);
+// Default font: charSize scales the 8x8 cells.  Small font: charSize / 4 of
+// its own size (capitals about 7 pixels high at 4); 0 keeps the user factors.
 void setTextStyle(Font font, int direction, int charSize);
+// The small font at multX / divX across and multY / divY down of its own size;
+// a factor of 0 counts as 1, so (2, 0, 2, 0) doubles it.
 void setUserCharSize(int multX, int divX, int multY, int divY);
 
 struct State {
@@ -74,7 +78,11 @@ void pieSlice(int x, int y, int startAngle, int endAngle, int radius);  // outli
 
 // --- text -----------------------------------------------------------------
 // CP437 bytes.  The default font is 8x8 at size 1; the small font is stroked.
-// Every call is also written to the text log when one is open.
+// Justification places the text's box on (x, y): the cells for the default
+// font (Bottom puts the last row on y), the capitals for the stroked font
+// (Bottom puts the baseline on y, Center the middle of the capitals).
+// Every call is also written to the text log when one is open, with x and y
+// as given.
 void outTextXY(int x, int y, std::string_view text);
 int textWidth(std::string_view text);
 int textHeight(std::string_view text);

@@ -26,7 +26,10 @@ void clrEol();
 void gotoXY(int x, int y);
 int whereX();
 int whereY();
-void write(std::string_view text);   // at the cursor, wraps and scrolls within the window
+// At the cursor, wraps and scrolls within the window; CR, LF, BS and BEL act
+// as on the real screen.  Each run of characters on a row goes to the text
+// log at (column * 8, row * 16) in the colour attr & 15.  putCell is not logged.
+void write(std::string_view text);
 void writeLine(std::string_view text);
 void putCell(int col, int row, std::uint8_t ch, std::uint8_t attr);  // 0-based, screen coordinates
 

@@ -116,6 +116,24 @@ TEST_F(Images, PutImageClipsAtTheScreenEdges) {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 5; ++x) ASSERT_EQ(gfx::getPixel(x, y), before[static_cast<std::size_t>((y + 12) * 20 + x + 15)]);
     EXPECT_EQ(gfx::getPixel(5, 0), 0);
+
+    // A copy taken across the edge holds background where the screen ends.
+    gfx::clearDevice();
+    drawNoise(0, 0, 4, 4);
+    std::vector<std::uint8_t> edge(gfx::imageSize(-3, -2, 4, 4));
+    gfx::getImage(-3, -2, 4, 4, edge.data());
+    gfx::clearDevice();
+    gfx::setFillStyle(gfx::FillPattern::Solid, 9);
+    gfx::bar(100, 100, 120, 120);
+    gfx::putImage(101, 100, edge.data(), gfx::PutMode::Copy);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const int sx = x - 3, sy = y - 2;
+            const int want = (sx < 0 || sy < 0) ? 0 : (sx * 7 + sy * 13 + (sx * sy) % 5) & 15;
+            ASSERT_EQ(gfx::getPixel(101 + x, 100 + y), want) << x << "," << y;
+        }
+    EXPECT_EQ(gfx::getPixel(100, 100), 9);
+    EXPECT_EQ(gfx::getPixel(109, 100), 9);
 }
 
 TEST_F(Images, GraphicsScreenshotIsTheFramebufferWithThePalette) {
