@@ -78,18 +78,39 @@ struct BlockCoowner {
     std::int32_t postalCode = 0;
 };
 
-// Which table has no room for the co-owner that findOrAddCoowner refused.
-ReadOutcome limitReached(const BlockCoowner& c) {
-    if (store.coownerCount >= MAX_COOWNERS) return ReadOutcome::TooManyCoowners;
-    const bool hasAddress = !c.addressLine.empty() || !c.city.empty() || c.postalCode != 0;
-    if (hasAddress && findAddress(c.addressLine, c.city, c.postalCode) == 0) return ReadOutcome::TooManyAddresses;
-    return ReadOutcome::TooManyCorrespondents;
+// While the reader fills an empty store nobody else adds records, so it can
+// index what it added instead of scanning the tables once per lot.  The rules
+// are those of findOrAddCoowner: a name is found as it is, an address only
+// with the same line, city and postal code, and no address at all gives none.
+constexpr std::size_t INDEX_SLOTS = 2048;   // a power of two, over twice the largest table
+
+struct ReadIndex {
+    std::array<std::int16_t, INDEX_SLOTS> slots{};
+    // The slot of the record `same` accepts, or the empty slot where it belongs.
+    template <typename Same>
+    std::size_t probe(std::uint32_t hash, const Same& same) const {
+        std::size_t i = hash & (INDEX_SLOTS - 1);
+        while (slots[i] != 0 && !same(static_cast<std::size_t>(slots[i]))) i = (i + 1) & (INDEX_SLOTS - 1);
+        return i;
+    }
+};
+ReadIndex coownerIndex, addressIndex, correspondentIndex;
+
+std::uint32_t hashText(std::string_view s, std::uint32_t h = 2166136261u) {
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
 }
 
 ReadOutcome readStore(const std::string& ficPath) {
     dosfs::TextFile file;
     if (!file.openRead(ficPath)) return ReadOutcome::IoError;
     FicReader in{file};
+    coownerIndex.slots.fill(0);
+    addressIndex.slots.fill(0);
+    correspondentIndex.slots.fill(0);
 
     in.text(30);
     store.coownershipName = in.stripped(30);
@@ -125,15 +146,45 @@ ReadOutcome readStore(const std::string& ficPath) {
 
         lot.owner = 0;
         if (c.name.empty()) continue;
-        FindResult found = findOrAddCoowner(c.name, c.building, c.addressLine, c.city, c.postalCode, c.correspondent);
-        if (found.index == 0) return limitReached(c);
-        lot.owner = found.index;
-        if (found.added) {
-            SideEntry& side = sideEntries[static_cast<std::size_t>(++sideCount)];
-            side.name = c.name;
-            side.identifier = c.identifier;
-            side.secondLine = c.secondLine;
+        const std::size_t coownerSlot = coownerIndex.probe(
+            hashText(c.name), [&](std::size_t k) { return store.coowners[k].name == c.name; });
+        if (std::int16_t known = coownerIndex.slots[coownerSlot]) {
+            lot.owner = known;   // its first block fixed everything
+            continue;
         }
+        if (store.coownerCount >= MAX_COOWNERS) return ReadOutcome::TooManyCoowners;
+
+        const bool hasAddress = !c.addressLine.empty() || !c.city.empty() || c.postalCode != 0;
+        std::size_t addressSlot = 0;
+        std::int16_t address = 0;
+        if (hasAddress) {
+            addressSlot = addressIndex.probe(hashText(c.city, hashText(c.addressLine)) ^ static_cast<std::uint32_t>(c.postalCode),
+                                             [&](std::size_t a) {
+                                                 const PostalAddress& x = store.addresses[a];
+                                                 return x.postalCode == c.postalCode && x.line == c.addressLine && x.city == c.city;
+                                             });
+            address = addressIndex.slots[addressSlot];
+            if (address == 0 && store.addressCount >= MAX_ADDRESSES) return ReadOutcome::TooManyAddresses;
+        }
+        std::size_t correspondentSlot = 0;
+        std::int16_t correspondent = 0;
+        if (!c.correspondent.empty()) {
+            correspondentSlot = correspondentIndex.probe(
+                hashText(c.correspondent), [&](std::size_t k) { return store.correspondents[k].name == c.correspondent; });
+            correspondent = correspondentIndex.slots[correspondentSlot];
+            if (correspondent == 0 && store.correspondentCount >= MAX_CORRESPONDENTS)
+                return ReadOutcome::TooManyCorrespondents;
+        }
+        if (hasAddress && address == 0)
+            address = addressIndex.slots[addressSlot] = addAddress(c.addressLine, c.city, c.postalCode);
+        if (!c.correspondent.empty() && correspondent == 0)
+            correspondent = correspondentIndex.slots[correspondentSlot] = addCorrespondent(c.correspondent);
+        lot.owner = coownerIndex.slots[coownerSlot] = addCoowner(c.name, c.building, address, correspondent);
+
+        SideEntry& side = sideEntries[static_cast<std::size_t>(++sideCount)];
+        side.name = c.name;
+        side.identifier = c.identifier;
+        side.secondLine = c.secondLine;
     }
     return dosfs::errorPending() ? ReadOutcome::IoError : ReadOutcome::Ok;
 }
@@ -142,64 +193,118 @@ ReadOutcome readStore(const std::string& ficPath) {
 // written must not cost the user the file just read.
 void writeSideFile(const std::string& sidePath) {
     if (sidePath.empty()) return;
-    writeFileSafely(sidePath, "", [](dosfs::TextFile& f) {
+    dosfs::SafeWriter writer;
+    if (writer.begin(sidePath, false)) {
+        dosfs::TextFile& f = writer.file();
         for (int i = 1; i <= sideCount; ++i) {
             const SideEntry& side = sideEntries[static_cast<std::size_t>(i)];
             f.writeLine(side.name);
             f.writeLine(side.secondLine);
             f.writeLine(side.identifier);
         }
-    });
+        writer.commit("");
+    }
     dosfs::ioResult();
 }
 
-void writeStore(dosfs::TextFile& f) {
-    f.writeLine(HEADER_TEXT);
-    f.writeLine(store.coownershipName);
-    f.writeLine(store.coownershipAddress);
-    f.writeLine(store.coownershipCity);
-    f.writeLine(store.coownershipPostalCode);
-    f.writeLine("");
-    for (int k = 2; k <= KEY_COUNT; ++k) f.writeLine(store.keyNames[static_cast<std::size_t>(k)]);
-    for (int i = 0; i < RESERVED_HEADER_LINES; ++i) f.writeLine("");
+// The side entries by name, for the writer's one look-up per co-owner.
+ReadIndex sideIndex;
 
+void indexSideEntries() {
+    sideIndex.slots.fill(0);
+    for (int i = 1; i <= sideCount; ++i) {
+        const auto& name = sideEntries[static_cast<std::size_t>(i)].name;
+        std::size_t slot = sideIndex.probe(hashText(name), [&](std::size_t e) { return sideEntries[e].name == name; });
+        if (sideIndex.slots[slot] == 0) sideIndex.slots[slot] = static_cast<std::int16_t>(i);
+    }
+}
+
+const SideEntry* sideEntryOf(int coowner) {
+    const auto& name = store.coowners[static_cast<std::size_t>(coowner)].name;
+    std::size_t slot = sideIndex.probe(hashText(name), [&](std::size_t e) { return sideEntries[e].name == name; });
+    std::int16_t e = sideIndex.slots[slot];
+    return e == 0 ? nullptr : &sideEntries[static_cast<std::size_t>(e)];
+}
+
+// One header or lot block, gathered before it goes to the file in one write.
+class BlockText {
+public:
+    void line(std::string_view text) {
+        text = text.substr(0, std::min(text.size(), sizeof buf_ - 2 - used_));
+        std::copy(text.begin(), text.end(), buf_ + used_);
+        used_ += text.size();
+        buf_[used_++] = '\r';
+        buf_[used_++] = '\n';
+    }
+    void number(std::int32_t value) {
+        char digits[16];
+        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+        (void)ec;
+        line(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    }
+    void emptyLines(int n) {
+        for (int i = 0; i < n; ++i) line("");
+    }
+    std::string_view text() const { return {buf_, used_}; }
+
+private:
+    char buf_[1024];   // a block is at most 20 lines of 50 characters
+    std::size_t used_ = 0;
+};
+
+void writeStore(dosfs::TextFile& f) {
+    BlockText header;
+    header.line(HEADER_TEXT);
+    header.line(store.coownershipName);
+    header.line(store.coownershipAddress);
+    header.line(store.coownershipCity);
+    header.line(store.coownershipPostalCode);
+    header.line("");
+    for (int k = 2; k <= KEY_COUNT; ++k) header.line(store.keyNames[static_cast<std::size_t>(k)]);
+    header.emptyLines(RESERVED_HEADER_LINES);
+    f.write(header.text());
+
+    indexSideEntries();
     std::array<bool, MAX_COOWNERS + 1> sideWritten{};
     const int lotCount = std::clamp<int>(store.lotCount, 0, MAX_LOTS);
     for (int i = 1; i <= lotCount; ++i) {
         const Lot& lot = store.lots[static_cast<std::size_t>(i)];
-        f.writeLine(lot.number);
-        f.writeLine(lot.building);
-        for (int c = 1; c <= KEY_COUNT; ++c) f.writeLine(numberText(lot.quoteParts[static_cast<std::size_t>(c)]));
+        BlockText block;
+        block.line(lot.number);
+        block.line(lot.building);
+        for (int c = 1; c <= KEY_COUNT; ++c) block.number(lot.quoteParts[static_cast<std::size_t>(c)]);
 
-        SideLines side;
+        const SideEntry* side = nullptr;
         if (lot.owner >= 1 && lot.owner <= store.coownerCount) {
             const Coowner& owner = store.coowners[static_cast<std::size_t>(lot.owner)];
-            f.writeLine(owner.name);
+            block.line(owner.name);
             if (owner.address >= 1 && owner.address <= store.addressCount) {
                 const PostalAddress& a = store.addresses[static_cast<std::size_t>(owner.address)];
-                f.writeLine(a.line);
-                f.writeLine(a.city);
-                f.writeLine(numberText(a.postalCode));
+                block.line(a.line);
+                block.line(a.city);
+                block.number(a.postalCode);
             } else {
-                f.writeLine("");
-                f.writeLine("");
-                f.writeLine("0");
+                block.emptyLines(2);
+                block.number(0);
             }
-            f.writeLine(owner.building);
+            block.line(owner.building);
             if (owner.correspondent >= 1 && owner.correspondent <= store.correspondentCount)
-                f.writeLine(store.correspondents[static_cast<std::size_t>(owner.correspondent)].name);
+                block.line(store.correspondents[static_cast<std::size_t>(owner.correspondent)].name);
             else
-                f.writeLine("");
+                block.line("");
             if (!sideWritten[static_cast<std::size_t>(lot.owner)]) {
                 sideWritten[static_cast<std::size_t>(lot.owner)] = true;
-                side = sideLinesFor(owner.name);
+                side = sideEntryOf(lot.owner);
             }
         } else {
-            for (std::string_view line : {"", "", "", "0", "", ""}) f.writeLine(line);
+            block.emptyLines(3);
+            block.number(0);
+            block.emptyLines(2);
         }
-        f.writeLine(side.identifier);
-        f.writeLine(side.secondLine);
-        for (int r = 0; r < RESERVED_BLOCK_LINES; ++r) f.writeLine("");
+        block.line(side ? side->identifier.view() : std::string_view());
+        block.line(side ? side->secondLine.view() : std::string_view());
+        block.emptyLines(RESERVED_BLOCK_LINES);
+        f.write(block.text());
     }
 }
 

@@ -2,6 +2,7 @@
 #include "data/store.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace data {
@@ -42,6 +43,22 @@ void partitionSort(Order& order, int l, int r, const KeyOf& keyOf) {
 }
 
 bool validCoowner(int k) { return k >= 1 && k <= store.coownerCount; }
+
+// The look-ups scan up to 700 records once per lot read: the length and the
+// two ends turn nearly every different text away before the full comparison.
+template <int N>
+bool sameText(const ShortText<N>& stored, std::string_view wanted) {
+    if (stored.len != wanted.size()) return false;
+    if (wanted.empty()) return true;
+    const char* s = stored.chars.data();
+    return s[wanted.size() - 1] == wanted.back() && s[0] == wanted.front() &&
+           std::memcmp(s, wanted.data(), wanted.size()) == 0;
+}
+
+template <int N>
+std::string_view cut(std::string_view s) {
+    return s.substr(0, std::min<std::size_t>(s.size(), N));
+}
 
 }  // namespace
 
@@ -97,33 +114,7 @@ void emptyStore() {
 
 // --- look-ups -----------------------------------------------------------------
 
-std::int16_t findCoowner(std::string_view name) {
-    const ShortText<38> wanted(name);
-    for (int k = 1; k <= store.coownerCount; ++k)
-        if (store.coowners[static_cast<std::size_t>(k)].name == wanted) return static_cast<std::int16_t>(k);
-    return 0;
-}
-
-std::int16_t findAddress(std::string_view line, std::string_view city, std::int32_t postalCode) {
-    const ShortText<50> wantedLine(line);
-    const ShortText<30> wantedCity(city);
-    for (int a = 1; a <= store.addressCount; ++a) {
-        const PostalAddress& addr = store.addresses[static_cast<std::size_t>(a)];
-        if (addr.line == wantedLine && addr.city == wantedCity && addr.postalCode == postalCode)
-            return static_cast<std::int16_t>(a);
-    }
-    return 0;
-}
-
-std::int16_t findCorrespondent(std::string_view name) {
-    const ShortText<38> wanted(name);
-    for (int c = 1; c <= store.correspondentCount; ++c)
-        if (store.correspondents[static_cast<std::size_t>(c)].name == wanted) return static_cast<std::int16_t>(c);
-    return 0;
-}
-
-std::int16_t findOrAddAddress(std::string_view line, std::string_view city, std::int32_t postalCode) {
-    if (std::int16_t found = findAddress(line, city, postalCode)) return found;
+std::int16_t addAddress(std::string_view line, std::string_view city, std::int32_t postalCode) {
     if (store.addressCount >= MAX_ADDRESSES) return 0;
     ++store.addressCount;
     PostalAddress& addr = store.addresses[static_cast<std::size_t>(store.addressCount)];
@@ -133,12 +124,58 @@ std::int16_t findOrAddAddress(std::string_view line, std::string_view city, std:
     return store.addressCount;
 }
 
-std::int16_t findOrAddCorrespondent(std::string_view name) {
-    if (std::int16_t found = findCorrespondent(name)) return found;
+std::int16_t addCorrespondent(std::string_view name) {
     if (store.correspondentCount >= MAX_CORRESPONDENTS) return 0;
     ++store.correspondentCount;
     store.correspondents[static_cast<std::size_t>(store.correspondentCount)].name = name;
     return store.correspondentCount;
+}
+
+std::int16_t addCoowner(std::string_view name, std::string_view building, std::int16_t address,
+                        std::int16_t correspondent) {
+    if (store.coownerCount >= MAX_COOWNERS) return 0;
+    ++store.coownerCount;
+    Coowner& c = store.coowners[static_cast<std::size_t>(store.coownerCount)];
+    c.name = name;
+    c.building = building;
+    c.address = address;
+    c.correspondent = correspondent;
+    return store.coownerCount;
+}
+
+
+std::int16_t findCoowner(std::string_view name) {
+    const std::string_view wanted = cut<38>(name);
+    for (int k = 1; k <= store.coownerCount; ++k)
+        if (sameText(store.coowners[static_cast<std::size_t>(k)].name, wanted)) return static_cast<std::int16_t>(k);
+    return 0;
+}
+
+std::int16_t findAddress(std::string_view line, std::string_view city, std::int32_t postalCode) {
+    const std::string_view wantedLine = cut<50>(line), wantedCity = cut<30>(city);
+    for (int a = 1; a <= store.addressCount; ++a) {
+        const PostalAddress& addr = store.addresses[static_cast<std::size_t>(a)];
+        if (addr.postalCode == postalCode && sameText(addr.line, wantedLine) && sameText(addr.city, wantedCity))
+            return static_cast<std::int16_t>(a);
+    }
+    return 0;
+}
+
+std::int16_t findCorrespondent(std::string_view name) {
+    const std::string_view wanted = cut<38>(name);
+    for (int c = 1; c <= store.correspondentCount; ++c)
+        if (sameText(store.correspondents[static_cast<std::size_t>(c)].name, wanted)) return static_cast<std::int16_t>(c);
+    return 0;
+}
+
+std::int16_t findOrAddAddress(std::string_view line, std::string_view city, std::int32_t postalCode) {
+    if (std::int16_t found = findAddress(line, city, postalCode)) return found;
+    return addAddress(line, city, postalCode);
+}
+
+std::int16_t findOrAddCorrespondent(std::string_view name) {
+    if (std::int16_t found = findCorrespondent(name)) return found;
+    return addCorrespondent(name);
 }
 
 FindResult findOrAddCoowner(std::string_view name, std::string_view building, std::string_view addressLine,
@@ -153,16 +190,10 @@ FindResult findOrAddCoowner(std::string_view name, std::string_view building, st
     std::int16_t correspondent = correspondentName.empty() ? 0 : findCorrespondent(correspondentName);
     if (!correspondentName.empty() && correspondent == 0 && store.correspondentCount >= MAX_CORRESPONDENTS)
         return {0, false};
-    if (hasAddress && address == 0) address = findOrAddAddress(addressLine, city, postalCode);
-    if (!correspondentName.empty() && correspondent == 0) correspondent = findOrAddCorrespondent(correspondentName);
+    if (hasAddress && address == 0) address = addAddress(addressLine, city, postalCode);
+    if (!correspondentName.empty() && correspondent == 0) correspondent = addCorrespondent(correspondentName);
 
-    ++store.coownerCount;
-    Coowner& c = store.coowners[static_cast<std::size_t>(store.coownerCount)];
-    c.name = name;
-    c.building = building;
-    c.address = address;
-    c.correspondent = correspondent;
-    return {store.coownerCount, true};
+    return {addCoowner(name, building, address, correspondent), true};
 }
 
 // --- removal -------------------------------------------------------------------

@@ -112,6 +112,13 @@ std::int16_t findCoowner(std::string_view name);
 std::int16_t findAddress(std::string_view line, std::string_view city, std::int32_t postalCode);
 std::int16_t findCorrespondent(std::string_view name);
 
+// Adding without looking, for a caller that knows the record is new (the
+// reader keeps its own index while it fills an empty store): 0 when full.
+std::int16_t addCoowner(std::string_view name, std::string_view building, std::int16_t address,
+                        std::int16_t correspondent);
+std::int16_t addAddress(std::string_view line, std::string_view city, std::int32_t postalCode);
+std::int16_t addCorrespondent(std::string_view name);
+
 // Find-or-add: 0 when the table is full (nothing is written then).
 // findOrAddCoowner adds nothing unless the co-owner, its address and its
 // correspondent all find room; a co-owner given no address at all (empty

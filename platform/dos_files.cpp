@@ -146,21 +146,15 @@ std::uint32_t clampSize(off_t size) {
     return static_cast<std::uint32_t>(size);
 }
 
-void syncDirectory(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 bool isRootDirectory(const std::string& host) {
     struct stat a, b;
     return ::stat(host.c_str(), &a) == 0 && ::stat("/", &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Reads the directory, handing each entry with its stat data to keep().
-template <typename Keep>
-std::vector<DirEntry> searchDirectory(std::string_view dir, Keep&& keep) {
+// Reads the directory; wanted(name, type) turns entries away before they are
+// examined, keep(entry, stat) decides on the rest.
+template <typename Wanted, typename Keep>
+std::vector<DirEntry> searchDirectory(std::string_view dir, Wanted&& wanted, Keep&& keep) {
     std::vector<DirEntry> out;
     if (errorPending()) return out;
     std::string host = dir.empty() ? std::string(".") : hostPath(dir);
@@ -172,6 +166,7 @@ std::vector<DirEntry> searchDirectory(std::string_view dir, Keep&& keep) {
     }
     int dfd = ::dirfd(d);
     while (dirent* e = ::readdir(d)) {
+        if (!wanted(std::string_view(e->d_name), e->d_type)) continue;
         struct stat st;
         if (::fstatat(dfd, e->d_name, &st, 0) != 0) continue;
         DirEntry entry{e->d_name, S_ISDIR(st.st_mode), S_ISDIR(st.st_mode) ? 0u : clampSize(st.st_size),
@@ -348,11 +343,14 @@ bool matchesMask(std::string_view fileName, std::string_view mask) {
 
 std::vector<DirEntry> listSubdirectories(std::string_view dir) {
     const bool atRoot = isRootDirectory(dir.empty() ? std::string(".") : hostPath(dir));
-    auto list = searchDirectory(dir, [&](const DirEntry& e, const struct stat&) {
-        if (!e.isDirectory) return false;
-        if (e.name == "." || e.name == "..") return !atRoot;
-        return e.name[0] != '.';   // hidden on the host
-    });
+    auto list = searchDirectory(
+        dir,
+        [&](std::string_view name, unsigned char type) {
+            if (type != DT_DIR && type != DT_UNKNOWN && type != DT_LNK) return false;
+            if (name == "." || name == "..") return !atRoot;
+            return name[0] != '.';   // hidden on the host
+        },
+        [](const DirEntry& e, const struct stat&) { return e.isDirectory; });
     // DOS gives "." and ".." first; the rest keeps the file system's order.
     std::vector<DirEntry> out;
     out.reserve(list.size());
@@ -365,9 +363,12 @@ std::vector<DirEntry> listSubdirectories(std::string_view dir) {
 }
 
 std::vector<DirEntry> listFiles(std::string_view dir, std::string_view mask) {
-    return searchDirectory(dir, [&](const DirEntry& e, const struct stat& st) {
-        return S_ISREG(st.st_mode) && e.name[0] != '.' && matchesMask(e.name, mask);
-    });
+    return searchDirectory(
+        dir,
+        [&](std::string_view name, unsigned char type) {
+            return (type == DT_REG || type == DT_UNKNOWN || type == DT_LNK) && name[0] != '.' && matchesMask(name, mask);
+        },
+        [](const DirEntry&, const struct stat& st) { return S_ISREG(st.st_mode); });
 }
 
 // --- whole-file operations ------------------------------------------------------
@@ -631,6 +632,11 @@ bool TextFile::endOfFile() {
 
 void TextFile::write(std::string_view bytes) {
     Impl& f = *impl_;
+    if (pendingCode == OK && f.mode == Impl::Mode::Writing && writeBudget < 0 && bytes.size() <= BUFFER_SIZE - f.pos) {
+        if (!bytes.empty()) std::memcpy(f.buf.get() + f.pos, bytes.data(), bytes.size());
+        f.pos += bytes.size();
+        return;
+    }
     if (!f.usableFor(Impl::Mode::Writing)) return;
     bool diskFull = false;
     if (writeBudget >= 0 && static_cast<long long>(bytes.size()) > writeBudget) {
@@ -652,6 +658,15 @@ void TextFile::write(std::string_view bytes) {
 }
 
 void TextFile::writeLine(std::string_view line) {
+    Impl& f = *impl_;
+    if (pendingCode == OK && f.mode == Impl::Mode::Writing && writeBudget < 0 && line.size() + 2 <= BUFFER_SIZE - f.pos) {
+        char* out = f.buf.get() + f.pos;
+        if (!line.empty()) std::memcpy(out, line.data(), line.size());
+        out[line.size()] = '\r';
+        out[line.size() + 1] = '\n';
+        f.pos += line.size() + 2;
+        return;
+    }
     write(line);
     write("\r\n");
 }
@@ -674,8 +689,9 @@ void TextFile::close() { impl_->closeFd(); }
 SafeWriter::SafeWriter() = default;
 SafeWriter::~SafeWriter() { abandon(); }
 
-bool SafeWriter::begin(std::string_view finalPath) {
+bool SafeWriter::begin(std::string_view finalPath, bool durable) {
     abandon();
+    durable_ = durable;
     if (errorPending()) return false;
     finalHost_ = hostPath(finalPath);
     std::string dir = parentOf(finalHost_);
@@ -700,7 +716,7 @@ TextFile& SafeWriter::file() { return file_; }
 
 bool SafeWriter::commit(std::string_view backupPath) {
     if (!active_) return false;
-    bool written = !errorPending() && file_.flushAndSync();
+    bool written = !errorPending() && (durable_ ? file_.flushAndSync() : true);
     file_.close();
     if (!written || errorPending()) {
         abandon();
@@ -743,7 +759,6 @@ bool SafeWriter::commit(std::string_view backupPath) {
     } else if (::rename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
         return fail(errno);
     }
-    syncDirectory(parentOf(finalHost_));
     return true;
 }
 

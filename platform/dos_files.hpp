@@ -115,7 +115,8 @@ class SafeWriter {
 public:
     SafeWriter();
     ~SafeWriter();                        // abandons an uncommitted file
-    bool begin(std::string_view finalPath);
+    // durable false: no sync, for scratch files that are rebuilt anyway.
+    bool begin(std::string_view finalPath, bool durable = true);
     TextFile& file();
     bool commit(std::string_view backupPath);
     void abandon();
@@ -123,6 +124,7 @@ private:
     TextFile file_;
     std::string finalHost_, tempHost_;
     bool active_ = false;
+    bool durable_ = true;
 };
 
 // Test hook: the next writes fail with a full disk once this many bytes were written
