@@ -11,6 +11,7 @@
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "platform/short_text.hpp"
+#include "shell/handlers.hpp"
 #include "ui/desktop.hpp"
 #include "ui/file_selector.hpp"
 #include "ui/screen.hpp"

@@ -22,8 +22,9 @@ using data::store;
 
 enum Answer : int { ANSWER_NO = 0, ANSWER_YES = 1 };
 
-enum MenuItem { MENU_FILE = 2, ITEM_CREATE = 1, ITEM_UPDATE = 2, ITEM_ANALYSE = 3,
-                MENU_MEETING = 3, ITEM_OPEN = 1, ITEM_ATTENDANCE = 2 };
+enum Menu : int { MENU_FILE = 2, MENU_MEETING = 3 };
+enum FileItem : int { ITEM_CREATE = 1, ITEM_UPDATE = 2, ITEM_ANALYSE = 3 };
+enum MeetingItem : int { ITEM_OPEN = 1, ITEM_ATTENDANCE = 2 };
 
 // "Is the file in memory the one for this meeting?"
 int askIsThisTheFile() {
