@@ -105,6 +105,15 @@ void setIdentity(const Identity& id) {
     store.coownershipPostalCode = id.postalCode;
 }
 
+std::string identityField(int index) {
+    switch (index) {
+        case 0: return store.coownershipName.str();
+        case 1: return store.coownershipAddress.str();
+        case 2: return store.coownershipPostalCode.str();
+        default: return store.coownershipCity.str();
+    }
+}
+
 void storeIdentityField(int index, std::string_view text) {
     switch (index) {
         case 0: store.coownershipName = text; break;
@@ -137,14 +146,7 @@ void enterIdentity() {
         while (slot >= 0) {
             const int index = slot - IDENTITY_FIRST_SLOT;
             const IdentityField& f = IDENTITY_FIELDS[static_cast<std::size_t>(index)];
-            std::string initial;
-            switch (index) {
-                case 0: initial = store.coownershipName.str(); break;
-                case 1: initial = store.coownershipAddress.str(); break;
-                case 2: initial = store.coownershipPostalCode.str(); break;
-                default: initial = store.coownershipCity.str(); break;
-            }
-            storeIdentityField(index, ui::editField(slot, allowedChars(f.chars), initial, f.maxLength));
+            storeIdentityField(index, ui::editField(slot, allowedChars(f.chars), identityField(index), f.maxLength));
             if (ui::lastExitKey != 13) {
                 clickPending = true;
                 break;
