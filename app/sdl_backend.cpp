@@ -28,8 +28,9 @@ constexpr int W = gfx::SCREEN_W;
 constexpr int H = gfx::SCREEN_H;
 constexpr Uint32 IDLE_WAIT_MS = 10;      // longest sleep of an idle poll
 constexpr Uint32 MIN_FRAME_MS = 8;       // presents at most this often
-constexpr Uint32 GRAPHICS_RECHECK_MS = 100;
-constexpr Uint32 TEXT_RECHECK_MS = 30;   // the text screen is compared, not counted
+// Changes are counted by the frame generation; a slow look at the screen
+// itself catches anything drawn without counting.
+constexpr Uint32 RECHECK_MS = 250;
 
 constexpr std::uint32_t BLACK = 0xFF000000u;
 constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
@@ -482,8 +483,7 @@ bool Window::refresh(bool force) {
     const Uint32 now = SDL_GetTicks();
     const std::uint64_t generation = gfx::frameGeneration();
     const bool graphics = gfx::inGraphicsMode();
-    const Uint32 recheck = graphics ? GRAPHICS_RECHECK_MS : TEXT_RECHECK_MS;
-    if (force || generation != checkedGeneration || graphics != shownGraphics || now - lastCheck >= recheck) {
+    if (force || generation != checkedGeneration || graphics != shownGraphics || now - lastCheck >= RECHECK_MS) {
         // Compare what would be shown: a redraw of the same picture is no new frame.
         checkedGeneration = generation;
         lastCheck = now;
