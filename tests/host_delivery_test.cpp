@@ -37,7 +37,9 @@ protected:
         headless::ParseError error;
         ASSERT_TRUE(headless::parseScript(text, script, error)) << error.message;
         headless::Settings settings;
-        screens = testsupport::freshDir("host-delivery");
+        // Each test its own directory: tests may run side by side.
+        screens = testsupport::freshDir(std::string("host-delivery-") +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
         settings.screensDir = screens.string();
         settings.stallLimit = stallLimit;
         settings.endGrace = endGrace;
