@@ -125,10 +125,13 @@ ReadOutcome readStore(const std::string& ficPath) {
     in.skip(RESERVED_HEADER_LINES);
 
     while (!file.endOfFile()) {
+        std::string number = in.stripped(10);
+        // A blank line ending the file (an editor's habit) is no lot.
+        if (file.endOfFile() && number.find_first_not_of(' ') == std::string::npos) break;
         if (store.lotCount >= MAX_LOTS) return ReadOutcome::TooManyLots;
         ++store.lotCount;
         Lot& lot = store.lots[static_cast<std::size_t>(store.lotCount)];
-        lot.number = in.stripped(10);
+        lot.number = number;
         lot.building = in.text(3);
         for (int c = 1; c <= KEY_COUNT; ++c) lot.quoteParts[static_cast<std::size_t>(c)] = in.number();
 

@@ -384,6 +384,20 @@ TEST_F(FicTest, AnEmptyLineIsNeverReadAsTheNextNumber) {
     EXPECT_EQ(dosfs::ioResult(), dosfs::INVALID_NUMERIC_FORMAT);
 }
 
+TEST_F(FicTest, ABlankLineEndingTheFileIsNoLot) {
+    const std::string dupont = readWholeFile(FIXTURES / "dupont.fic");
+    for (const std::string& tail : {std::string("\r\n"), std::string("   \r\n"), std::string("\n")}) {
+        writeWholeFile(dir / "TEST.FIC", dupont + tail);
+        EXPECT_EQ(data::readFic(path("TEST.FIC"), ""), ReadOutcome::Ok);
+        EXPECT_EQ(dosfs::ioResult(), 0);
+        EXPECT_EQ(store.lotCount, 6);
+    }
+    // Anything more is the start of a block, and a block cut short.
+    writeWholeFile(dir / "TEST.FIC", dupont + "7\r\n");
+    EXPECT_EQ(data::readFic(path("TEST.FIC"), ""), ReadOutcome::IoError);
+    EXPECT_EQ(dosfs::ioResult(), dosfs::DISK_READ_ERROR);
+}
+
 TEST_F(FicTest, ASideFileThatCannotBeWrittenDoesNotBlockTheRead) {
     fixture("dupont.fic", "DUPONT.FIC");
     EXPECT_EQ(data::readFic(path("DUPONT.FIC"), path("NODIR/DUPONT.TMP")), ReadOutcome::Ok);
