@@ -1,6 +1,7 @@
 // The scripted runner: script parser and the backend that plays it.
 #include "platform/headless.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "platform/host_shell.hpp"
 #include "platform/printer_port.hpp"
 #include "platform/screenshot.hpp"
+#include "platform/text_screen.hpp"
 
 namespace headless {
 
@@ -343,7 +345,16 @@ struct ScriptBackend final : backend::Backend {
     long idleAtEnd = 0;
     std::uint8_t shift = 0;
 
+    // What the screen looked like at the last change, and how many polls
+    // have passed since.  Redrawing the same picture is no change.
+    std::uint64_t seenGeneration = ~std::uint64_t{0};
+    std::vector<std::uint8_t> seenPixels = std::vector<std::uint8_t>(gfx::SCREEN_W * gfx::SCREEN_H);
+    std::vector<textscreen::Cell> seenCells = std::vector<textscreen::Cell>(textscreen::COLS * textscreen::ROWS);
+    bool seenGraphics = true;
+    long quietPolls = 0;
+
     void poll() override;
+    void watchScreen();
     void delay(int) override {}       // the virtual clock has already moved
 
     bool consumed() const {
@@ -396,7 +407,33 @@ struct ScriptBackend final : backend::Backend {
 
 std::unique_ptr<ScriptBackend> active;
 
+void ScriptBackend::watchScreen() {
+    const std::uint64_t generation = gfx::frameGeneration();
+    if (generation == seenGeneration) {
+        ++quietPolls;
+        return;
+    }
+    seenGeneration = generation;
+    const bool graphics = gfx::inGraphicsMode();
+    const std::uint8_t* pixels = gfx::framebuffer();
+    const textscreen::Cell* cells = textscreen::cells();
+    const bool same = graphics == seenGraphics &&
+                      std::equal(seenPixels.begin(), seenPixels.end(), pixels) &&
+                      std::equal(seenCells.begin(), seenCells.end(), cells, [](const auto& a, const auto& b) {
+                          return a.ch == b.ch && a.attr == b.attr;
+                      });
+    if (same) {
+        ++quietPolls;
+        return;
+    }
+    seenGraphics = graphics;
+    std::copy_n(pixels, seenPixels.size(), seenPixels.begin());
+    std::copy_n(cells, seenCells.size(), seenCells.begin());
+    quietPolls = 0;
+}
+
 void ScriptBackend::poll() {
+    watchScreen();
     if (!consumed()) {
         stall(*pending);
         return;
@@ -420,6 +457,10 @@ void ScriptBackend::poll() {
             return;
         }
         const Action& a = script.actions[next];
+        if (quietPolls < settings.settlePolls) {
+            stall(a);
+            return;
+        }
         switch (a.op) {
         case Op::Shot: {
             const std::string path = settings.screensDir + "/" + a.name + ".png";

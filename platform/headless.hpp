@@ -9,6 +9,12 @@
 // delivered while the keyboard is being flushed.  `shot`, `date`,
 // `printer-status` and `caps` take effect in the poll that reaches them;
 // `wait N` lets N polls go by with nothing delivered.
+//
+// The screen must also have settled: the next line is taken only after the
+// program has polled a few times in a row without the screen changing, as a
+// person waits for a box to appear before answering it.  So a key is never
+// typed into a dialog that is still closing, and a shot shows the screen the
+// previous action led to.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -60,6 +66,7 @@ struct Settings {
     long stallLimit = 200000;   // polls an action may stay unconsumed before exit 4
     long endGrace = 1000;       // polls after the last action before exit 3, so a
                                 // program that is ending on its own can finish
+    long settlePolls = 12;      // quiet polls (screen unchanged) before the next line
 };
 
 // Exit codes of a scripted run that the program did not choose.

@@ -8,6 +8,7 @@
 
 #include "platform/backend.hpp"
 #include "platform/clock.hpp"
+#include "platform/graphics.hpp"
 #include "platform/headless.hpp"
 #include "platform/input.hpp"
 #include "platform/printer_port.hpp"
@@ -32,7 +33,8 @@ protected:
 
     std::filesystem::path screens;
 
-    void play(const std::string& text, long stallLimit = 200000, long endGrace = 0) {
+    // settle 0: the fine-grained rules below are checked poll by poll.
+    void play(const std::string& text, long stallLimit = 200000, long endGrace = 0, long settle = 0) {
         headless::Script script;
         headless::ParseError error;
         ASSERT_TRUE(headless::parseScript(text, script, error)) << error.message;
@@ -43,6 +45,7 @@ protected:
         settings.screensDir = screens.string();
         settings.stallLimit = stallLimit;
         settings.endGrace = endGrace;
+        settings.settlePolls = settle;
         headless::start(std::move(script), settings);
     }
 };
@@ -170,6 +173,25 @@ TEST_F(Delivery, AShotIsTakenAtThePollThatFollowsThePreviousAction) {
     EXPECT_FALSE(std::filesystem::exists(screens / "one.png")) << "not before the program polls again";
     EXPECT_TRUE(input::keyPressed());
     EXPECT_TRUE(std::filesystem::exists(screens / "one.png"));
+}
+
+TEST_F(Delivery, TheNextLineWaitsUntilTheScreenHasSettled) {
+    gfx::initGraph();
+    play("key a\nkey b\n", 200000, 1000, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(input::keyPressed()) << "the start-up picture is new: poll " << i;
+    EXPECT_TRUE(input::keyPressed());
+    EXPECT_EQ(input::readKey().ch, 'a');
+    // The program answers the key by drawing over several polls.
+    for (int i = 0; i < 5; ++i) {
+        gfx::putPixel(i, 0, 12);
+        EXPECT_FALSE(input::keyPressed()) << "still drawing: poll " << i;
+    }
+    // Drawing the same picture again is no change.
+    gfx::putPixel(4, 0, 12);
+    EXPECT_FALSE(input::keyPressed());
+    EXPECT_FALSE(input::keyPressed());
+    EXPECT_TRUE(input::keyPressed()) << "three quiet polls after the last change";
+    EXPECT_EQ(input::readKey().ch, 'b');
 }
 
 TEST_F(Delivery, TheEndOfTheScriptEndsTheRunWithCode3AndALastShot) {

@@ -260,7 +260,7 @@ struct SelectorRun : ::testing::Test {
     void SetUp() override {
         dir = makeFixture("selector-dialog");
         d = slashed(dir);
-        logPath = fs::temp_directory_path() / "talmedor-selector-log.txt";
+        logPath = dir.parent_path() / (dir.filename().string() + "-log.txt");  // beside, not in, the listing
         gfx::initGraph();
         ui::applyPalette();
         ui::workDirectory = d;

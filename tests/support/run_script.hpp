@@ -6,6 +6,10 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <cstdio>
+#include <functional>
+
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -17,9 +21,17 @@ struct ScriptRun {
     std::string stdErr;
 };
 
-// A fresh empty directory under the build's temporary area.
+// A fresh empty directory under the temporary area, of its own for each test
+// (tests run side by side), with a short path (the selector refuses long ones).
 inline std::filesystem::path freshDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("talmedor-test-" + name);
+    std::string unique = name;
+    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "-%08zx",
+                      std::hash<std::string>{}(std::string(info->test_suite_name()) + "." + info->name()) & 0xFFFFFFFFu);
+        unique += tag;
+    }
+    auto dir = std::filesystem::temp_directory_path() / ("talmedor-" + unique);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
