@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         dosfs::ioResult();
         dosfs::injectWriteFailureAfter(-1);
-        dir = testsupport::freshDir(std::string("dosfs-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testsupport::freshDir("dosfs");
     }
     void TearDown() override {
         dosfs::injectWriteFailureAfter(-1);

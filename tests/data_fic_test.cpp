@@ -34,7 +34,7 @@ protected:
         dosfs::ioResult();
         dosfs::injectWriteFailureAfter(-1);
         data::forgetSideLines();
-        dir = testsupport::freshDir(std::string("fic-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testsupport::freshDir("fic");
     }
     void TearDown() override {
         dosfs::injectWriteFailureAfter(-1);

@@ -35,9 +35,7 @@ protected:
     void SetUp() override {
         dosfs::ioResult();
         dosfs::injectWriteFailureAfter(-1);
-        // Short: the selector's path field holds 79 characters.
-        dir = testsupport::freshDir(std::string("dlg-") +
-                                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 16));
+        dir = testsupport::freshDir("dlg");   // short: the selector's path field holds 79 characters
         savedDirectory = ui::workDirectory;
         savedName = ui::currentFileName;
         ui::workDirectory = dir.string() + "/";

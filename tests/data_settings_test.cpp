@@ -35,7 +35,7 @@ protected:
     ShortText<79> savedDirectory;
     void SetUp() override {
         dosfs::ioResult();
-        dir = testsupport::freshDir(std::string("dft-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testsupport::freshDir("dft");
         savedDirectory = ui::workDirectory;
         ui::workDirectory = dir.string() + "/";
         printerSettings = printing::PrinterSettings{};
