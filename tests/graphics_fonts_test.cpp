@@ -34,8 +34,11 @@ bool blank(const std::array<std::uint8_t, N>& g) {
 template <std::size_t N>
 void checkBitmapFont(const std::array<std::array<std::uint8_t, N>, 256>& font, const char* name) {
     SCOPED_TRACE(name);
-    for (int c = 1; c < 255; ++c)
-        if (c != ' ') EXPECT_FALSE(blank(font[static_cast<std::size_t>(c)])) << "character " << c << " is blank";
+    for (int c = 1; c < 255; ++c) {
+        if (c != ' ') {
+            EXPECT_FALSE(blank(font[static_cast<std::size_t>(c)])) << "character " << c << " is blank";
+        }
+    }
     EXPECT_TRUE(blank(font[0]) && blank(font[' ']) && blank(font[0xFF]));
     for (const auto& f : FRENCH) {
         std::set<std::array<std::uint8_t, N>> seen{font[static_cast<unsigned char>(f.base)]};
@@ -70,8 +73,11 @@ TEST(Fonts, BoxLinesJoinAcrossCells) {
         const auto& top = font[0xCD];
         const auto& corner = font[0xC9];
         const auto& side = font[0xBA];
-        for (std::size_t r = 0; r <= last; ++r)
-            if (top[r]) EXPECT_TRUE(corner[r] & 0x01) << "row " << r;
+        for (std::size_t r = 0; r <= last; ++r) {
+            if (top[r]) {
+                EXPECT_TRUE(corner[r] & 0x01) << "row " << r;
+            }
+        }
         EXPECT_EQ(corner[last], side[last]);
     };
     check(fonts::BITMAP_8X8, "8x8");

@@ -227,7 +227,7 @@ TEST_F(Primitives, ArcsKeepToTheirAngles) {
     const Case cases[] = {
         {0, 90, [](int dx, int dy) { return dx >= 0 && dy <= 0; }},
         {90, 180, [](int dx, int dy) { return dx <= 0 && dy <= 0; }},
-        {220, 340, [](int dx, int dy) { return dy > 0; }},
+        {220, 340, [](int /*dx*/, int dy) { return dy > 0; }},
         {270, 450, [](int dx, int dy) { return dx >= 0 || dy == 0; }},  // crosses 0 degrees
         {60, 170, [](int /*dx*/, int dy) { return dy < 0; }},
     };
