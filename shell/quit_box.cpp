@@ -21,14 +21,7 @@ void confirmQuit() {
     ui::drawButton(254, 298, 50, "Non", NO_SLOT, ui::ButtonStyle::Raised);
     ui::defaultPending = 0xFF;
     ui::drawButton(394, 298, 50, "Oui", YES_SLOT, ui::ButtonStyle::Raised);
-    ui::flushKeys();
-    int answer;
-    do {
-        ui::pollMouse();
-        answer = ui::hitButtons(NO_SLOT, YES_SLOT);
-    } while (answer == -1);
-    ui::lastButtonChoice = static_cast<std::int16_t>(answer);
-    if (answer == YES_SLOT) quitRequested = true;
+    if (ui::waitForChoice(NO_SLOT, YES_SLOT) == YES_SLOT) quitRequested = true;
     ui::closeDialog();
 }
 

@@ -25,14 +25,7 @@ int askReset() {
     ui::defaultPending = 0xFF;
     ui::drawButton(245, 285, 50, "Non", NO_SLOT, ui::ButtonStyle::Raised);
     ui::drawButton(395, 285, 50, "Oui", YES_SLOT, ui::ButtonStyle::Raised);
-    ui::flushKeys();
-    int answer;
-    do {
-        ui::pollMouse();
-        answer = ui::hitButtons(NO_SLOT, YES_SLOT);
-    } while (answer == -1);
-    ui::lastButtonChoice = static_cast<std::int16_t>(answer);
-    return answer;
+    return ui::waitForChoice(NO_SLOT, YES_SLOT);
 }
 
 void resetEverything() {

@@ -12,7 +12,7 @@
 #include "platform/graphics.hpp"
 #include "printing/printer_settings.hpp"
 #include "tests/support/run_script.hpp"
-#include "tests/ui_scripted_input.hpp"
+#include "tests/support/scripted_input.hpp"
 #include "ui/file_selector.hpp"
 #include "ui/widgets.hpp"
 

@@ -19,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::freshDir;
 using testsupport::readWholeFile;
+using testsupport::paced;
 using testsupport::runScript;
 
 const fs::path DATA = fs::path(TALMEDOR_SOURCE_DIR) / "tests" / "maintenance_data";
@@ -170,26 +171,8 @@ std::string openGridOn(const std::string& ficName) {
 // Back from the grid: leave the update menu and save over the same file.
 const std::string SAVE_AND_QUIT = GRID_END + MENU_RETURN + "key Enter\nkey Enter\n" + QUIT;
 
-// A person never acts within a poll of the previous action: a few idle
-// polls around each click and after each Enter keep an action from being
-// taken by the hit test or the release wait that closes the previous step.
-std::string paced(const std::string& script) {
-    std::string out;
-    std::istringstream in(script);
-    std::string line;
-    while (std::getline(in, line)) {
-        const bool click = line.rfind("click ", 0) == 0;
-        if (click) out += "wait 5\n";
-        out += line + "\n";
-        if (click || line == "key Enter") out += "wait 5\n";
-    }
-    return out;
-}
-
 fs::path withFixture(const std::string& testName, const std::string& fixture, const std::string& asName) {
-    const fs::path dir = freshDir(testName);
-    fs::copy_file(DATA / fixture, dir / asName);
-    return dir;
+    return testsupport::freshDirWith(testName, DATA / fixture, asName);
 }
 
 // --- scripted cases -----------------------------------------------------------------------

@@ -45,21 +45,7 @@ void resetToolkitState() {
     ui::lastButtonChoice = 0;
 }
 
-// A person never acts within the poll of the previous action: a few idle
-// polls around each click and after each Enter keep an action from being
-// taken by the release wait that opens the next field or closes a box.
-std::string paced(const std::string& script) {
-    std::string out;
-    std::istringstream in(script);
-    std::string line;
-    while (std::getline(in, line)) {
-        const bool isClick = line.rfind("click ", 0) == 0;
-        if (isClick) out += "wait 5\n";
-        out += line + "\n";
-        if (isClick || line == "key Enter") out += "wait 5\n";
-    }
-    return out;
-}
+using testsupport::paced;
 
 struct Drawn {
     int x, y;

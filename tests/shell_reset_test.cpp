@@ -7,9 +7,10 @@
 #include "platform/graphics.hpp"
 #include "shell/handlers.hpp"
 #include "shell/menu_table.hpp"
-#include "tests/ui_test_input.hpp"
+#include "tests/support/scripted_input.hpp"
 #include "ui/file_selector.hpp"
 #include "ui/menu.hpp"
+#include "ui/widgets.hpp"
 
 namespace {
 
@@ -47,9 +48,10 @@ TEST(Reset, OuiEmptiesTheProgramAndNonKeepsEverything) {
         gfx::initGraph();
         shell::installMenuTable();
         putAMeetingUnderWay();
-        uitest::InputScope in;
+        while (ui::saveDepth() > 0) ui::restoreRegion();
+        scripted::Session in;
         if (c.oui) in.click(395, 285);
-        else in.typeKey(13, input::scan::ENTER);
+        else in.enter();
         shell::resetProgram();
 
         for (const MeetingItem& m : MEETING_ITEMS)

@@ -12,7 +12,7 @@
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "platform/input.hpp"
-#include "tests/ui_scripted_input.hpp"
+#include "tests/support/scripted_input.hpp"
 #include "ui/fields.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"

@@ -7,13 +7,13 @@
 
 #include "platform/graphics.hpp"
 #include "shell/menu_table.hpp"
-#include "tests/ui_test_input.hpp"
+#include "tests/support/scripted_input.hpp"
 #include "ui/menu.hpp"
 #include "ui/widgets.hpp"
 
 namespace {
 
-using uitest::Mouse;
+struct Mouse { int x, y, buttons; };
 
 class MenuBar : public ::testing::Test {
 protected:
@@ -64,9 +64,8 @@ TEST_F(MenuBar, AltHotkeysChooseEnabledItemsWithoutOpeningThePullDown) {
         SCOPED_TRACE(c.what);
         shell::installMenuTable();
         if (c.menu != 0) ui::setMenuItemState(c.menu, c.item, c.state);
-        uitest::InputScope in;
-        in.mouse(320, 240, 0);
-        uitest::InputScope::key(0, c.scan);
+        scripted::Session in;
+        in.ext(c.scan);
         input::setShiftState(c.alt ? input::SHIFT_ALT : 0);
         const std::vector<std::uint8_t> before = screen();
         const ui::MenuChoice choice = ui::pollMenu();
@@ -74,6 +73,7 @@ TEST_F(MenuBar, AltHotkeysChooseEnabledItemsWithoutOpeningThePullDown) {
         EXPECT_EQ(choice.item, c.expectItem);
         EXPECT_EQ(screen(), before) << "the title flash is undone and no pull-down shows";
         EXPECT_EQ(ui::saveDepth(), 0);
+        EXPECT_TRUE(in.allUsed()) << "the key was read";
     }
 }
 
@@ -115,20 +115,24 @@ TEST_F(MenuBar, PullDownsAnswerOnlyForRowsUnderThePointer) {
     for (const PointerCase& c : POINTER_CASES) {
         SCOPED_TRACE(c.what);
         shell::installMenuTable();
-        uitest::InputScope in;
+        scripted::Session in;
         for (const Mouse& m : c.steps) in.mouse(m.x, m.y, m.buttons);
+        // The press that closes a pull-down is let go where it was made; the
+        // menu bar waits for that before it returns.
+        if (const Mouse& last = c.steps.back(); c.steps.size() > 1 && last.buttons != 0)
+            in.mouse(last.x, last.y, 0);
         const std::vector<std::uint8_t> before = screen();
         const ui::MenuChoice choice = ui::pollMenu();
         EXPECT_EQ(choice.menu, c.expectMenu);
         EXPECT_EQ(choice.item, c.expectItem);
         EXPECT_EQ(ui::saveDepth(), 0);
         EXPECT_EQ(screen(), before) << "the pull-downs and highlights are gone";
-        EXPECT_TRUE(in.backend.queue.empty()) << "every step was read";
+        EXPECT_TRUE(in.allUsed()) << "every step was read";
     }
 }
 
 TEST_F(MenuBar, ClosingTheWindowAsksTheQuitQuestion) {
-    uitest::InputScope in;
+    scripted::Session in;
     input::requestClose();
     const ui::MenuChoice choice = ui::pollMenu();
     EXPECT_EQ(choice.menu, 2);

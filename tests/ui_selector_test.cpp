@@ -16,7 +16,7 @@
 #include "platform/dos_files.hpp"
 #include "platform/graphics.hpp"
 #include "tests/support/run_script.hpp"
-#include "tests/ui_scripted_input.hpp"
+#include "tests/support/scripted_input.hpp"
 #include "ui/file_selector.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"

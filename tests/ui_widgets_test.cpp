@@ -8,7 +8,7 @@
 
 #include "platform/ems.hpp"
 #include "platform/graphics.hpp"
-#include "tests/ui_test_input.hpp"
+#include "tests/support/scripted_input.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
 
@@ -65,11 +65,11 @@ const HitCase HIT_CASES[] = {
 TEST(Buttons, HitTestFollowsBordersSlotsAndTheDefault) {
     for (const HitCase& c : HIT_CASES) {
         SCOPED_TRACE(c.what);
-        uitest::InputScope in;
+        scripted::Session in;
         drawTestButtons(c.defaultSlot);
         ASSERT_EQ(ui::defaultButton, c.defaultSlot < 0 ? 0xFF : c.defaultSlot);
         ui::lastExitKey = c.lastExitKey;
-        if (c.enter) in.enter();
+        if (c.enter) in.typedAhead(13, input::scan::ENTER);
         EXPECT_EQ(ui::hitTestButtons(c.x, c.y, c.buttons, c.first, c.last), c.expected);
         if (c.enter && !(c.buttons == 1 && c.expected >= 0)) {
             EXPECT_EQ(input::keysWaiting(), 0) << "the key is consumed";
@@ -81,20 +81,20 @@ TEST(Buttons, HitTestFollowsBordersSlotsAndTheDefault) {
 }
 
 TEST(Buttons, EnterChoosesTheDefaultOnlyOnce) {
-    uitest::InputScope in;
+    scripted::Session in;
     drawTestButtons(11);
-    in.enter();
-    in.enter();
+    in.typedAhead(13, input::scan::ENTER);
+    in.typedAhead(13, input::scan::ENTER);
     EXPECT_EQ(ui::hitTestButtons(0, 0, 0, 10, 12), 11);
     EXPECT_EQ(ui::hitTestButtons(0, 0, 0, 10, 12), -1);
     EXPECT_EQ(input::keysWaiting(), 0);
 }
 
 TEST(Buttons, EachHitTestReadsAtMostOneKey) {
-    uitest::InputScope in;
+    scripted::Session in;
     drawTestButtons(-1);
-    in.key('a', 0x1E);
-    in.key(0, input::scan::LEFT);
+    in.typedAhead('a', 0x1E);
+    in.typedAhead(0, input::scan::LEFT);
     EXPECT_EQ(ui::hitTestButtons(0, 0, 0, 10, 12), -1);
     EXPECT_EQ(ui::lastScanCode, 0x1E);
     EXPECT_EQ(ui::hitTestButtons(0, 0, 0, 10, 12), -1);
@@ -104,7 +104,7 @@ TEST(Buttons, EachHitTestReadsAtMostOneKey) {
 }
 
 TEST(Buttons, ANewDialogForgetsTheEnterOfTheFormBefore) {
-    uitest::InputScope in;
+    scripted::Session in;
     drawTestButtons(12);
     ui::lastExitKey = 13;   // a field edit of the previous form ended with Enter
     ui::openDialog(200, 100, "", 0);
@@ -115,10 +115,10 @@ TEST(Buttons, ANewDialogForgetsTheEnterOfTheFormBefore) {
 }
 
 TEST(Buttons, WaitForButtonEmptiesTheKeyboardThenWaitsForAClick) {
-    uitest::InputScope in;
+    scripted::Session in;
     drawTestButtons(-1);
-    in.key('x', 0x2D);   // typed before the box opened: must not count
-    in.enter();
+    in.typedAhead('x', 0x2D);   // typed before the box opened: must not count
+    in.typedAhead(13, input::scan::ENTER);
     in.mouse(100, 100, 2);   // right button: not a click
     in.click(210, 100);
     ui::waitForButton(10);
@@ -126,11 +126,11 @@ TEST(Buttons, WaitForButtonEmptiesTheKeyboardThenWaitsForAClick) {
 }
 
 TEST(Buttons, FlushStopsAfterTheFirstExtendedKey) {
-    uitest::InputScope in;
-    in.key('a', 0x1E);
-    in.key('b', 0x30);
-    in.key(0, input::scan::UP);
-    in.key('c', 0x2E);
+    scripted::Session in;
+    in.typedAhead('a', 0x1E);
+    in.typedAhead('b', 0x30);
+    in.typedAhead(0, input::scan::UP);
+    in.typedAhead('c', 0x2E);
     ui::flushKeys();
     EXPECT_FALSE(input::flushing());
     EXPECT_EQ(input::keysWaiting(), 1);
@@ -166,7 +166,7 @@ const ChoiceCase CHOICE_CASES[] = {
 TEST(Choices, ALeftClickMakesOneSlotTheOnlyOneOn) {
     for (const ChoiceCase& c : CHOICE_CASES) {
         SCOPED_TRACE(c.what);
-        uitest::InputScope in;
+        scripted::Session in;
         for (int slot = 2; slot <= 4; ++slot) {
             const int y = 100 + 30 * (slot - 2);
             const int state = slot == 3 ? 2 : 1;
@@ -185,7 +185,7 @@ TEST(Choices, ALeftClickMakesOneSlotTheOnlyOneOn) {
 }
 
 TEST(Choices, AnEmptyRangeAnswersNothingHit) {
-    uitest::InputScope in;
+    scripted::Session in;
     EXPECT_EQ(ui::hitTestOptionBoxes(55, 105, 1, 4, 3), -1);
     EXPECT_EQ(ui::hitTestRadioButtons(55, 105, 1, 4, 3), -1);
 }
@@ -199,7 +199,7 @@ TEST(Zones, AClickMustBeStrictlyInsideAndTheFirstZoneWins) {
         {50, 50, 2, -1}, {50, 50, 0, -1},
     };
     for (const Case& c : cases) {
-        uitest::InputScope in;
+        scripted::Session in;
         ui::registerZone(10, 30, 100, 70, 20, 0);
         ui::registerZone(80, 30, 200, 70, 21, 0);
         EXPECT_EQ(ui::hitTestZones(c.x, c.y, c.buttons, 20, 21), c.expected) << c.x << "," << c.y << " mask " << c.buttons;
@@ -266,7 +266,7 @@ protected:
 };
 
 TEST_P(SaveStack, ThreeNestedDialogsCloseBackToTheSameScreen) {
-    uitest::InputScope in;
+    scripted::Session in;
     paintPattern();
     const std::vector<std::uint8_t> before = screenCopy();
     ui::openDialog(300, 200, "Un", 1);
@@ -288,7 +288,7 @@ TEST_P(SaveStack, ThreeNestedDialogsCloseBackToTheSameScreen) {
 }
 
 TEST_P(SaveStack, RestoreAtPutsTheCopyWhereAsked) {
-    uitest::InputScope in;
+    scripted::Session in;
     paintPattern();
     const std::vector<std::uint8_t> before = screenCopy();
     ui::saveRegion(10, 20, 49, 59);

@@ -28,13 +28,7 @@ int askYesNo(int width, int height, std::string_view title, std::initializer_lis
     drawButton(264, 290, 42, "NON", NO_SLOT, ButtonStyle::Raised);
     defaultPending = 0xFF;
     drawButton(371, 290, 42, "OUI", YES_SLOT, ButtonStyle::Raised);
-    flushKeys();
-    int answer;
-    do {
-        pollMouse();
-        answer = hitButtons(NO_SLOT, YES_SLOT);
-    } while (answer == -1);
-    lastButtonChoice = static_cast<std::int16_t>(answer);
+    const int answer = waitForChoice(NO_SLOT, YES_SLOT);
     closeDialog();
     return answer;
 }

@@ -354,10 +354,36 @@ int hitButtons(int first, int last) {
     return hitTestButtons(MouseState.x, MouseState.y, MouseState.buttons, first, last);
 }
 
+int waitForChoice(int first, int last) {
+    flushKeys();
+    int answer;
+    do {
+        pollMouse();
+        answer = hitButtons(first, last);
+    } while (answer == -1);
+    lastButtonChoice = static_cast<std::int16_t>(answer);
+    return answer;
+}
+
 // --- option boxes, radio buttons, zones -------------------------------------------
 
-void drawOptionBox(int x, int y, std::string_view label, int slot, int state) {
+namespace {
+
+// Option boxes and radio buttons keep the same fields and show their label
+// the same way, right of the square.
+void recordChoice(int slot, int x, int y, std::string_view label, int state) {
     WidgetSlot& w = widget(slot);
+    w.x = static_cast<std::int16_t>(x);
+    w.y = static_cast<std::int16_t>(y);
+    w.state = static_cast<std::uint8_t>(state);
+    w.label = label;
+    setColour(13);
+    drawText(w.label, x + 20, y + 11);
+}
+
+}  // namespace
+
+void drawOptionBox(int x, int y, std::string_view label, int slot, int state) {
     PointerHidden hidden;
     gfx::bar(x + 1, y + 1, x + 13, y + 13);
     setColour(9);
@@ -369,16 +395,10 @@ void drawOptionBox(int x, int y, std::string_view label, int slot, int state) {
         line(x + 3, y + 3, x + 12, y + 12);
         line(x + 3, y + 12, x + 12, y + 3);
     }
-    w.x = static_cast<std::int16_t>(x);
-    w.y = static_cast<std::int16_t>(y);
-    w.state = static_cast<std::uint8_t>(state);
-    w.label = label;
-    setColour(13);
-    drawText(w.label, x + 20, y + 11);
+    recordChoice(slot, x, y, label, state);
 }
 
 void drawRadioButton(int x, int y, std::string_view label, int slot, int state) {
-    WidgetSlot& w = widget(slot);
     PointerHidden hidden;
     gfx::setFillStyle(FillPattern::Solid, 8);
     gfx::bar(x, y, x + 12, y + 12);
@@ -393,12 +413,7 @@ void drawRadioButton(int x, int y, std::string_view label, int slot, int state) 
         setColour(7);
         gfx::ellipse(x + 5, y + 5, 60, 170, 4, 4);
     }
-    w.x = static_cast<std::int16_t>(x);
-    w.y = static_cast<std::int16_t>(y);
-    w.state = static_cast<std::uint8_t>(state);
-    w.label = label;
-    setColour(13);
-    drawText(w.label, x + 20, y + 11);
+    recordChoice(slot, x, y, label, state);
 }
 
 namespace {

@@ -68,5 +68,9 @@ int hitTestZones(int x, int y, int buttons, int first, int last);
 
 // Convenience for hit tests on the current mouse state.
 int hitButtons(int first, int last);   // hitTestButtons(MouseState..., first, last)
+// The wait of a question box: empties the keyboard, then polls until one of
+// the buttons first..last is clicked or the default answers Enter; the slot
+// is also left in lastButtonChoice.
+int waitForChoice(int first, int last);
 
 }  // namespace ui

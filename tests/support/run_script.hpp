@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,14 @@ inline std::filesystem::path freshDir(const std::string& name) {
     return dir;
 }
 
+// A fresh directory holding one file copied under a name of the test's choice.
+inline std::filesystem::path freshDirWith(const std::string& name, const std::filesystem::path& source,
+                                          const std::string& asName) {
+    const std::filesystem::path dir = freshDir(name);
+    std::filesystem::copy_file(source, dir / asName);
+    return dir;
+}
+
 inline std::string readWholeFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
@@ -47,6 +56,25 @@ inline std::string readWholeFile(const std::filesystem::path& p) {
 inline void writeWholeFile(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary);
     out << bytes;
+}
+
+// A few idle polls around each click and after each Enter, for scripts
+// written before the runner waited for the screen to settle.
+inline std::string paced(std::string_view script) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < script.size()) {
+        std::size_t end = script.find('\n', start);
+        if (end == std::string_view::npos) end = script.size();
+        const std::string_view line = script.substr(start, end - start);
+        const bool click = line.substr(0, 6) == "click ";
+        if (click) out += "wait 5\n";
+        out.append(line);
+        out += '\n';
+        if (click || line == "key Enter") out += "wait 5\n";
+        start = end + 1;
+    }
+    return out;
 }
 
 // extraArgs are added after the runner's own arguments (e.g. "--no-ems").

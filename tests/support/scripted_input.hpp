@@ -3,8 +3,10 @@
 // way a person acts: one step at a time, a key only once the previous key was
 // read (and never into a flush of the keyboard), a mouse state only once the
 // previous one was seen by a mouse poll.  A step can also run a check at its
-// moment (a screen snapshot before the last key, say).  Code that polls long
-// after the steps ran out is stuck: the test fails instead of hanging.
+// moment (a screen snapshot before the last key, say).  Keys can also be
+// typed ahead, straight into the keyboard buffer before anything polls.
+// Code that polls long after the steps ran out is stuck: the test fails
+// instead of hanging.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -87,6 +89,8 @@ struct Session {
         in.steps.push_back({Step::Kind::Key, {ch, scan}, 0, 0, 0, {}, {}});
         return *this;
     }
+    // Already in the keyboard buffer when the code under test starts.
+    static void typedAhead(std::uint8_t ch, std::uint8_t scan) { input::pushKey({ch, scan}); }
     Session& ext(std::uint8_t scan) { return key(0, scan); }
     Session& enter() { return key(13, input::scan::ENTER); }
     Session& esc() { return key(27, input::scan::ESC); }
