@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/cp437.hpp"
@@ -257,6 +258,75 @@ int inkOutside(int x, int y, int width, int colour) {
         for (int px = x - 40; px <= x + width + 60; ++px)
             if ((px < x + 1 || px > x + width - 1 || py < y + 1 || py > y + 16) && gfx::getPixel(px, py) == colour) ++n;
     return n;
+}
+
+// The sunken box, the label ending 5 pixels left of it, the value at rest and
+// while edited, and the cursor bar right after the characters left of it.
+TEST_F(FieldTest, BoxLabelTextAndCursorWhereTheyBelong) {
+    constexpr int W = 100;
+    const auto logPath = std::filesystem::temp_directory_path() / "talmedor-fields-geometry.txt";
+    gfx::clearDevice();
+    gfx::setTextLogPath(logPath.c_str());
+    ui::drawField(SLOT, FX, FY, W, "Nom", "abc");
+
+    struct Probe { const char* what; int x, y, colour; };
+    const Probe box[] = {
+        {"outline top left", FX, FY - 1, 0},          {"outline top right", FX + W, FY - 1, 0},
+        {"outline bottom left", FX, FY + 17, 0},      {"outline bottom right", FX + W, FY + 17, 0},
+        {"face top left", FX + 2, FY + 1, 8},         {"face bottom right", FX + W - 1, FY + 16, 8},
+        {"dark left line top", FX + 1, FY, 9},        {"dark left line bottom", FX + 1, FY + 17, 9},
+        {"dark top line end", FX + W - 1, FY, 9},     {"light bottom line start", FX + 1, FY + 18, 7},
+        {"light bottom line end", FX + W, FY + 18, 7}, {"light right line top", FX + W + 1, FY, 7},
+        {"light right line bottom", FX + W + 1, FY + 17, 7}, {"nothing below", FX + W + 1, FY + 18, 0},
+    };
+    for (const Probe& p : box) EXPECT_EQ(gfx::getPixel(p.x, p.y), p.colour) << p.what;
+
+    auto log = readLog(logPath);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ((std::tuple{log[0].x, log[0].y, log[0].colour, log[0].text}), (std::tuple{FX - 5, FY + 6, 11, std::string("Nom")}));
+    EXPECT_EQ((std::tuple{log[1].x, log[1].y, log[1].colour, log[1].text}), (std::tuple{FX + 7, FY + 6, 10, std::string("abc")}));
+    // The label ends 5 pixels left of the box.
+    for (int py = FY; py <= FY + 17; ++py)
+        for (int px = FX - 5; px < FX; ++px) EXPECT_EQ(gfx::getPixel(px, py), 0) << px << "," << py;
+
+    struct Seen { std::vector<LogLine> log; std::vector<Probe> wrong; };
+    Seen during;
+    std::string result;
+    {
+        scripted::Session s;
+        s.type("d").idle().then([&] {
+            gfx::setTextLogPath(nullptr);
+            during.log = readLog(logPath);
+            // A bar 2 pixels wide and 10 high at x + w + 3, w the width of the text left of the cursor.
+            const int cx = FX + gfx::textWidth("abcd") + 3;
+            const Probe cursor[] = {
+                {"bar top left", cx, FY + 3, 7},        {"bar bottom right", cx + 1, FY + 12, 7},
+                {"above the bar", cx, FY + 2, 8},       {"below the bar", cx + 1, FY + 13, 8},
+                {"right of the bar", cx + 2, FY + 8, 8},
+            };
+            for (const Probe& p : cursor)
+                if (gfx::getPixel(p.x, p.y) != p.colour) during.wrong.push_back(p);
+            gfx::setTextLogPath(logPath.c_str());
+        });
+        s.enter();
+        result = ui::editField(SLOT, ui::TEXT_CHARS, "abc", 30);
+        EXPECT_TRUE(s.allUsed());
+    }
+    gfx::setTextLogPath(nullptr);
+    EXPECT_EQ(result, "ABCD");
+    for (const Probe& p : during.wrong) ADD_FAILURE() << "cursor: " << p.what;
+    ASSERT_GE(during.log.size(), 3u);
+    // The label written again with its left end at x - width - 5, then the text at x + 3 in colour 12.
+    const LogLine& label = during.log[2];
+    EXPECT_EQ((std::tuple{label.x, label.y, label.colour, label.text}),
+              (std::tuple{FX - gfx::textWidth("Nom") - 5, FY + 6, 11, std::string("Nom")}));
+    const LogLine& edited = during.log.back();
+    EXPECT_EQ((std::tuple{edited.x, edited.y, edited.colour, edited.text}), (std::tuple{FX + 3, FY + 6, 12, std::string("abcd")}));
+    // At rest again: capitals, colour 10, x + 7.
+    log = readLog(logPath);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ((std::tuple{log.back().x, log.back().y, log.back().colour, log.back().text}),
+              (std::tuple{FX + 7, FY + 6, 10, std::string("ABCD")}));
 }
 
 TEST_F(FieldTest, DrawnValuesShowTheirEndWhenLongerThanTheBox) {

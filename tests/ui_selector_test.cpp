@@ -440,6 +440,8 @@ TEST_F(SelectorRun, TypedNames) {
         {"Enter after the name chooses OK", "martin", true, "MARTIN"},
         {"the extension and a directory are dropped", "x\\lot01.fic", true, "LOT01"},
         {"a name part longer than nine is refused", "abcdefghij.fic", false, "SANSNOM"},
+        {"an extension alone leaves no name", ".fic", true, ""},
+        {"so does a parent directory typed as a name", "..", true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -511,6 +513,36 @@ TEST_F(SelectorRun, AClickedFileShowsItsSizeAndDateAndTheLoadedFileKeepsItsDate)
     EXPECT_EQ(data::store.currentFileTime, 0x12345678u);
 }
 
+// The row clicked is inverted from x 215 to 315 and y 178 to 188 (list rows
+// 14 pixels apart); its text goes to the name field's place, not to its slot.
+TEST_F(SelectorRun, AClickedRowIsInvertedAndItsTextShowsInTheNameField) {
+    ui::listEntries(d + "*.FIC", d);
+    struct Probe { const char* what; int x, y, colour; };
+    for (int row : {0, 5, 14}) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        const std::string shown(ui::listedEntry(row + 1).shown.view());
+        const int top = 178 + 14 * row, bottom = 188 + 14 * row;
+        const Probe probes[] = {
+            {"top left", 215, top, 7},        {"top right", 315, top, 7},        {"bottom left", 215, bottom, 7},
+            {"bottom right", 315, bottom, 7}, {"left of it", 214, top + 5, 8},   {"right of it", 316, top + 5, 8},
+            {"above it", 250, top - 1, 8},    {"below it", 250, bottom + 1, 8},
+        };
+        std::vector<std::string> wrong;
+        scripted::Session s;
+        s.click(LIST_X, rowY(row)).idle().then([&] {
+            for (const Probe& p : probes)
+                if (gfx::getPixel(p.x, p.y) != p.colour) wrong.push_back(p.what);
+        });
+        s.esc();
+        run(s, "*.FIC", "");
+        EXPECT_TRUE(wrong.empty()) << wrong.front();
+        bool inNameField = false;
+        for (const LogLine& l : log) inNameField = inNameField || (l.x == 335 && l.y == 206 && l.colour == 13 && l.text == shown);
+        EXPECT_TRUE(inNameField) << shown;
+        EXPECT_EQ(ui::widget(5).value.view(), "");
+    }
+}
+
 TEST_F(SelectorRun, AMissingDirectoryListsNothingAndSaysWhy) {
     ui::workDirectory = d + "nothere/";
     scripted::Session s;
@@ -524,47 +556,162 @@ TEST_F(SelectorRun, AMissingDirectoryListsNothingAndSaysWhy) {
 
 // --- the program itself ------------------------------------------------------------
 
-// Fichier / Mise à jour opens the selector on "*.FIC" in the working directory:
-// into a subdirectory, back with "..", scrolling, then the lower-case
-// co-ownership file, which loads.
-TEST(SelectorScript, LoadAFileThroughTheSelector) {
-    fs::path dir = makeFixture("selector-script");
-    // The runner's own files, made first so the listing stays as computed here.
+// Every list the run drew, in order: its count line and its rows.  A list
+// drawn again as it was (a held button redraws the selection) counts once.
+std::vector<Listing> allListings(const std::vector<LogLine>& log) {
+    std::vector<Listing> out;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        if (log[i].x != 320 || log[i].y != 280 || log[i].colour != 13) continue;
+        Listing l;
+        l.count = log[i].text;
+        for (std::size_t j = i + 1; j < log.size() && log[j].x == 215 && log[j].colour == 13; ++j) l.rows.push_back(log[j].text);
+        if (out.empty() || out.back().count != l.count || out.back().rows != l.rows) out.push_back(l);
+    }
+    return out;
+}
+
+bool loggedAt(const std::vector<LogLine>& log, int x, int y, int colour, std::string_view text) {
+    for (const LogLine& l : log)
+        if (l.x == x && l.y == y && l.colour == colour && l.text == text) return true;
+    return false;
+}
+
+std::string fileInDir(const fs::path& dir, std::string_view nameAnyCase) {
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::string n = e.path().filename().string(), a(nameAnyCase);
+        for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (n == a) return e.path().filename().string();
+    }
+    return {};
+}
+
+// A fixture directory with the runner's own files made first, so the listing
+// the program shows is the one computed here.
+fs::path scriptDir(fs::path dir) {
     fs::create_directories(dir / "screens");
     for (const char* f : {"run.script", "text.log", "stderr.txt"}) writeFile(dir / f, "");
+    return dir;
+}
+
+struct ScriptText {
+    std::ostringstream s;
+    ScriptText& line(const std::string& l) {
+        s << l << "\n";
+        return *this;
+    }
+    ScriptText& click(int x, int y) { return line("click " + std::to_string(x) + " " + std::to_string(y)); }
+    ScriptText& keys(const std::string& key, int n) {
+        for (int i = 0; i < n; ++i) line("key " + key);
+        return *this;
+    }
+};
+
+// Fichier / Mise à jour: "Chargez le fichier *.fic", then the selector on
+// "*.FIC" in the working directory; into a subdirectory and back with "..",
+// scrolling with the arrows and the scroll buttons, the size and date of the
+// clicked file, OK loads it and the desktop shows the co-ownership; saving at
+// the end of the update writes the same bytes and keeps the previous version.
+TEST(SelectorScript, UpdateLoadsAFileThroughTheSelectorAndSavesItBack) {
+    fs::path dir = scriptDir(makeFixture("selector-script"));
     const std::string d = slashed(dir);
+    const std::string original = selectorData("dupont.fic");
     ui::listEntries(d + "*.FIC", d);
     const int sub = indexOf("sub"), dupont = indexOf("dupont.fic");
     ASSERT_EQ(ui::listedCount(), 27);
+    const std::vector<std::string> shown = shownEntries();
+    std::uint32_t size = 0, time = 0;
+    ASSERT_TRUE(dosfs::sizeAndTime(d + "dupont.fic", size, time));
+    ShortText<20> date;
+    ui::formatFileDate(date, time);
 
-    std::ostringstream script;
-    auto click = [&](int x, int y) { script << "click " << x << " " << y << "\n"; };
-    script << "alt M\nshot opened\n";
-    click(LIST_X, rowY(sub - 1));
-    click(OK_X, OK_Y);
-    script << "shot sub\n";
-    click(LIST_X, rowY(1));
-    click(OK_X, OK_Y);
-    for (int i = 0; i < 12; ++i) script << "key Down\n";
-    script << "shot scrolled\n";
-    for (int i = 0; i < 12; ++i) script << "key Up\n";
+    ScriptText script;
+    script.line("alt M").line("shot opened");
+    script.click(LIST_X, rowY(sub - 1)).click(OK_X, OK_Y).line("shot sub");
+    script.click(LIST_X, rowY(1)).click(OK_X, OK_Y).line("shot back");     // "<..>"
+    script.keys("Down", 3).click(DOWN_X, SCROLL_Y).click(UP_X, SCROLL_Y).keys("Up", 1).line("shot scrolled");
+    const int first = 3;   // three down, one down, one up, one up
     const int downs = dupont > 15 ? dupont - 15 : 0;
-    for (int i = 0; i < downs; ++i) script << "key Down\n";
-    click(LIST_X, rowY(dupont - 1 - downs));
-    script << "shot picked\n";
-    click(OK_X, OK_Y);
-    script << "wait 5\nshot loaded\n";
-    // The update menu: "Retour au menu", then no save, then quit.
-    script << "key Enter\nwait 5\nclick 264 290\nwait 5\nalt Q\nkey Enter\n";
+    ASSERT_LE(downs, 12);
+    script.keys(downs > first - 1 ? "Down" : "Up", std::abs(downs - (first - 1)));
+    script.click(LIST_X, rowY(dupont - 1 - downs)).line("shot picked");
+    script.click(OK_X, OK_Y).line("shot loaded");
+    script.line("key Enter");                 // "Retour au menu", the default of the update menu
+    script.click(371, 290);                   // "OUI": save
+    script.line("key Enter").line("shot saved");   // OK with the name offered
+    script.line("alt Q").line("key Enter");
 
-    testsupport::ScriptRun r = testsupport::runScript(dir, script.str());
+    testsupport::ScriptRun r = testsupport::runScript(dir, script.s.str());
     EXPECT_EQ(r.exitCode, 0) << r.stdErr;
     const std::vector<LogLine> log = readLog(r.textLog);
-    EXPECT_TRUE(logged(log, "Selecteur de fichier"));
-    EXPECT_TRUE(logged(log, "  27 Fichier(s)"));
-    EXPECT_TRUE(logged(log, "   4 Fichier(s)"));
-    EXPECT_TRUE(logged(log, "dupont  .fic"));
-    EXPECT_TRUE(logged(log, "RESIDENCE DU PARC")) << "the chosen file was read";
+    EXPECT_TRUE(loggedAt(log, 320, 72, 7, "Chargez le fichier *.fic")) << "the dialog behind the selector";
+    EXPECT_TRUE(loggedAt(log, 320, 107, 7, "Selecteur de fichier"));
+
+    const std::vector<Listing> lists = allListings(log);
+    std::vector<std::string> counts, firstRows;
+    for (const Listing& l : lists) {
+        counts.push_back(l.count);
+        firstRows.push_back(l.rows.empty() ? "" : l.rows[0]);
+    }
+    ASSERT_GE(lists.size(), 9u);
+    EXPECT_EQ(counts[0], "  27 Fichier(s)");
+    EXPECT_EQ(lists[0].rows, std::vector<std::string>(shown.begin(), shown.begin() + 15));
+    EXPECT_EQ(counts[1], "   4 Fichier(s)") << "inside sub";
+    EXPECT_EQ((std::set<std::string>(lists[1].rows.begin(), lists[1].rows.end())),
+              (std::set<std::string>{"<.>", "<..>", "inner   .fic", "INNER2  .FIC"}));
+    EXPECT_EQ(counts[2], "  27 Fichier(s)") << "back with \"..\"";
+    EXPECT_EQ(lists[2].rows, lists[0].rows);
+    // Then one list per scroll step: three Down, the down button, the up button, one Up.
+    const std::vector<std::string> scrolled(firstRows.begin() + 3, firstRows.begin() + 9);
+    EXPECT_EQ(scrolled, (std::vector<std::string>{shown[1], shown[2], shown[3], shown[4], shown[3], shown[2]}));
+    for (std::size_t i = 3; i < 9; ++i) EXPECT_EQ(lists[i].rows.size(), 15u);
+
+    EXPECT_TRUE(loggedAt(log, 335, 206, 13, "dupont  .fic")) << "the name field shows the file clicked";
+    EXPECT_TRUE(loggedAt(log, 332, 240, 11, std::string(6 - std::to_string(size).size(), ' ') + std::to_string(size) + " Octets"));
+    EXPECT_TRUE(loggedAt(log, 342, 260, 11, date.str()));
+    EXPECT_TRUE(loggedAt(log, 320, 260, 11, "dupont  .FIC")) << "the reading note names the file";
+    EXPECT_TRUE(loggedAt(log, 489, 409, 11, "RESIDENCE DU PARC")) << "the desktop panel shows the file read";
+    EXPECT_TRUE(loggedAt(log, 489, 429, 11, "1 RUE DU PARC"));
+    EXPECT_TRUE(loggedAt(log, 489, 449, 11, "69001  LYON"));
+    EXPECT_TRUE(loggedAt(log, 320, 72, 7, "Sauvegarde du fichier *.fic"));
+    EXPECT_TRUE(loggedAt(log, 337, 206, 10, "dupont  .FIC")) << "the save offers the name of the file read";
+
+    EXPECT_EQ(testsupport::readWholeFile(dir / "dupont.fic"), original) << "saved over the file read, same bytes";
+    const std::string backup = fileInDir(dir, "dupont.bak");
+    ASSERT_FALSE(backup.empty());
+    EXPECT_EQ(testsupport::readWholeFile(dir / backup), original);
+    EXPECT_FALSE(fileInDir(dir, "dupont.dft").empty());
+    EXPECT_TRUE(fileInDir(dir, "dupont.fic.$$$").empty()) << "no temporary left";
+}
+
+// A damaged number line: the error box with the DOS code 106, and nothing of
+// the file stays in memory; the file on disk is untouched.
+TEST(SelectorScript, ADamagedFileShowsTheDosErrorAndLoadsNothing) {
+    fs::path dir = scriptDir(testsupport::freshDir("selector-damaged"));
+    std::string damaged = selectorData("dupont.fic");
+    const auto at = damaged.find("\r\n600\r\n");
+    ASSERT_NE(at, std::string::npos);
+    damaged.replace(at, 7, "\r\n6O0\r\n");   // a letter O for a zero
+    writeFile(dir / "BAD.FIC", damaged);
+    const std::string d = slashed(dir);
+    ui::listEntries(d + "*.FIC", d);
+    const int bad = indexOf("BAD.FIC");
+    ASSERT_GT(bad, 0);
+
+    ScriptText script;
+    script.line("alt M").click(LIST_X, rowY(bad - 1)).click(OK_X, OK_Y).line("shot error");
+    script.line("key Enter").line("shot after");   // "VU"
+    script.line("alt Q").line("key Enter");
+    testsupport::ScriptRun r = testsupport::runScript(dir, script.s.str());
+    EXPECT_EQ(r.exitCode, 0) << r.stdErr;
+    const std::vector<LogLine> log = readLog(r.textLog);
+    EXPECT_TRUE(loggedAt(log, 320, 202, 7, "ERREUR !"));
+    EXPECT_TRUE(loggedAt(log, 320, 230, 11, "Attention Erreur DOS"));
+    EXPECT_TRUE(loggedAt(log, 320, 250, 11, "No 106"));
+    EXPECT_FALSE(loggedAt(log, 489, 409, 11, "RESIDENCE DU PARC")) << "the panel shows no co-ownership";
+    EXPECT_FALSE(logged(log, "Mise à jour")) << "no update menu on a file that did not load";
+    EXPECT_EQ(testsupport::readWholeFile(dir / "BAD.FIC"), damaged);
+    EXPECT_TRUE(fileInDir(dir, "bad.bak").empty());
 }
 
 }  // namespace

@@ -62,12 +62,14 @@ bool isAscii(std::string_view s) {
     return true;
 }
 
-// The name part of a name: its directory and its extension dropped.
+// The name part of a name: its directory and its extension dropped.  As DOS
+// splits names, ".FIC" is an extension without a name.
 std::string_view namePart(std::string_view name) {
     auto sep = name.find_last_of("/\\:");
     if (sep != std::string_view::npos) name.remove_prefix(sep + 1);
+    if (name == "." || name == "..") return {};
     auto dot = name.rfind('.');
-    if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+    if (dot != std::string_view::npos) name = name.substr(0, dot);
     return name;
 }
 
