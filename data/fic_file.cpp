@@ -22,7 +22,11 @@ namespace data {
 namespace {
 
 // Header line 1: the reader ignores it; it tells a person who wrote the file.
+// A file read keeps its own line 1 through a save, so saving what was read
+// gives back the same bytes whoever wrote the file.
 constexpr std::string_view HEADER_TEXT = "TALMEDOR 3.00";
+constexpr std::size_t HEADER_LINE_CHARS = 30;
+ShortText<30> headerLine(HEADER_TEXT);
 constexpr std::string_view EMPTY_KEY_NAME = "*";
 constexpr int RESERVED_HEADER_LINES = 8;
 constexpr int RESERVED_BLOCK_LINES = 4;
@@ -104,7 +108,7 @@ std::uint32_t hashText(std::string_view s, std::uint32_t h = 2166136261u) {
     return h;
 }
 
-ReadOutcome readStore(const std::string& ficPath) {
+ReadOutcome readStore(const std::string& ficPath, std::string& firstLine) {
     dosfs::TextFile file;
     if (!file.openRead(ficPath)) return ReadOutcome::IoError;
     FicReader in{file};
@@ -112,7 +116,7 @@ ReadOutcome readStore(const std::string& ficPath) {
     addressIndex.slots.fill(0);
     correspondentIndex.slots.fill(0);
 
-    in.text(30);
+    firstLine = in.text(HEADER_LINE_CHARS);
     store.coownershipName = in.stripped(30);
     store.coownershipAddress = in.stripped(30);
     store.coownershipCity = in.stripped(30);
@@ -257,7 +261,7 @@ private:
 
 void writeStore(dosfs::TextFile& f) {
     BlockText header;
-    header.line(HEADER_TEXT);
+    header.line(headerLine);
     header.line(store.coownershipName);
     header.line(store.coownershipAddress);
     header.line(store.coownershipCity);
@@ -379,13 +383,15 @@ ReadOutcome readFic(const std::string& ficPath, const std::string& sidePath) {
     clearStore();
     store.lotCount = 0;
     sideCount = 0;
-    ReadOutcome outcome = readStore(ficPath);
+    std::string firstLine;
+    ReadOutcome outcome = readStore(ficPath, firstLine);
     if (outcome != ReadOutcome::Ok) {
         // Part of a file is not a file: nothing of it stays to be saved or opened.
         emptyStore();
         forgetSideLines();
         return outcome;
     }
+    headerLine = firstLine;
     writeSideFile(sidePath);
     sortCoownersByName();
     return outcome;
@@ -404,7 +410,10 @@ SideLines sideLinesFor(std::string_view coownerName) {
     return {};
 }
 
-void forgetSideLines() { sideCount = 0; }
+void forgetSideLines() {
+    sideCount = 0;
+    headerLine = HEADER_TEXT;
+}
 
 bool lastLoadSucceeded() { return lastLoadOk; }
 

@@ -43,7 +43,8 @@ void showNotThisCoownership();
 
 // The lines 15 and 16 of each co-owner's first block, as the side file of the
 // last read holds them (empty when none).  The writer puts them back in the
-// first block of each co-owner; creation and Reset forget them.
+// first block of each co-owner, and header line 1 as it was read; creation and
+// Reset forget them (line 1 is then the program's own).
 struct SideLines { std::string identifier, secondLine; };
 SideLines sideLinesFor(std::string_view coownerName);
 void forgetSideLines();

@@ -748,13 +748,25 @@ bool SafeWriter::commit(std::string_view backupPath) {
                 setError(errorFromErrno(err, true));   // saved, but the previous version is not kept
             }
         } else {
-            // No hard links on this file system: move the old file aside first.
-            if (::rename(finalHost_.c_str(), backupHost.c_str()) != 0) return fail(errno);
+            // No hard links on this file system: move the old files aside
+            // first, the older backup too, so a failure can put both back.
+            const bool hadBackup = pathExists(backupHost);
+            if (hadBackup && ::rename(backupHost.c_str(), keep.c_str()) != 0) return fail(errno);
+            auto putBackupBack = [&] {
+                if (hadBackup) ::rename(keep.c_str(), backupHost.c_str());
+            };
+            if (::rename(finalHost_.c_str(), backupHost.c_str()) != 0) {
+                int err = errno;
+                putBackupBack();
+                return fail(err);
+            }
             if (::rename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
                 int err = errno;
                 ::rename(backupHost.c_str(), finalHost_.c_str());
+                putBackupBack();
                 return fail(err);
             }
+            if (hadBackup) ::unlink(keep.c_str());
         }
     } else if (::rename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
         return fail(errno);

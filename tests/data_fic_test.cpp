@@ -245,7 +245,7 @@ TEST_F(FicTest, OddFileLoadsAsDescribedAndSavesStably) {
     const std::string once = readWholeFile(dir / "ONE.FIC");
     auto lines = splitLines(once);
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(HEADER + 5 * BLOCK));
-    EXPECT_EQ(lines[0], "TALMEDOR 3.00");
+    EXPECT_EQ(lines[0], "ANOTHER WRITER 1.0 WITH A HEAD");   // the file's own line 1, its first 30 characters
     EXPECT_EQ(lines[static_cast<std::size_t>(lineOf(1, 15) - 1)], "IDENT LEROY");
     EXPECT_EQ(lines[static_cast<std::size_t>(lineOf(1, 16) - 1)], "BAT C ESC 2");
     EXPECT_EQ(lines[static_cast<std::size_t>(lineOf(2, 15) - 1)], "");   // later blocks of the co-owner
@@ -254,6 +254,11 @@ TEST_F(FicTest, OddFileLoadsAsDescribedAndSavesStably) {
     ASSERT_EQ(data::readFic(path("ONE.FIC"), path("ONE.TMP")), ReadOutcome::Ok);
     ASSERT_TRUE(data::writeFic(path("TWO.FIC"), ""));
     EXPECT_EQ(readWholeFile(dir / "TWO.FIC"), once);
+
+    // Once the store is no longer the file read (a creation, Reset), line 1 is the program's own.
+    data::forgetSideLines();
+    ASSERT_TRUE(data::writeFic(path("NEW.FIC"), ""));
+    EXPECT_EQ(splitLines(readWholeFile(dir / "NEW.FIC"))[0], "TALMEDOR 3.00");
 }
 
 TEST_F(FicTest, SavingOverAFileKeepsThePreviousVersionAsBak) {
