@@ -6,6 +6,7 @@
 // LES SAULES (SAULES.FIC): AUBERT MARC, BLANC ERIC, CARON ALAIN, DENIS PAUL
 // and EVRARD LUC 20 each, FAURE JEAN 400, GIRARD ANNE 250 and HENRY LEON 250
 // of 1000, on lines 0 to 7.
+// LES PEUPLIERS (PEUPLIER.FIC): 25 co-owners of 40 votes, ADAM to WEBER.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -269,6 +270,55 @@ TEST(AttendanceAcceptance, AMeetingFromTheOpeningToTheReloadedList) {
         EXPECT_EQ(quorumRow(q, 3), Reach::Yes) << name;
         EXPECT_EQ(quorumRow(q, 4), Reach::No) << name;
     }
+}
+
+// --- LES PEUPLIERS: paging and letter jumps over 25 co-owners ------------------
+
+// Rows 1 to 25 of LES PEUPLIERS, 40 votes each.
+const std::vector<std::string> PEUPLIERS = {
+    "ADAM",     "BARON",   "BERTIN", "CAMUS",  "COLIN",  "DAVID",  "DUVAL",   "FABRE",   "GAUTIER",
+    "GUERIN",   "HUBERT",  "JOLY",   "LAMBERT", "LEROY", "MARCHAND", "MERCIER", "MOREL", "NOEL",
+    "PERRIN",   "PICARD",  "RENARD", "ROGER",  "ROUSSEL", "VIDAL", "WEBER"};
+
+// The middle of a letter button of the panel (top 130) and of its page boxes.
+std::string clickLetter(char letter) {
+    const std::string order = "ACEGIKMOQSUWYBDFHJLNPRTVXZ";
+    const int j = static_cast<int>(order.find(letter));
+    const int x = (j < 13 ? 552 : 569) + 7, y = 159 + 14 * (j % 13) + 6;
+    return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+const std::string VERS_A = "click 568 141\n";
+const std::string VERS_Z = "click 568 356\n";
+
+// The name shown on the first line at each drawing of a page, in order.
+std::vector<std::string> firstLines(const std::string& log) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines(log))
+        if (l.rfind("67 160 5 ", 0) == 0) out.push_back(l.substr(9));
+    return out;
+}
+
+TEST(AttendanceAcceptance, PagesAndLetterJumpsOverTwentyFiveCoowners) {
+    fs::path dir = prepared("acc-pages", "PEUPLIER.FIC");
+    const std::string script = openMeeting("PEUPLIER") + LIST_WITHOUT_RELOAD +
+                               "move 568 356\npress\nrelease\n" +   // Vers Z held down: one page only
+                               VERS_Z + VERS_Z + clickPresent(0) +      // MERCIER present
+                               VERS_A + "shot page-six\n" + VERS_A + clickLetter('M') + clickLetter('K') +
+                               clickLetter('X') + clickLetter('Z') + clickLetter('A') + LEAVE_LIST + SUITE + SAVE_NO +
+                               QUIT;
+    auto run = testsupport::runScript(dir, script);
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    const std::string list = between(run.textLog, "Liste des copropriétaires", "Sur l'ensemble");
+    auto row = [](int r) { return PEUPLIERS[static_cast<std::size_t>(r - 1)]; };
+    const std::vector<std::string> expected = {row(1),  row(11), row(16), row(16), row(6), row(1),
+                                               row(15), row(13), row(16), row(16), row(1)};
+    EXPECT_EQ(firstLines(list), expected);
+    // The total is the whole list's, whatever page is shown.
+    const auto pageSix = shot(run, "page-six");
+    for (int k = 0; k < 10; ++k) EXPECT_TRUE(cellsOfLine(pageSix, k) == ABSENT_CELLS) << "line " << k;
+    EXPECT_TRUE(has(between(list, "67 160 5 DAVID"), "495 368 5     40"));
+    EXPECT_TRUE(has(run.textLog, "150 160 11   1 copropriétaires présents ou représentés"));
+    EXPECT_TRUE(has(run.textLog, "150 180 11 sur  25 représentant 40/1000 ème des"));
 }
 
 // --- lists the co-ownership in memory refuses ----------------------------------

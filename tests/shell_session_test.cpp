@@ -2,31 +2,18 @@
 // small handlers of the shell, judged by exit code and by the texts drawn.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/run_script.hpp"
+#include "tests/support/text_log.hpp"
 
 namespace {
 
-struct Drawn { int x, y, colour; std::string text; };
+using testsupport::Drawn;
+using testsupport::drawnAt;
 
-std::vector<Drawn> parseLog(const std::string& log) {
-    std::vector<Drawn> out;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        Drawn d{};
-        fields >> d.x >> d.y >> d.colour;
-        if (!fields) continue;
-        std::getline(fields, d.text);
-        if (!d.text.empty() && d.text[0] == ' ') d.text.erase(0, 1);
-        out.push_back(d);
-    }
-    return out;
-}
+using testsupport::parseTextLog;
 
 int countText(const std::vector<Drawn>& log, const std::string& text) {
     int n = 0;
@@ -34,18 +21,8 @@ int countText(const std::vector<Drawn>& log, const std::string& text) {
     return n;
 }
 
-bool drawnAt(const std::vector<Drawn>& log, const std::string& text, int x, int y, int colour) {
-    for (const Drawn& d : log)
-        if (d.text == text && d.x == x && d.y == y && d.colour == colour) return true;
-    return false;
-}
-
 const std::string QUIT = "alt Q\nkey Enter\n";
 const std::string NOT_AVAILABLE = "Fonction non disponible";
-// Between two keys for two dialogs in a row: a key delivered while the first
-// dialog closes would be emptied by the second one's keyboard flush, as
-// type-ahead always was.  A pointer move lets the second dialog open first.
-const std::string NEXT_BOX = "move 320 380\n";
 
 testsupport::ScriptRun run(const std::string& name, const std::string& script, const std::string& args = "") {
     return testsupport::runScript(testsupport::freshDir("shell-" + name), script, args);
@@ -54,7 +31,7 @@ testsupport::ScriptRun run(const std::string& name, const std::string& script, c
 TEST(Session, StartsWithTheTitleBoxAndQuitsWithEnter) {
     const auto r = run("quit-enter", QUIT);
     ASSERT_EQ(r.exitCode, 0) << r.stdErr;
-    const auto log = parseLog(r.textLog);
+    const auto log = parseTextLog(r.textLog);
     for (const char* t : {"TALMEDOR", "Progiciel de gestion des", "assemblées générales", "de copropriétaires",
                           "version 3.00 EMS", "Copropriété", "Voulez vous vraiment quitter",
                           "le progiciel TALMEDOR et", "retourner au DOS ?"})
@@ -65,7 +42,7 @@ TEST(Session, StartsWithTheTitleBoxAndQuitsWithEnter) {
 TEST(Session, QuitAnsweredNonGoesOnUntilOui) {
     const auto r = run("quit-non", "alt Q\nclick 254 298\n" + QUIT);
     ASSERT_EQ(r.exitCode, 0) << r.stdErr;
-    EXPECT_EQ(countText(parseLog(r.textLog), "Voulez vous vraiment quitter"), 2);
+    EXPECT_EQ(countText(parseTextLog(r.textLog), "Voulez vous vraiment quitter"), 2);
 }
 
 TEST(Session, TheProgramNeverStopsByItself) {
@@ -77,9 +54,9 @@ TEST(Session, AboutAndLimitsBoxesShowTheirTexts) {
     struct Variant { const char* name; const char* args; bool ems; };
     for (const Variant v : {Variant{"about-ems", "", true}, Variant{"about-heap", "--no-ems", false}}) {
         SCOPED_TRACE(v.name);
-        const auto r = run(v.name, "alt Z\nkey Enter\n" + NEXT_BOX + "key Enter\n" + QUIT, v.args);
+        const auto r = run(v.name, "alt Z\nkey Enter\nkey Enter\n" + QUIT, v.args);
         ASSERT_EQ(r.exitCode, 0) << r.stdErr;
-        const auto log = parseLog(r.textLog);
+        const auto log = parseTextLog(r.textLog);
         struct Line { const char* text; int y, colour; };
         const Line lines[] = {
             {"TALMEDOR version 3.00 EMS", 120, 11},
@@ -106,7 +83,7 @@ TEST(Session, AboutAndLimitsBoxesShowTheirTexts) {
 TEST(Session, ResetQuestionAnswersNonToEnter) {
     const auto r = run("reset-non", "alt R\nkey Enter\n" + QUIT);
     ASSERT_EQ(r.exitCode, 0) << r.stdErr;
-    const auto log = parseLog(r.textLog);
+    const auto log = parseTextLog(r.textLog);
     EXPECT_TRUE(drawnAt(log, "Attention le reset", 320, 230, 11));
     EXPECT_TRUE(drawnAt(log, "est irréversible !", 320, 250, 11));
 }
@@ -117,9 +94,6 @@ TEST(Session, ResetOuiRedrawsAnEmptyDesktop) {
     EXPECT_TRUE(std::filesystem::exists(r.screensDir / "after-reset.png"));
 }
 
-// The main loop reads the pointer once more after each pass, so a script
-// waits a few polls for a pull-down to open before it moves on.
-//
 // Each script ends with the quit question: a handler that opened something
 // by mistake would take those keys and the run would not end with 0.
 struct MenuCase {
@@ -132,13 +106,14 @@ struct MenuCase {
 const std::vector<MenuCase> MENU_CASES = {
     {"alt-a-disabled", "alt A\n", {}, {NOT_AVAILABLE, "Selecteur de fichier"}},
     {"alt-letter-unused", "alt K\n", {}, {NOT_AVAILABLE}},
-    // The pointer must leave the title, or the menu opens again.
-    {"click-on-title", "move 80 10\nclick 80 10\nmove 320 300\n", {}, {NOT_AVAILABLE, "Nom "}},
+    // The pointer still rests on the title, so the menu opens again until a
+    // press elsewhere.
+    {"click-on-title", "move 80 10\nclick 80 10\nclick 320 300\n", {}, {NOT_AVAILABLE, "Nom "}},
     {"click-on-grey-item", "move 80 10\nclick 80 59\n", {}, {NOT_AVAILABLE, "Selecteur de fichier"}},
     {"alt-m-update", "alt M\nkey Esc\nkey Enter\n", {NOT_AVAILABLE, "Selecteur de fichier"}, {}},
     {"alt-i-printer-setup", "alt I\nkey Esc\nkey Enter\n", {NOT_AVAILABLE, "Paramétrage de l'imprimante"},
      {"  Feuille de présence"}},
-    {"submenu-third-row", "move 150 10\nwait 2\nmove 300 139\nwait 2\nclick 400 171\nkey Esc\nkey Enter\n",
+    {"submenu-third-row", "move 150 10\nmove 300 139\nclick 400 171\nkey Esc\nkey Enter\n",
      {NOT_AVAILABLE, "Chargez le fichier  *.SCR à imprimer"}, {"Chargez le fichier  *.P_V à imprimer"}},
     {"rule-set-cancel", "alt G\nkey Esc\n", {"Règles d'origine (5 %)"}, {}},
     {"dos-shell", "alt X\n", {"Tapez EXIT pour revenir à TALMEDOR"}, {}},
@@ -149,7 +124,7 @@ TEST(Session, MenuChoicesReachTheirHandlersOnly) {
         SCOPED_TRACE(c.name);
         const auto r = run(c.name, c.script + QUIT);
         ASSERT_EQ(r.exitCode, 0) << r.stdErr;
-        const auto log = parseLog(r.textLog);
+        const auto log = parseTextLog(r.textLog);
         bool shown = c.mustShowOneOf.empty();
         for (const std::string& t : c.mustShowOneOf) shown = shown || countText(log, t) > 0;
         EXPECT_TRUE(shown) << "the handler's box";
@@ -158,9 +133,9 @@ TEST(Session, MenuChoicesReachTheirHandlersOnly) {
 }
 
 TEST(Session, SubmenuOpensOnTheRightHalfOfImprimer) {
-    const auto r = run("submenu-open", "move 150 10\nwait 2\nmove 300 139\nwait 2\nclick 600 300\n" + QUIT);
+    const auto r = run("submenu-open", "move 150 10\nmove 300 139\nclick 600 300\n" + QUIT);
     ASSERT_EQ(r.exitCode, 0) << r.stdErr;
-    const auto log = parseLog(r.textLog);
+    const auto log = parseTextLog(r.textLog);
     for (const char* t : {"  Feuille de présence", "  Procès-verbal", "  Détails des votes", "  Enveloppes",
                           "  Accusés"})
         EXPECT_EQ(countText(log, t), 1) << t;
