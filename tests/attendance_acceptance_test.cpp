@@ -255,6 +255,11 @@ TEST(AttendanceAcceptance, AMeetingFromTheOpeningToTheReloadedList) {
     EXPECT_TRUE(cellsOfLine(marked, 1) == PRESENT_CELLS);
     EXPECT_TRUE(cellsOfLine(marked, 2) == REPRESENTED_CELLS);
     EXPECT_TRUE(cellsOfLine(marked, 3) == ABSENT_CELLS);
+    // "tirage au sort" looks pressed while the draw is armed, raised again
+    // after it: its top light edge.
+    EXPECT_EQ(shot(run, "draw-present").at(270, 400), 8);
+    EXPECT_EQ(shot(run, "after-draw").at(270, 400), 7);
+    EXPECT_EQ(marked.at(270, 400), 7);
     expectTilleulsCells(shot(run, "after-draw"));
     expectTilleulsCells(shot(run, "reentered"));
     expectTilleulsCells(shot(run, "reloaded"));
