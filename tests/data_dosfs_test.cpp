@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dos_files.hpp"
+#include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
 
 namespace {
@@ -24,11 +25,12 @@ protected:
     void SetUp() override {
         dosfs::ioResult();
         dosfs::injectWriteFailureAfter(-1);
-        dir = testsupport::freshDir("dosfs");
+        dir = testdirs::ownDir("dosfs");
     }
     void TearDown() override {
         dosfs::injectWriteFailureAfter(-1);
         dosfs::ioResult();
+        testdirs::removeIfPassed(dir);
     }
     std::string path(const std::string& rel) const { return (dir / rel).string(); }
 };

@@ -15,6 +15,7 @@
 #include "data/store.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
+#include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
 
 namespace {
@@ -34,11 +35,12 @@ protected:
         dosfs::ioResult();
         dosfs::injectWriteFailureAfter(-1);
         data::forgetSideLines();
-        dir = testsupport::freshDir("fic");
+        dir = testdirs::ownDir("fic");
     }
     void TearDown() override {
         dosfs::injectWriteFailureAfter(-1);
         dosfs::ioResult();
+        testdirs::removeIfPassed(dir);
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
     std::string fixture(const std::string& name, const std::string& as) const {
@@ -316,6 +318,60 @@ TEST_F(FicTest, TheLargestFileTheStoreHoldsLoads) {
     EXPECT_EQ(store.addressCount, data::MAX_COOWNERS);
     ASSERT_TRUE(data::writeFic(path("FULL2.FIC"), ""));
     EXPECT_EQ(readWholeFile(dir / "FULL2.FIC"), readWholeFile(dir / "FULL.FIC"));
+}
+
+// Line ends, blanks and lengths as other editors or writers leave them: what
+// the store gets, and what a save of it writes.
+TEST_F(FicTest, LinesAsOtherWritersLeaveThem) {
+    const std::string dupont = readWholeFile(FIXTURES / "dupont.fic");
+    auto edited = [&](std::initializer_list<std::pair<int, std::string>> changes) {
+        auto lines = splitLines(dupont);
+        for (const auto& [line, text] : changes) lines[static_cast<std::size_t>(line - 1)] = text;
+        return joinLines(lines);
+    };
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    const int name = lineOf(1, 9), street = lineOf(1, 10), city = lineOf(1, 11), postal = lineOf(1, 12);
+    struct Case {
+        const char* what;
+        std::string content;
+        std::string name, street, city;
+        std::int32_t postalCode;
+        std::string saved;   // what a save writes
+    };
+    const Case cases[] = {
+        {"trailing blanks stay, in the store and in the file", edited({{name, "DUPONT JEAN  "}, {city, "PARIS "}}),
+         "DUPONT JEAN  ", "12 RUE DES LILAS", "PARIS ", 75011, edited({{name, "DUPONT JEAN  "}, {city, "PARIS "}})},
+        {"leading blanks go", edited({{name, "   DUPONT JEAN"}, {street, " 12 RUE DES LILAS"}, {postal, "   75011"}}),
+         "DUPONT JEAN", "12 RUE DES LILAS", "PARIS", 75011, dupont},
+        {"lines past their capacity are cut", edited({{name, std::string(38, 'N') + "TAIL"}, {city, std::string(30, 'C') + "TAIL"}}),
+         std::string(38, 'N'), "12 RUE DES LILAS", std::string(30, 'C'), 75011,
+         edited({{name, std::string(38, 'N')}, {city, std::string(30, 'C')}})},
+        {"line feeds alone end lines too", replaced(dupont, "\r\n", "\n"), "DUPONT JEAN", "12 RUE DES LILAS", "PARIS", 75011,
+         dupont},
+        {"an end-of-file mark after the last line", dupont + "\x1A", "DUPONT JEAN", "12 RUE DES LILAS", "PARIS", 75011, dupont},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data::forgetSideLines();
+        writeWholeFile(dir / "IN.FIC", c.content);
+        ASSERT_EQ(data::readFic(path("IN.FIC"), ""), ReadOutcome::Ok);
+        ASSERT_EQ(store.lotCount, 6);
+        const int owner = store.lots[1].owner;
+        ASSERT_GT(owner, 0);
+        const auto& coowner = store.coowners[static_cast<std::size_t>(owner)];
+        EXPECT_EQ(coowner.name.str(), c.name);
+        ASSERT_GT(coowner.address, 0);
+        const auto& address = store.addresses[static_cast<std::size_t>(coowner.address)];
+        EXPECT_EQ(address.line.str(), c.street);
+        EXPECT_EQ(address.city.str(), c.city);
+        EXPECT_EQ(address.postalCode, c.postalCode);
+        ASSERT_TRUE(data::writeFic(path("OUT.FIC"), ""));
+        EXPECT_EQ(readWholeFile(dir / "OUT.FIC"), c.saved);
+    }
 }
 
 // Every failing read: the error is pending (or the outcome names the limit),

@@ -11,6 +11,7 @@
 #include "platform/dos_files.hpp"
 #include "platform/graphics.hpp"
 #include "printing/printer_settings.hpp"
+#include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
 #include "tests/support/scripted_input.hpp"
 #include "ui/file_selector.hpp"
@@ -35,7 +36,7 @@ protected:
     void SetUp() override {
         dosfs::ioResult();
         dosfs::injectWriteFailureAfter(-1);
-        dir = testsupport::freshDir("dlg");   // short: the selector's path field holds 79 characters
+        dir = testdirs::ownDir("dlg");   // short: the selector's path field holds 79 characters
         savedDirectory = ui::workDirectory;
         savedName = ui::currentFileName;
         ui::workDirectory = dir.string() + "/";
@@ -55,6 +56,7 @@ protected:
         ui::currentFileName = savedName;
         data::emptyStore();
         printing::printerSettings = printing::PrinterSettings{};
+        testdirs::removeIfPassed(dir);
     }
 
     std::string shown() const { return readWholeFile(logPath); }

@@ -10,6 +10,7 @@
 #include "platform/graphics.hpp"
 #include "platform/input.hpp"
 #include "printing/printer_settings.hpp"
+#include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
 #include "ui/file_selector.hpp"
 
@@ -35,7 +36,7 @@ protected:
     ShortText<79> savedDirectory;
     void SetUp() override {
         dosfs::ioResult();
-        dir = testsupport::freshDir("dft");
+        dir = testdirs::ownDir("dft");
         savedDirectory = ui::workDirectory;
         ui::workDirectory = dir.string() + "/";
         printerSettings = printing::PrinterSettings{};
@@ -46,6 +47,7 @@ protected:
         printerSettings = printing::PrinterSettings{};
         printing::ruleSet = RuleSet::Original;
         dosfs::ioResult();
+        testdirs::removeIfPassed(dir);
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
 };

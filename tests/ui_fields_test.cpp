@@ -10,6 +10,8 @@
 #include <tuple>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "platform/input.hpp"
@@ -104,6 +106,12 @@ const EditCase EDIT_CASES[] = {
     {"a digits field refuses letters and signs", DIGITS, "", 10, 0, "", {text("1a2-3 4.5")}, "12345"},
 };
 
+// A text log of the test's own: tests run side by side, from several build trees too.
+std::filesystem::path textLogPath(const std::string& what) {
+    return std::filesystem::temp_directory_path() /
+           ("talmedor-fields-" + what + "-" + std::to_string(static_cast<long>(::getpid())) + ".txt");
+}
+
 struct FieldTest : ::testing::Test {
     void SetUp() override {
         gfx::initGraph();
@@ -115,6 +123,7 @@ struct FieldTest : ::testing::Test {
         ui::copyMode = 0;
         ui::copyBuffer.clear();
         gfx::setTextLogPath(nullptr);
+        for (const char* what : {"geometry", "long-values", "scrolling"}) std::filesystem::remove(textLogPath(what));
     }
 };
 
@@ -264,7 +273,7 @@ int inkOutside(int x, int y, int width, int colour) {
 // while edited, and the cursor bar right after the characters left of it.
 TEST_F(FieldTest, BoxLabelTextAndCursorWhereTheyBelong) {
     constexpr int W = 100;
-    const auto logPath = std::filesystem::temp_directory_path() / "talmedor-fields-geometry.txt";
+    const auto logPath = textLogPath("geometry");
     gfx::clearDevice();
     gfx::setTextLogPath(logPath.c_str());
     ui::drawField(SLOT, FX, FY, W, "Nom", "abc");
@@ -330,7 +339,7 @@ TEST_F(FieldTest, BoxLabelTextAndCursorWhereTheyBelong) {
 }
 
 TEST_F(FieldTest, DrawnValuesShowTheirEndWhenLongerThanTheBox) {
-    const auto logPath = std::filesystem::temp_directory_path() / "talmedor-fields-log.txt";
+    const auto logPath = textLogPath("long-values");
     struct Case { const char* what; int width; std::string value; std::string shown; };
     const Case cases[] = {
         {"fits", 224, "/HOME/COPRO/*.FIC", "/HOME/COPRO/*.FIC"},
@@ -382,7 +391,7 @@ TEST_F(FieldTest, EditedTextScrollsWithTheCursorInsideTheBox) {
           {{BS, BS, BS, BS, BS}, shorter.substr(shorter.size() - 27)}},
          shorter, shorter.substr(shorter.size() - 27)},
     };
-    const auto logPath = std::filesystem::temp_directory_path() / "talmedor-fields-log.txt";
+    const auto logPath = textLogPath("scrolling");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         gfx::clearDevice();

@@ -15,6 +15,7 @@
 #include "data/store.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/graphics.hpp"
+#include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
 #include "tests/support/scripted_input.hpp"
 #include "ui/file_selector.hpp"
@@ -124,7 +125,7 @@ std::string selectorData(const std::string& name) {
 // Two subdirectories, 22 files that match "*.FIC" (one a real co-ownership in
 // lower case, two with long names), and files that must not show.
 fs::path makeFixture(const std::string& name) {
-    fs::path dir = testsupport::freshDir(name);
+    fs::path dir = testdirs::ownDir(name);
     fs::create_directory(dir / "sub");
     writeFile(dir / "sub" / "inner.fic", "x");
     writeFile(dir / "sub" / "INNER2.FIC", "xy");
@@ -160,6 +161,7 @@ int indexOf(std::string_view realName) {
 
 TEST(SelectorListing, SubdirectoriesFirstThenMatchingFilesWhateverTheirCase) {
     fs::path dir = makeFixture("selector-listing");
+    testdirs::RemovedWhenPassed cleanup(dir);
     const std::string d = slashed(dir);
     int count = ui::listEntries(d + "*.FIC", d);
     ASSERT_EQ(count, 26);
@@ -193,7 +195,8 @@ TEST(SelectorListing, SubdirectoriesFirstThenMatchingFilesWhateverTheirCase) {
 }
 
 TEST(SelectorListing, PastTheCapacityEntriesAreLeftOutAndTheCountSaysSo) {
-    fs::path dir = testsupport::freshDir("selector-many");
+    fs::path dir = testdirs::ownDir("selector-many");
+    testdirs::RemovedWhenPassed cleanup(dir);
     for (int i = 0; i < 3; ++i) fs::create_directory(dir / std::string("D").append(std::to_string(i)));
     for (int i = 0; i < 530; ++i) writeFile(dir / std::string("F").append(std::to_string(i)).append(".FIC"), "");
     const std::string d = slashed(dir);
@@ -273,6 +276,8 @@ struct SelectorRun : ::testing::Test {
         ui::currentFileName = "SANSNOM";
         EXPECT_EQ(ui::saveDepth(), 0) << "every dialog closed";
         while (ui::saveDepth() > 0) ui::restoreRegion();
+        testdirs::removeIfPassed(dir);
+        testdirs::removeIfPassed(logPath);
     }
     // Index of a name in the listing the dialog will show for directory.
     int entryIndex(const std::string& directory, std::string_view realName) {
@@ -614,6 +619,7 @@ struct ScriptText {
 // the end of the update writes the same bytes and keeps the previous version.
 TEST(SelectorScript, UpdateLoadsAFileThroughTheSelectorAndSavesItBack) {
     fs::path dir = scriptDir(makeFixture("selector-script"));
+    testdirs::RemovedWhenPassed cleanup(dir);
     const std::string d = slashed(dir);
     const std::string original = selectorData("dupont.fic");
     ui::listEntries(d + "*.FIC", d);
@@ -687,7 +693,8 @@ TEST(SelectorScript, UpdateLoadsAFileThroughTheSelectorAndSavesItBack) {
 // A damaged number line: the error box with the DOS code 106, and nothing of
 // the file stays in memory; the file on disk is untouched.
 TEST(SelectorScript, ADamagedFileShowsTheDosErrorAndLoadsNothing) {
-    fs::path dir = scriptDir(testsupport::freshDir("selector-damaged"));
+    fs::path dir = scriptDir(testdirs::ownDir("selector-damaged"));
+    testdirs::RemovedWhenPassed cleanup(dir);
     std::string damaged = selectorData("dupont.fic");
     const auto at = damaged.find("\r\n600\r\n");
     ASSERT_NE(at, std::string::npos);
