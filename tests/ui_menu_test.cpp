@@ -81,6 +81,7 @@ struct PointerCase {
     const char* what;
     std::vector<Mouse> steps;   // the first is what pollMenu itself reads
     int expectMenu, expectItem;
+    int menu = 0, item = 0, state = 0;   // an item state to set first (menu 0: none)
 };
 
 // Fichier opens at x 52, its rows 16 pixels high from y 19; Séance at x 124,
@@ -92,6 +93,9 @@ const std::vector<PointerCase> POINTER_CASES = {
     {"click on the title of the open menu", {{80, 10, 0}, {80, 10, 1}}, 0, 0},
     {"click just above the first row", {{80, 10, 0}, {80, 18, 0}, {80, 18, 1}}, 0, 0},
     {"click on the grey Analyse", {{80, 10, 0}, {80, 59, 0}, {80, 59, 1}}, 0, 0},
+    {"click on Analyse once enabled", {{80, 10, 0}, {80, 59, 0}, {80, 59, 1}}, 2, 3, 2, 3, 1},
+    {"a marked item is chosen by a click", {{80, 10, 0}, {80, 43, 0}, {80, 43, 1}}, 2, 2, 2, 2, 2},
+    {"a grey submenu row takes no click", {{150, 10, 0}, {300, 139, 0}, {400, 171, 0}, {400, 171, 1}}, 4, 255, 5, 3, 0},
     {"click on a separator", {{80, 10, 0}, {80, 75, 0}, {80, 75, 1}}, 0, 0},
     {"click below the last item, inside the frame", {{80, 10, 0}, {80, 132, 0}, {80, 132, 1}}, 0, 0},
     {"press on another title", {{80, 10, 0}, {80, 27, 0}, {20, 10, 0}, {20, 10, 1}}, 0, 0},
@@ -115,6 +119,7 @@ TEST_F(MenuBar, PullDownsAnswerOnlyForRowsUnderThePointer) {
     for (const PointerCase& c : POINTER_CASES) {
         SCOPED_TRACE(c.what);
         shell::installMenuTable();
+        if (c.menu != 0) ui::setMenuItemState(c.menu, c.item, c.state);
         scripted::Session in;
         for (const Mouse& m : c.steps) in.mouse(m.x, m.y, m.buttons);
         // The press that closes a pull-down is let go where it was made; the
