@@ -438,6 +438,9 @@ void ScriptBackend::poll() {
         stall(*pending);
         return;
     }
+    // The program's answer to an action starts when it takes it: count the
+    // quiet polls from there, not from before.
+    if (pending != nullptr) quietPolls = 0;
     if (pending != nullptr && pending->alt) {
         // The program reads the key, then the shift state: Alt stays down
         // for that one more poll before anything else happens.
