@@ -113,9 +113,10 @@ void expectRaisedButton(const testsupport::IndexedImage& img, int cx, int cy, in
 // --- the menu bar ---------------------------------------------------------------------------
 
 TEST(ShellAcceptance, ThePointerOnATitleOpensItsPullDownAndTheHighlightFollowsIt) {
-    const Played r = play("hover", "move 80 10\nshot fichier\nmove 80 43\nshot highlight\n"
+    const Played r = play("hover", "shot start\nmove 80 10\nshot fichier\nmove 80 43\nshot highlight\n"
                                    "move 80 59\nshot on-grey\nclick 320 300\nshot closed\n" + QUIT);
     ASSERT_EQ(r.run.exitCode, 0) << r.run.stdErr;
+    EXPECT_TRUE(looksLike(r, "start", "title-box"));
     EXPECT_TRUE(looksLike(r, "fichier", "pull-down-fichier"));
     EXPECT_TRUE(looksLike(r, "highlight", "pull-down-highlight"));
     EXPECT_TRUE(looksLike(r, "on-grey", "pull-down-fichier")) << "a grey item takes no highlight";
@@ -154,11 +155,11 @@ TEST(ShellAcceptance, AClickOnAnItemRunsItsHandler) {
 }
 
 TEST(ShellAcceptance, AClickOnAMenuTitleRunsNothing) {
-    // The pull-down closes with nothing chosen.  The pointer still rests on
-    // the title, so it may open again: a press elsewhere closes it.
-    const Played r = play("click-title", "move 80 10\nclick 80 10\nclick 320 300\nshot after\n" + QUIT);
+    // The pull-down closes with nothing chosen; the pointer still rests on
+    // the title, so it opens again until a press elsewhere.
+    const Played r = play("click-title", "move 80 10\nclick 80 10\nshot again\nclick 320 300\nshot after\n" + QUIT);
     ASSERT_EQ(r.run.exitCode, 0) << r.run.stdErr;
-    EXPECT_TRUE(wasDrawn(r.log, " Création")) << "the pull-down was open";
+    EXPECT_TRUE(looksLike(r, "again", "pull-down-fichier"));
     EXPECT_TRUE(looksLike(r, "after", "title-box"));
     for (const char* t : {"Nom", "Attention le reset", NOT_AVAILABLE.c_str()}) EXPECT_FALSE(wasDrawn(r.log, t)) << t;
 }
@@ -255,12 +256,14 @@ TEST(ShellAcceptance, QuitAsksAndNonGoesBackToTheMenu) {
 }
 
 // With a co-ownership read for update, Reset keeps it on "Non" (Enter or a
-// click) and empties it on "Oui".
+// click) and empties it on "Oui", with Analyse grey again.
 TEST(ShellAcceptance, ResetAnsweredNonKeepsTheFileAndOuiEmptiesIt) {
     const fs::path dir = testsupport::freshDirWith("accept-reset", UI_DATA / "shell_tilleuls.FIC", "TILLEUL.FIC");
     const std::string load = "alt M\nclick 382 209\ntype TILLEUL.FIC\nkey Enter\nclick 320 345\nclick 264 290\n";
-    const std::string script = load + "alt R\nshot question\nkey Enter\nshot non-enter\n" +
-                               "alt R\nclick 245 285\nshot non-click\n" + "alt R\nclick 395 285\nshot oui\n" + QUIT;
+    const std::string script = load + "move 80 10\nshot loaded\nclick 320 300\n" +
+                               "alt R\nshot question\nkey Enter\nshot non-enter\n" +
+                               "alt R\nclick 245 285\nshot non-click\n" + "alt R\nclick 395 285\nshot oui\n" +
+                               "move 80 10\nshot emptied\nclick 320 300\n" + QUIT;
     const Played r = playIn(dir, script);
     ASSERT_EQ(r.run.exitCode, 0) << r.run.stdErr;
 
@@ -269,13 +272,18 @@ TEST(ShellAcceptance, ResetAnsweredNonKeepsTheFileAndOuiEmptiesIt) {
     expectRaisedButton(q, 245, 285, 50);
     expectRaisedButton(q, 395, 285, 50);
     EXPECT_TRUE(drawnAt(r.log, "Non", 235, 288, 4)) << "Non is the default";
-    EXPECT_TRUE(anyPixelOf(q, 441, 405, 536, 412, 11)) << "the file's name on the panel beneath";
 
     // "LES TILLEULS" centred on (489, 409) in colour 11 on the panel.
     struct Panel { const char* shot; bool named; };
-    for (const Panel p : {Panel{"non-enter", true}, Panel{"non-click", true}, Panel{"oui", false}})
+    for (const Panel p : {Panel{"loaded", true}, Panel{"question", true}, Panel{"non-enter", true},
+                          Panel{"non-click", true}, Panel{"oui", false}, Panel{"emptied", false}})
         EXPECT_EQ(anyPixelOf(shot(r, p.shot), 441, 405, 536, 412, 11), p.named) << p.shot;
     EXPECT_TRUE(looksLike(r, "oui", "desktop")) << "the empty desktop, without the title box";
+
+    std::vector<int> analyseColours;
+    for (const Drawn& d : r.log)
+        if (d.text == " Analyse") analyseColours.push_back(d.colour);
+    EXPECT_EQ(analyseColours, (std::vector<int>{0, 7})) << "enabled by the update, grey after Reset";
 }
 
 }  // namespace
