@@ -667,6 +667,23 @@ TEST(FileSummary, SaysWhenTheBuildingTableOverflows) {
     }
 }
 
+// Each key keeps its own line, listed only when its total is not 0, under
+// whatever name it has ("*" for one read empty).
+TEST(FileSummary, ListsTheKeysWithATotalOnTheirOwnLines) {
+    emptyFile(12);
+    const char* names[] = {"", "", "ASCENSEUR", "*", "CHAUFFAGE", "JARDIN", "EAU"};
+    for (int k = 2; k <= data::KEY_COUNT; ++k) store.keyNames[static_cast<std::size_t>(k)] = names[k];
+    store.lots[1].quoteParts[2] = 30;
+    store.lots[2].quoteParts[3] = 7;
+    store.lots[3].quoteParts[5] = -5;
+    std::string log;
+    ASSERT_TRUE(runScreen("key Enter\n", [] { maintenance::showFileInformation(); }, "summary-keys", &log));
+    expectDrawnInOrder(log, {{540, 155, "  1200"}, {450, 175, "ASCENSEUR"}, {540, 175, "    30"}, {450, 195, "*"},
+                             {540, 195, "     7"}, {450, 235, "JARDIN"}, {540, 235, "    -5"}});
+    EXPECT_EQ(log.find("CHAUFFAGE"), std::string::npos);
+    EXPECT_EQ(log.find("EAU"), std::string::npos);
+}
+
 // --- the opening of a meeting -------------------------------------------------------------------
 
 const fs::path DATA = fs::path(TALMEDOR_SOURCE_DIR) / "tests" / "maintenance_data";
