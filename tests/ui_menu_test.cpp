@@ -101,6 +101,12 @@ const std::vector<PointerCase> POINTER_CASES = {
     {"press on another title", {{80, 10, 0}, {80, 27, 0}, {20, 10, 0}, {20, 10, 1}}, 0, 0},
     {"right button on a row chooses it too", {{80, 10, 0}, {80, 27, 0}, {80, 27, 2}}, 2, 1},
     {"resting between two titles opens nothing", {{48, 10, 0}}, 0, 0},
+    // A press that comes with a move in one poll counts where it lands.
+    {"a press that lands on the title", {{80, 10, 0}, {80, 27, 0}, {80, 10, 1}}, 0, 0},
+    {"a press that lands outside", {{80, 10, 0}, {80, 27, 0}, {300, 300, 1}}, 0, 0},
+    {"a press that lands on another row", {{80, 10, 0}, {80, 27, 0}, {80, 43, 1}}, 2, 2},
+    {"a press that lands left of the submenu",
+     {{150, 10, 0}, {300, 139, 0}, {400, 171, 0}, {200, 300, 1}}, 4, 255},
     {"a held button never opens a menu", {{80, 10, 1}}, 0, 0},
     {"left half of Imprimer is the item itself", {{150, 10, 0}, {200, 139, 0}, {200, 139, 1}}, 3, 8},
     {"third row of the submenu",

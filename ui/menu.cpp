@@ -77,7 +77,8 @@ int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // The row under the pointer that can take the highlight, or NO_ROW.  Only a
 // pointer inside the pull-down counts: above its first row or below its last
-// item there is no row at all.
+// item there is no row at all.  A press chooses the row it lands on, never
+// the highlighted row the pointer left within the same poll.
 int selectableRowAt(int menuIndex0, int left, int width, int top, int x, int y) {
     if (!(left < x && x < left + width)) return NO_ROW;
     const int row = floorDiv(y - top, ROW_HEIGHT);
@@ -229,6 +230,7 @@ int trackSubmenu(int menuIndex0, int x, int y, int /*parentLeft*/, int rowTop, i
     highlightedRow = NO_ROW;
     drawPullDown(menuIndex0, x, y);
     Tracking t{menuIndex0, x, pullDownWidth, y, y + 3};
+    int pressedRow = NO_ROW;
     for (;;) {
         pollMouse();
         const int mx = MouseState.x, my = MouseState.y;
@@ -240,13 +242,17 @@ int trackSubmenu(int menuIndex0, int x, int y, int /*parentLeft*/, int rowTop, i
             highlightedRow = savedRow;
             return 0;
         }
-        followHighlight(t, selectableRowAt(menuIndex0, x, t.width, y, mx, my));
-        if (MouseState.buttons != 0) break;
+        const int row = selectableRowAt(menuIndex0, x, t.width, y, mx, my);
+        followHighlight(t, row);
+        if (MouseState.buttons != 0) {
+            pressedRow = row;
+            break;
+        }
     }
     restoreRegionAt(x, y);
     pullDownWidth = savedWidth;
     highlightedRow = savedRow;
-    return t.row != NO_ROW ? 5 * 256 + (t.row + 5) : NO_CHOICE_IN_SUBMENU;
+    return pressedRow != NO_ROW ? 5 * 256 + (pressedRow + 5) : NO_CHOICE_IN_SUBMENU;
 }
 
 int trackMenuBar(int x, int y, int buttons, bool altDown) {
@@ -261,6 +267,7 @@ int trackMenuBar(int x, int y, int buttons, bool altDown) {
             const int w = pullDownWidth;
             Tracking t{i, l, w, PULL_DOWN_TOP, 22};
             int result = -1;
+            int pressedRow = NO_ROW;
             bool backFromSubmenu = false;
             for (;;) {
                 // Back from the submenu, the pointer is where the submenu left
@@ -281,11 +288,14 @@ int trackMenuBar(int x, int y, int buttons, bool altDown) {
                     backFromSubmenu = true;
                     continue;
                 }
-                if (MouseState.buttons != 0) break;
+                if (MouseState.buttons != 0) {
+                    pressedRow = row;
+                    break;
+                }
             }
             restoreRegionAt(l, PULL_DOWN_TOP);
             invertTitle(i);
-            if (result < 0) result = t.row != NO_ROW ? (i + 1) * 256 + (t.row + 1) : 0;
+            if (result < 0) result = pressedRow != NO_ROW ? (i + 1) * 256 + (pressedRow + 1) : 0;
             highlightedRow = NO_ROW;
             // The press that closed the menu is over before the handler's
             // first dialog looks at the buttons.
