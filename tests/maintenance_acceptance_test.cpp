@@ -13,33 +13,18 @@
 #include <vector>
 
 #include "support/run_script.hpp"
+#include "support/text_log.hpp"
 
 namespace {
+
+using testsupport::Drawn;
 
 namespace fs = std::filesystem;
 using testsupport::readWholeFile;
 
 const fs::path DATA = fs::path(TALMEDOR_SOURCE_DIR) / "tests" / "maintenance_data";
 
-struct Drawn {
-    int x, y, colour;
-    std::string text;   // UTF-8, as logged
-};
-
-std::vector<Drawn> parseLog(const std::string& log) {
-    std::vector<Drawn> out;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream l(line);
-        Drawn d{};
-        if (!(l >> d.x >> d.y >> d.colour)) continue;
-        std::getline(l, d.text);
-        if (!d.text.empty() && d.text.front() == ' ') d.text.erase(0, 1);
-        out.push_back(d);
-    }
-    return out;
-}
+std::vector<Drawn> parseLog(const std::string& log) { return testsupport::parseTextLog(log); }
 
 // The log split where a marker text is drawn: part i starts with the i-th
 // showing of the marker (part 0 is what came before the first one).  A title

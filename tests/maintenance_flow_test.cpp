@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "support/run_script.hpp"
+#include "support/text_log.hpp"
 
 namespace {
+
+using testsupport::Drawn;
 
 namespace fs = std::filesystem;
 using testsupport::freshDir;
@@ -21,25 +24,7 @@ using testsupport::runScript;
 
 const fs::path DATA = fs::path(TALMEDOR_SOURCE_DIR) / "tests" / "maintenance_data";
 
-struct Drawn {
-    int x, y, colour;
-    std::string text;   // UTF-8, as logged
-};
-
-std::vector<Drawn> parseLog(const std::string& log) {
-    std::vector<Drawn> out;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream l(line);
-        Drawn d{};
-        if (!(l >> d.x >> d.y >> d.colour)) continue;
-        std::getline(l, d.text);
-        if (!d.text.empty() && d.text.front() == ' ') d.text.erase(0, 1);
-        out.push_back(d);
-    }
-    return out;
-}
+std::vector<Drawn> parseLog(const std::string& log) { return testsupport::parseTextLog(log); }
 
 bool logShows(const std::string& log, const std::string& text) {
     for (const Drawn& d : parseLog(log))

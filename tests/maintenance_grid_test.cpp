@@ -13,8 +13,11 @@
 #include "maintenance/quote_part_grid.hpp"
 #include "platform/cp437.hpp"
 #include "support/run_script.hpp"
+#include "support/text_log.hpp"
 
 namespace {
+
+using testsupport::Drawn;
 
 namespace fs = std::filesystem;
 using testsupport::freshDir;
@@ -64,25 +67,7 @@ TEST(QuotePartGridPaging, StaysWithinTheFileWhateverItsSize) {
 
 // --- reading the runs back ----------------------------------------------------------
 
-struct Drawn {
-    int x, y, colour;
-    std::string text;   // UTF-8, as logged
-};
-
-std::vector<Drawn> parseLog(const std::string& log) {
-    std::vector<Drawn> out;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream l(line);
-        Drawn d{};
-        if (!(l >> d.x >> d.y >> d.colour)) continue;
-        std::getline(l, d.text);
-        if (!d.text.empty() && d.text.front() == ' ') d.text.erase(0, 1);
-        out.push_back(d);
-    }
-    return out;
-}
+std::vector<Drawn> parseLog(const std::string& log) { return testsupport::parseTextLog(log); }
 
 std::string trimmed(std::string s) {
     s.erase(0, s.find_first_not_of(' '));
