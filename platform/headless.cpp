@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <utility>
 
@@ -503,6 +505,9 @@ void ScriptBackend::poll() {
 
 void start(Script script, const Settings& settings) {
     stop();
+    // Pictures asked for into a folder that is not there yet: make it.
+    std::error_code ignored;
+    std::filesystem::create_directories(settings.screensDir, ignored);
     active = std::make_unique<ScriptBackend>();
     active->script = std::move(script);
     active->settings = settings;
