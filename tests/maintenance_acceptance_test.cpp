@@ -74,17 +74,7 @@ bool shows(const std::vector<Drawn>& drawn, const std::string& text) {
     return false;
 }
 
-std::vector<std::string> fileLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) end = bytes.size();
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
+std::vector<std::string> fileLines(const std::string& bytes) { return testsupport::crlfLines(bytes); }
 
 // Byte for byte, the differing lines reported.
 void expectSameBytes(const fs::path& actualPath, const fs::path& expectedPath) {

@@ -45,17 +45,7 @@ std::string logAfterLast(const std::string& log, const std::string& marker) {
     return after;
 }
 
-std::vector<std::string> ficLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) end = bytes.size();
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
+std::vector<std::string> ficLines(const std::string& bytes) { return testsupport::crlfLines(bytes); }
 
 // Everything but header line 1, which the reader ignores.
 void expectSameFileBody(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {

@@ -15,7 +15,9 @@
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "platform/input.hpp"
+#include "tests/support/run_script.hpp"
 #include "tests/support/scripted_input.hpp"
+#include "tests/support/text_log.hpp"
 #include "ui/fields.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
@@ -243,22 +245,9 @@ TEST(FieldNormalisation, UpperCaseAndLeadingBlanks) {
 
 // --- text stays inside its box -------------------------------------------------
 
-struct LogLine { int x, y, colour; std::string text; };
+using LogLine = testsupport::Drawn;
 
-std::vector<LogLine> readLog(const std::filesystem::path& p) {
-    std::vector<LogLine> out;
-    std::ifstream in(p);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream s(line);
-        LogLine l;
-        s >> l.x >> l.y >> l.colour;
-        s.get();
-        std::getline(s, l.text);
-        out.push_back(l);
-    }
-    return out;
-}
+std::vector<LogLine> readLog(const std::filesystem::path& p) { return testsupport::parseTextLog(testsupport::readWholeFile(p)); }
 
 // Pixels of the given colour outside the box's face (x + 1 .. x + width - 1).
 int inkOutside(int x, int y, int width, int colour) {

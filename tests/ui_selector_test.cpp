@@ -17,6 +17,7 @@
 #include "platform/graphics.hpp"
 #include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
+#include "tests/support/text_log.hpp"
 #include "tests/support/scripted_input.hpp"
 #include "ui/file_selector.hpp"
 #include "ui/screen.hpp"
@@ -210,22 +211,9 @@ TEST(SelectorListing, PastTheCapacityEntriesAreLeftOutAndTheCountSaysSo) {
 
 // --- the dialog in the test process -------------------------------------------------
 
-struct LogLine { int x, y, colour; std::string text; };
+using LogLine = testsupport::Drawn;
 
-std::vector<LogLine> readLog(const std::string& bytes) {
-    std::vector<LogLine> out;
-    std::istringstream in(bytes);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream s(line);
-        LogLine l;
-        s >> l.x >> l.y >> l.colour;
-        s.get();
-        std::getline(s, l.text);
-        out.push_back(l);
-    }
-    return out;
-}
+std::vector<LogLine> readLog(const std::string& bytes) { return testsupport::parseTextLog(bytes); }
 
 struct Listing { std::string count; std::vector<std::string> rows; };
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <cstdio>
 #include <functional>
@@ -75,6 +76,19 @@ inline std::string paced(std::string_view script) {
         start = end + 1;
     }
     return out;
+}
+
+// The lines of a CR LF file, without their ends.
+inline std::vector<std::string> crlfLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) end = bytes.size();
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
 }
 
 // extraArgs are added after the runner's own arguments (e.g. "--no-ems").
