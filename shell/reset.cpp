@@ -30,21 +30,12 @@ int askReset() {
 
 void resetEverything() {
     restoreMeetingMenuStates();
-    data::CoownershipStore& s = data::store;
-    s.coownershipName.clear();
-    s.coownershipAddress.clear();
-    s.coownershipCity.clear();
-    s.coownershipPostalCode.clear();
-    data::clearStore();
-    attendance::clearAttendance();
-    s.lotCount = 0;
-    // The next meeting must not write into the files of the co-ownership
-    // read before, nor count the proxies of the previous meeting.
-    data::clearFileIdentity();
+    // Header, lots, co-owners and the file identity: the next meeting must not
+    // write into the files of the co-ownership read before.
+    data::emptyStore();
     data::forgetSideLines();
-    s.currentBasePath.clear();
-    s.meetingOpened = false;
-    for (attendance::AttendanceRow& row : attendance::attendanceList) row.carriedVotes = 0;
+    // With the list go the proxies and carried votes of the previous meeting.
+    attendance::clearAttendance();
 }
 
 }  // namespace
