@@ -256,12 +256,7 @@ void showError(std::string_view line1, std::string_view line2) {
     ui::defaultPending = 0xFF;
     ui::drawButton(320, 296, 75, "retour", ERROR_BUTTON_SLOT, ui::ButtonStyle::Raised);
     // Only its own button answers: the slot after it may hold a stale button.
-    ui::flushKeys();
-    do {
-        ui::pollMouse();
-        ui::lastButtonChoice = static_cast<std::int16_t>(ui::hitTestButtons(
-            ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons, ERROR_BUTTON_SLOT, ERROR_BUTTON_SLOT));
-    } while (ui::lastButtonChoice == -1);
+    ui::waitForChoice(ERROR_BUTTON_SLOT, ERROR_BUTTON_SLOT);
     ui::closeDialog();
 }
 

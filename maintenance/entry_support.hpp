@@ -72,13 +72,7 @@ inline void showTableFull(FullTable table) {
     ui::drawText("Saisie refusée"_cp, 320, 262);
     ui::defaultPending = 0xFF;
     ui::drawButton(320, 294, 50, "VU", TABLE_FULL_BUTTON_SLOT, ui::ButtonStyle::Raised);
-    ui::flushKeys();
-    const ui::MouseStateT& m = ui::MouseState;
-    do {
-        ui::pollMouse();
-        ui::lastButtonChoice = static_cast<std::int16_t>(
-            ui::hitTestButtons(m.x, m.y, m.buttons, TABLE_FULL_BUTTON_SLOT, TABLE_FULL_BUTTON_SLOT));
-    } while (ui::lastButtonChoice == -1);
+    ui::waitForChoice(TABLE_FULL_BUTTON_SLOT, TABLE_FULL_BUTTON_SLOT);
     ui::closeDialog();
 }
 
