@@ -93,13 +93,7 @@ void showQuorum() {
         ui::drawOptionBox(YES_BOX_X, MAJORITY_ROWS[i].boxY, "", slot, reachable ? 2 : 1);
         ui::drawOptionBox(NO_BOX_X, MAJORITY_ROWS[i].boxY, "", slot + 1, reachable ? 1 : 2);
     }
-    ui::flushKeys();
-    while (true) {
-        ui::pollMouse();
-        if (ui::hitTestButtons(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons, SUITE_SLOT, SUITE_SLOT) ==
-            SUITE_SLOT)
-            break;
-    }
+    ui::waitForChoice(SUITE_SLOT, SUITE_SLOT);
     ui::drawDesktop();
 }
 

@@ -10,7 +10,6 @@
 #include "data/store.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
-#include "platform/input.hpp"
 #include "printing/printer_settings.hpp"
 #include "ui/desktop.hpp"
 #include "ui/file_selector.hpp"
@@ -358,14 +357,7 @@ bool askReplaceExistingFile(std::string_view fileName) {
     ui::defaultPending = 0xFF;
     ui::drawButton(255, 296, 50, "Non", 0, ui::ButtonStyle::Raised);
     ui::drawButton(380, 296, 50, "Oui", 1, ui::ButtonStyle::Raised);
-    ui::flushKeys();
-    int choice = -1;
-    while (choice == -1) {
-        ui::pollMouse();
-        choice = ui::hitTestButtons(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons, 0, 1);
-        if (choice == -1 && ui::lastScanCode == input::scan::ESC) choice = 0;
-    }
-    ui::lastButtonChoice = static_cast<std::int16_t>(choice);
+    const int choice = ui::waitForChoice(0, 1, 0);   // Esc answers "Non" too
     ui::closeDialog();
     return choice == 1;
 }

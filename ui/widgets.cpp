@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/graphics.hpp"
+#include "platform/input.hpp"
 #include "ui/screen.hpp"
 
 namespace ui {
@@ -354,12 +355,13 @@ int hitButtons(int first, int last) {
     return hitTestButtons(MouseState.x, MouseState.y, MouseState.buttons, first, last);
 }
 
-int waitForChoice(int first, int last) {
+int waitForChoice(int first, int last, int escapeAnswer) {
     flushKeys();
     int answer;
     do {
         pollMouse();
         answer = hitButtons(first, last);
+        if (answer == -1 && escapeAnswer != -1 && lastScanCode == input::scan::ESC) answer = escapeAnswer;
     } while (answer == -1);
     lastButtonChoice = static_cast<std::int16_t>(answer);
     return answer;

@@ -70,7 +70,7 @@ int hitTestZones(int x, int y, int buttons, int first, int last);
 int hitButtons(int first, int last);   // hitTestButtons(MouseState..., first, last)
 // The wait of a question box: empties the keyboard, then polls until one of
 // the buttons first..last is clicked or the default answers Enter; the slot
-// is also left in lastButtonChoice.
-int waitForChoice(int first, int last);
+// is also left in lastButtonChoice.  With an escapeAnswer, Esc gives it.
+int waitForChoice(int first, int last, int escapeAnswer = -1);
 
 }  // namespace ui
