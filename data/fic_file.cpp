@@ -11,6 +11,7 @@
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
 #include "printing/printer_settings.hpp"
+#include "ui/boxes.hpp"
 #include "ui/desktop.hpp"
 #include "ui/file_selector.hpp"
 #include "ui/screen.hpp"
@@ -329,23 +330,13 @@ std::string rightAligned(std::int32_t value, std::size_t width) {
     return s;
 }
 
-void noticeButton(int y) {
-    ui::defaultPending = 0xFF;
-    ui::drawButton(320, y, 50, "VU", 0, ui::ButtonStyle::Raised);
-    ui::waitForButton(0);
-}
-
 void showFileTooLarge(ReadOutcome outcome) {
     std::string_view limit = "1500 lots";
     if (outcome == ReadOutcome::TooManyCoowners) limit = "700 copropriétaires"_cp;
     else if (outcome == ReadOutcome::TooManyAddresses) limit = "700 adresses";
     else if (outcome == ReadOutcome::TooManyCorrespondents) limit = "700 correspondants";
-    ui::openDialog(222, 140, "Attention !", 1);
-    ui::drawText("Fichier trop grand !", 320, 220);
-    ui::drawText("Limite atteinte :", 320, 240);
-    ui::drawText(limit, 320, 260);
-    noticeButton(297);
-    ui::closeDialog();
+    ui::showNotice(222, 140, "Attention !", {{"Fichier trop grand !", 220}, {"Limite atteinte :", 240}, {limit, 260}},
+                   "VU", 50, 297);
 }
 
 // Saving over a file that is not the one in memory: "Non" is the default.
@@ -527,11 +518,8 @@ void checkIoResult() {
 // --- boxes --------------------------------------------------------------------------
 
 void showDosError(int code) {
-    ui::openDialog(222, 120, "ERREUR !", 1);
-    ui::drawText("Attention Erreur DOS", 320, 230);
-    ui::drawText("No " + rightAligned(code, 3), 320, 250);
-    noticeButton(282);
-    ui::closeDialog();
+    const std::string number = "No " + rightAligned(code, 3);
+    ui::showNotice(222, 120, "ERREUR !", {{"Attention Erreur DOS", 230}, {number, 250}}, "VU", 50, 282);
 }
 
 void showReadingNote(std::string_view fileName) {
@@ -547,12 +535,11 @@ void showWritingNote(std::string_view fileName) {
 }
 
 void showNotThisCoownership() {
-    ui::openDialog(222, 140, "Attention !", 1);
-    ui::drawText("Le fichier que vous avez", 320, 220);
-    ui::drawText("sélectionné ne correspond"_cp, 320, 240);
-    ui::drawText("pas à cette copropriété !"_cp, 320, 260);
-    noticeButton(297);
-    ui::closeDialog();
+    ui::showNotice(222, 140, "Attention !",
+                   {{"Le fichier que vous avez", 220},
+                    {"sélectionné ne correspond"_cp, 240},
+                    {"pas à cette copropriété !"_cp, 260}},
+                   "VU", 50, 297);
 }
 
 }  // namespace data
