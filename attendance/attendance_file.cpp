@@ -6,11 +6,13 @@
 #include <limits>
 
 #include "attendance/attendance_boxes.hpp"
-#include "attendance/attendance_list.hpp"
+#include "files/coownership_file.hpp"
+#include "meeting/attendance_list.hpp"
 #include "data/fic_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
 #include "ui/desktop.hpp"
+#include "ui/file_boxes.hpp"
 #include "ui/file_selector.hpp"
 #include "ui/widgets.hpp"
 
@@ -57,7 +59,7 @@ void refuseFile() {
 
 void reportPendingError() {
     int code = dosfs::ioResult();
-    data::showDosError(code != 0 ? code : dosfs::DISK_WRITE_ERROR);
+    ui::showDosError(code != 0 ? code : dosfs::DISK_WRITE_ERROR);
 }
 
 }  // namespace
@@ -66,9 +68,9 @@ bool writeAttendanceList(const std::string& path, const std::string& backupPath)
     return data::writeFileSafely(path, backupPath, [](dosfs::TextFile& file) {
         file.writeLine(data::store.coownershipName.view());
         for (int p = 1; p <= data::store.coownerCount && p <= data::MAX_COOWNERS; ++p) {
-            const AttendanceRow& row = attendanceList[static_cast<std::size_t>(p)];
-            file.writeLine(rowName(p));
-            file.writeLine(decimal(rowVotes(p)));
+            const meeting::AttendanceRow& row = meeting::attendanceList[static_cast<std::size_t>(p)];
+            file.writeLine(meeting::rowName(p));
+            file.writeLine(decimal(meeting::rowVotes(p)));
             file.writeLine(decimal(static_cast<int>(row.attendanceState)));
             file.writeLine(decimal(row.proxyCount));
         }
@@ -79,8 +81,8 @@ ListReadOutcome readAttendanceList(const std::string& path) {
     attendanceRecordsRead = 0;
     dosfs::TextFile file;
     if (!file.openRead(path)) return ListReadOutcome::IoError;
-    static std::array<AttendanceRow, data::MAX_COOWNERS + 1> staged;
-    staged.fill(AttendanceRow{});
+    static std::array<meeting::AttendanceRow, data::MAX_COOWNERS + 1> staged;
+    staged.fill(meeting::AttendanceRow{});
     file.readLine();   // header, not used
     const int count = data::store.coownerCount;
     bool concordant = true;
@@ -90,23 +92,23 @@ ListReadOutcome readAttendanceList(const std::string& path) {
         attendanceRecordsRead = static_cast<std::int16_t>(k);
         const std::string name = file.readLine(NAME_LINE_MAX);
         std::int64_t votes = 0, state = 0, proxies = 0;
-        if (k > count || name != rowName(k) ||
-            readNumberLine(file, VOTES_LOW, VOTES_HIGH, votes) != LineRead::Ok || votes != rowVotes(k) ||
+        if (k > count || name != meeting::rowName(k) ||
+            readNumberLine(file, VOTES_LOW, VOTES_HIGH, votes) != LineRead::Ok || votes != meeting::rowVotes(k) ||
             readNumberLine(file, 0, 2, state) != LineRead::Ok ||
             readNumberLine(file, 0, PROXIES_HIGH, proxies) != LineRead::Ok) {
             concordant = false;
             break;
         }
-        AttendanceRow& row = staged[static_cast<std::size_t>(k)];
-        row.attendanceState = static_cast<AttendanceState>(state);
+        meeting::AttendanceRow& row = staged[static_cast<std::size_t>(k)];
+        row.attendanceState = static_cast<meeting::AttendanceState>(state);
         // Proxies belong to present co-owners only.
-        row.proxyCount = row.attendanceState == AttendanceState::Present ? static_cast<std::uint8_t>(proxies) : 0;
+        row.proxyCount = row.attendanceState == meeting::AttendanceState::Present ? static_cast<std::uint8_t>(proxies) : 0;
     }
     if (dosfs::errorPending()) return ListReadOutcome::IoError;
     file.close();
     if (dosfs::errorPending()) return ListReadOutcome::IoError;
     if (!concordant || k != count) return ListReadOutcome::NotInConcordance;
-    attendanceList = staged;
+    meeting::attendanceList = staged;
     return ListReadOutcome::Loaded;
 }
 
@@ -123,7 +125,7 @@ void saveAttendanceFile() {
                                {"la liste des présents ?"_cp, 260}},
                               {{"Non", 261, 50}, {"Oui", 382, 50}}, 294, 1, false);
     if (answer != 1) {
-        ui::drawDesktop();
+        files::drawDesktop();
         return;
     }
     ui::openDialog(592, 380, "Sauvegarde du fichier *.lis", 0);
@@ -131,11 +133,11 @@ void saveAttendanceFile() {
     if (ui::fileChosen && nameChosen()) {
         const std::string path = ui::programFilePath(ATTENDANCE_EXT);
         const std::string backup = ui::programFilePath(ATTENDANCE_BACKUP_EXT);
-        data::showWritingNote(displayName(ATTENDANCE_EXT));
-        if (writeAttendanceList(path, backup)) data::checkIoResult();
+        ui::showWritingNote(displayName(ATTENDANCE_EXT));
+        if (writeAttendanceList(path, backup)) ui::checkIoResult();
         else reportPendingError();
     }
-    ui::drawDesktop();
+    files::drawDesktop();
 }
 
 LoadResult loadAttendanceFile() {
@@ -143,12 +145,12 @@ LoadResult loadAttendanceFile() {
     for (;;) {
         ui::runFileSelector("*.LIS", "");
         if (!ui::fileChosen) {
-            ui::drawDesktop();
+            files::drawDesktop();
             return LoadResult::NothingChosen;
         }
-        if (nameChosen() && data::fileExists(ui::programFilePath(ATTENDANCE_EXT))) break;
+        if (nameChosen() && ui::fileExists(ui::programFilePath(ATTENDANCE_EXT))) break;
     }
-    data::showReadingNote(displayName(ATTENDANCE_EXT));
+    ui::showReadingNote(displayName(ATTENDANCE_EXT));
     LoadResult result = LoadResult::Loaded;
     switch (readAttendanceList(ui::programFilePath(ATTENDANCE_EXT))) {
         case ListReadOutcome::Loaded: break;
@@ -157,12 +159,12 @@ LoadResult loadAttendanceFile() {
             result = LoadResult::Refused;
             break;
         case ListReadOutcome::IoError:
-            data::checkIoResult();
+            ui::checkIoResult();
             result = LoadResult::Refused;
             break;
     }
-    data::checkIoResult();
-    ui::drawDesktop();
+    ui::checkIoResult();
+    files::drawDesktop();
     return result;
 }
 

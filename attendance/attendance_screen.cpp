@@ -6,7 +6,8 @@
 #include <string>
 
 #include "attendance/attendance_boxes.hpp"
-#include "attendance/attendance_list.hpp"
+#include "files/coownership_file.hpp"
+#include "meeting/attendance_list.hpp"
 #include "attendance/blank_proxy_draw.hpp"
 #include "attendance/letter_jump_panel.hpp"
 #include "attendance/proxy_verification.hpp"
@@ -61,7 +62,7 @@ void onPress(int x, int y) {
     }
     if (hit.kind != PanelHitKind::None) {
         attendanceScreen.listTop =
-            static_cast<std::int16_t>(applyPanelHit(hit, attendanceScreen.listTop, data::store.coownerCount, rowName));
+            static_cast<std::int16_t>(applyPanelHit(hit, attendanceScreen.listTop, data::store.coownerCount, meeting::rowName));
         redrawPage();
         return;
     }
@@ -77,9 +78,9 @@ void onPress(int x, int y) {
 }
 
 void onDrawButton() {
-    countAttendance();
+    meeting::countAttendance();
     const int n = data::store.coownerCount;
-    if (!attendanceScreen.drawMode && n > 0 && presentCount >= 1 && presentCount < n) {
+    if (!attendanceScreen.drawMode && n > 0 && meeting::presentCount >= 1 && meeting::presentCount < n) {
         armDraw();
     } else if (attendanceScreen.drawMode) {
         disarmDraw();
@@ -90,8 +91,8 @@ void onDrawButton() {
 
 void onVerifyButton() {
     if (attendanceScreen.drawMode) return;
-    countAttendance();
-    if (presentCount < 1) return;
+    meeting::countAttendance();
+    if (meeting::presentCount < 1) return;
     runProxyVerification();
     drawAttendanceScreen();
 }
@@ -107,12 +108,12 @@ void drawListFrames() {
 
 void drawStateCellsOfLine(int line, int row) {
     const int cy = lineY(line) + 10;
-    AttendanceState state = rowExists(row) ? attendanceList[static_cast<std::size_t>(row)].attendanceState
-                                           : AttendanceState::Absent;
+    meeting::AttendanceState state = meeting::rowExists(row) ? meeting::attendanceList[static_cast<std::size_t>(row)].attendanceState
+                                           : meeting::AttendanceState::Absent;
     ui::PointerHidden hidden;
-    ui::drawSwatch(P_CELL_X, cy, CELL_SIZE, state == AttendanceState::Present ? PRESENT_COLOUR : EMPTY_CELL_COLOUR);
+    ui::drawSwatch(P_CELL_X, cy, CELL_SIZE, state == meeting::AttendanceState::Present ? PRESENT_COLOUR : EMPTY_CELL_COLOUR);
     ui::drawSwatch(R_CELL_X, cy, CELL_SIZE,
-                   state == AttendanceState::Represented ? REPRESENTED_COLOUR : EMPTY_CELL_COLOUR);
+                   state == meeting::AttendanceState::Represented ? REPRESENTED_COLOUR : EMPTY_CELL_COLOUR);
 }
 
 void drawAttendanceScreen() {
@@ -129,7 +130,7 @@ void drawAttendanceScreen() {
 }
 
 void drawNamesAndProxyColumn() {
-    for (int k = 0; k < LINES_PER_PAGE; ++k) ui::drawCaptionBoxLeft(60, lineY(k), 280, rowName(rowOnLine(k)));
+    for (int k = 0; k < LINES_PER_PAGE; ++k) ui::drawCaptionBoxLeft(60, lineY(k), 280, meeting::rowName(rowOnLine(k)));
     drawProxyColumn();
 }
 
@@ -140,7 +141,7 @@ void drawProxyColumn() {
         const int slot = FIRST_PROXY_FIELD_SLOT + k;
         const int y = lineY(k) + 1;
         ui::drawField(slot, 416, y, 26, "", "");
-        const int count = rowExists(row) ? attendanceList[static_cast<std::size_t>(row)].proxyCount : 0;
+        const int count = meeting::rowExists(row) ? meeting::attendanceList[static_cast<std::size_t>(row)].proxyCount : 0;
         if (count == 0) continue;
         const std::string text = rightAligned(count, 2);
         gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
@@ -151,18 +152,18 @@ void drawProxyColumn() {
 }
 
 void drawVotesColumn() {
-    sumPresentOrRepresentedVotes();
+    meeting::sumPresentOrRepresentedVotes();
     for (int k = 0; k < LINES_PER_PAGE; ++k) {
         const int row = rowOnLine(k);
         const bool shown =
-            rowExists(row) && attendanceList[static_cast<std::size_t>(row)].attendanceState != AttendanceState::Absent;
-        ui::drawCaptionBox(460, lineY(k), 70, shown ? rightAligned(rowVotes(row), 6) : std::string());
+            meeting::rowExists(row) && meeting::attendanceList[static_cast<std::size_t>(row)].attendanceState != meeting::AttendanceState::Absent;
+        ui::drawCaptionBox(460, lineY(k), 70, shown ? rightAligned(meeting::rowVotes(row), 6) : std::string());
     }
 }
 
 void drawTotal() {
     ui::drawCaptionBox(460, 354, 70,
-                       presentOrRepresentedVotes != 0 ? rightAligned(presentOrRepresentedVotes, 6) : std::string());
+                       meeting::presentOrRepresentedVotes != 0 ? rightAligned(meeting::presentOrRepresentedVotes, 6) : std::string());
     ui::PointerHidden hidden;
     gfx::setTextJustify(gfx::HJust::Center, gfx::VJust::Bottom);
     gfx::setColor(11);
@@ -181,15 +182,15 @@ void drawAfterStateChange() {
 }
 
 void togglePresent(int line) {
-    if (togglePresentRow(rowOnLine(line))) drawAfterStateChange();
+    if (meeting::togglePresentRow(rowOnLine(line))) drawAfterStateChange();
 }
 
 void toggleRepresented(int line) {
-    if (toggleRepresentedRow(rowOnLine(line))) drawAfterStateChange();
+    if (meeting::toggleRepresentedRow(rowOnLine(line))) drawAfterStateChange();
 }
 
 void jumpToLetter(char letter) {
-    attendanceScreen.listTop = static_cast<std::int16_t>(topForLetter(letter, data::store.coownerCount, rowName));
+    attendanceScreen.listTop = static_cast<std::int16_t>(topForLetter(letter, data::store.coownerCount, meeting::rowName));
     redrawPage();
 }
 
@@ -222,7 +223,7 @@ void runAttendanceScreen() {
         // that closed it, and the next press must count.
         leftWasDown = ui::MouseState.buttons != 0;
     }
-    ui::drawDesktop();
+    files::drawDesktop();
 }
 
 }  // namespace attendance

@@ -31,7 +31,7 @@ void runAttendanceScreen();
 void drawAttendanceScreen();          // everything
 void drawNamesAndProxyColumn();
 void drawProxyColumn();
-void drawVotesColumn();               // sums presentOrRepresentedVotes first
+void drawVotesColumn();               // sums meeting::presentOrRepresentedVotes first
 void drawTotal();
 void drawStateCells();
 void drawAfterStateChange();          // NP, votes, total and cells

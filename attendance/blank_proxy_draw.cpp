@@ -5,13 +5,13 @@
 #include <string>
 
 #include "attendance/attendance_boxes.hpp"
-#include "attendance/attendance_list.hpp"
+#include "meeting/attendance_list.hpp"
 #include "attendance/attendance_screen.hpp"
-#include "attendance/proxy_rules.hpp"
+#include "meeting/proxy_rules.hpp"
 #include "platform/clock.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
-#include "printing/printer_settings.hpp"
+#include "data/settings.hpp"
 #include "ui/fields.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
@@ -90,7 +90,7 @@ std::int32_t askProxyVotes(int proxyCount) {
 
 void remindProxyLaw() {
     const std::string share =
-        std::string("dépasse pas "_cp) + decimal(proxyVoteSharePercent(printing::ruleSet)) + " pour cent";
+        std::string("dépasse pas "_cp) + decimal(meeting::proxyVoteSharePercent(data::ruleSet)) + " pour cent";
     showBox(250, 270, "Attention !",
             {{"Le nombre de pouvoirs est", 165},
              {"limité à trois sauf si ce"_cp, 185},
@@ -112,7 +112,7 @@ int buildDrawCandidates(std::int32_t absentVotes) {
     drawCandidates.fill(0);
     drawCandidateCount = 0;
     for (int p = 1; p <= data::store.coownerCount && p <= data::MAX_COOWNERS; ++p) {
-        if (isDrawCandidate(printing::ruleSet, attendanceList[p], rowVotes(p), absentVotes,
+        if (meeting::isDrawCandidate(data::ruleSet, meeting::attendanceList[p], meeting::rowVotes(p), absentVotes,
                             data::store.voteTotalAvailable))
             drawCandidates[static_cast<std::size_t>(++drawCandidateCount)] = static_cast<std::int16_t>(p);
     }
@@ -120,33 +120,33 @@ int buildDrawCandidates(std::int32_t absentVotes) {
 }
 
 void acceptDraw(int absentRow, int holderRow) {
-    if (!rowExists(absentRow) || !rowExists(holderRow)) return;
-    AttendanceRow& holder = attendanceList[holderRow];
-    const std::int64_t carried = holderVotes(holder, rowVotes(holderRow)) + rowVotes(absentRow);
-    holder.proxyCount = static_cast<std::uint8_t>(holder.proxyCount < MAX_PROXY_COUNT ? holder.proxyCount + 1
-                                                                                      : MAX_PROXY_COUNT);
-    holder.carriedVotes = clampToInt32(carried);
-    attendanceList[absentRow].attendanceState = AttendanceState::Represented;
-    setProxyCount(absentRow, 0);
+    if (!meeting::rowExists(absentRow) || !meeting::rowExists(holderRow)) return;
+    meeting::AttendanceRow& holder = meeting::attendanceList[holderRow];
+    const std::int64_t carried = meeting::holderVotes(holder, meeting::rowVotes(holderRow)) + meeting::rowVotes(absentRow);
+    holder.proxyCount = static_cast<std::uint8_t>(holder.proxyCount < meeting::MAX_PROXY_COUNT ? holder.proxyCount + 1
+                                                                                      : meeting::MAX_PROXY_COUNT);
+    holder.carriedVotes = meeting::clampToInt32(carried);
+    meeting::attendanceList[absentRow].attendanceState = meeting::AttendanceState::Represented;
+    meeting::setProxyCount(absentRow, 0);
 }
 
 void applyProxyEntry(int row, int proxyCount, std::int32_t votesEntered) {
-    if (!rowExists(row)) return;
-    if (proxyCount != 0 && votesEntered > rowVotes(row)) {
-        setProxyCount(row, proxyCount);
-        attendanceList[row].carriedVotes = votesEntered;
+    if (!meeting::rowExists(row)) return;
+    if (proxyCount != 0 && votesEntered > meeting::rowVotes(row)) {
+        meeting::setProxyCount(row, proxyCount);
+        meeting::attendanceList[row].carriedVotes = votesEntered;
     } else {
-        setProxyCount(row, 0);
+        meeting::setProxyCount(row, 0);
     }
 }
 
 void editProxyCount(int line) {
     const int p = screenRow(line);
-    if (!rowExists(p) || attendanceList[p].attendanceState != AttendanceState::Present) {
+    if (!meeting::rowExists(p) || meeting::attendanceList[p].attendanceState != meeting::AttendanceState::Present) {
         drawProxyColumn();
         return;
     }
-    const int count = attendanceList[p].proxyCount;
+    const int count = meeting::attendanceList[p].proxyCount;
     std::string text = count != 0 ? rightAligned(count, 2) : std::string();
     bool edit = true;
     if (!attendanceScreen.blankProxyQuestionAsked) {
@@ -161,7 +161,7 @@ void editProxyCount(int line) {
     const int entered = fieldNumber(text);
     if (entered != 0) {
         const std::int32_t votes = askProxyVotes(entered);
-        if (entered > MAX_PROXIES_FREE) remindProxyLaw();
+        if (entered > meeting::MAX_PROXIES_FREE) remindProxyLaw();
         applyProxyEntry(p, entered, votes);
     } else {
         applyProxyEntry(p, 0, 0);
@@ -197,17 +197,17 @@ void showDrawImpossible() {
 
 void runBlankProxyDraw(int line) {
     const int a = screenRow(line);
-    if (!attendanceScreen.drawMode || !rowExists(a)) return;
-    switch (attendanceList[a].attendanceState) {
-        case AttendanceState::Present:
+    if (!attendanceScreen.drawMode || !meeting::rowExists(a)) return;
+    switch (meeting::attendanceList[a].attendanceState) {
+        case meeting::AttendanceState::Present:
             showBox(264, 115, "Attention !", {{"Ce copropriétaire est présent !"_cp, 240}}, "Retour", 70, 280);
             return;
-        case AttendanceState::Represented:
+        case meeting::AttendanceState::Represented:
             showBox(284, 115, "Attention !", {{"Ce copropriétaire est représenté !"_cp, 240}}, "Retour", 70, 280);
             return;
-        case AttendanceState::Absent: break;
+        case meeting::AttendanceState::Absent: break;
     }
-    if (buildDrawCandidates(rowVotes(a)) == 0) {
+    if (buildDrawCandidates(meeting::rowVotes(a)) == 0) {
         showDrawImpossible();
         return;
     }
@@ -216,9 +216,9 @@ void runBlankProxyDraw(int line) {
         const int c = drawCandidates[static_cast<std::size_t>(sysrandom::between1And(drawCandidateCount))];
         const int answer = runBox(284, 210, "Résultat du tirage"_cp,
                                   {{"Le tirage au sort a désigné"_cp, 185},
-                                   {rowName(c), 205, 12},
+                                   {meeting::rowName(c), 205, 12},
                                    {"comme mandataire de", 225},
-                                   {rowName(a), 245, 12},
+                                   {meeting::rowName(a), 245, 12},
                                    {"Ce copropriétaire accepte t'il"_cp, 265},
                                    {"de recevoir ce pouvoir ?", 285}},
                                   {{"Non", 245, 55}, {"Oui", 395, 55}}, 325, 1, true);

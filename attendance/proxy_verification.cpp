@@ -5,13 +5,13 @@
 #include <string>
 
 #include "attendance/attendance_boxes.hpp"
-#include "attendance/attendance_list.hpp"
+#include "meeting/attendance_list.hpp"
 #include "attendance/attendance_screen.hpp"
 #include "attendance/letter_jump_panel.hpp"
-#include "attendance/proxy_rules.hpp"
+#include "meeting/proxy_rules.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
-#include "printing/printer_settings.hpp"
+#include "data/settings.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
 
@@ -39,8 +39,8 @@ bool marked(int row) { return verificationMark[static_cast<std::size_t>(row)] !=
 void drawLines() {
     for (int k = 0; k < LINES_PER_PAGE; ++k) {
         const int row = verification.listTop + k;
-        ui::drawCaptionBoxLeft(60, lineY(k), 280, rowName(row));
-        if (rowExists(row) && marked(row)) ui::invertRect(63, lineY(k) + 2, 337, lineY(k) + 16);
+        ui::drawCaptionBoxLeft(60, lineY(k), 280, meeting::rowName(row));
+        if (meeting::rowExists(row) && marked(row)) ui::invertRect(63, lineY(k) + 2, 337, lineY(k) + 16);
     }
 }
 
@@ -51,7 +51,7 @@ void drawCells() {
 void drawVotes() {
     for (int k = 0; k < LINES_PER_PAGE; ++k) {
         const int row = verification.listTop + k;
-        ui::drawCaptionBox(460, lineY(k), 70, rowExists(row) && marked(row) ? rightAligned(rowVotes(row), 6) : "");
+        ui::drawCaptionBox(460, lineY(k), 70, meeting::rowExists(row) && marked(row) ? rightAligned(meeting::rowVotes(row), 6) : "");
     }
 }
 
@@ -104,7 +104,7 @@ void showLimitWarning(LimitWarning warning) {
     const std::string mandates = std::string("Ce mandataire possède "_cp) + rightAligned(mandateCount(), 2) + " mandats";
     const std::string votes = "totalisant " + decimal(verification.verifiedVotes) + "/" +
                               decimal(data::store.voteTotalAvailable) + " eme soit";
-    const std::int64_t percent = sharePercent(verification.verifiedVotes, data::store.voteTotalAvailable);
+    const std::int64_t percent = meeting::sharePercent(verification.verifiedVotes, data::store.voteTotalAvailable);
     if (warning == LimitWarning::Full) {
         const std::string share = rightAligned(percent, 3) + " pour cent des voix du syndicat";
         showBox(310, 270, "Attention !",
@@ -191,32 +191,32 @@ int mandateCount() {
 }
 
 RowClick clickVerificationRow(int row) {
-    if (!rowExists(row)) return RowClick::Nothing;
-    const AttendanceState state = attendanceList[static_cast<std::size_t>(row)].attendanceState;
+    if (!meeting::rowExists(row)) return RowClick::Nothing;
+    const meeting::AttendanceState state = meeting::attendanceList[static_cast<std::size_t>(row)].attendanceState;
     VerificationMark& mark = verificationMark[static_cast<std::size_t>(row)];
     if (verification.holderType == HolderType::CoownerHolder && verification.verificationClicks == 0) {
-        if (state != AttendanceState::Present) return RowClick::MustBePresent;
+        if (state != meeting::AttendanceState::Present) return RowClick::MustBePresent;
         mark = VerificationMark::Holder;
         verification.verificationClicks = 1;
-        verification.verifiedVotes = rowVotes(row);
+        verification.verifiedVotes = meeting::rowVotes(row);
         return RowClick::HolderMarked;
     }
-    if (state != AttendanceState::Represented) return RowClick::MustBeRepresented;
+    if (state != meeting::AttendanceState::Represented) return RowClick::MustBeRepresented;
     if (mark == VerificationMark::None) {
         mark = VerificationMark::Mandate;
         ++verification.verificationClicks;
-        verification.verifiedVotes = clampToInt32(std::int64_t{verification.verifiedVotes} + rowVotes(row));
+        verification.verifiedVotes = meeting::clampToInt32(std::int64_t{verification.verifiedVotes} + meeting::rowVotes(row));
         return RowClick::MandateMarked;
     }
     mark = VerificationMark::None;
     --verification.verificationClicks;
     verification.limitWarningShown = false;
-    verification.verifiedVotes = clampToInt32(std::int64_t{verification.verifiedVotes} - rowVotes(row));
+    verification.verifiedVotes = meeting::clampToInt32(std::int64_t{verification.verifiedVotes} - meeting::rowVotes(row));
     return RowClick::MandateRemoved;
 }
 
 LimitWarning checkProxyLimit() {
-    if (mandatesWithinLimit(printing::ruleSet, mandateCount(), verification.verifiedVotes,
+    if (meeting::mandatesWithinLimit(data::ruleSet, mandateCount(), verification.verifiedVotes,
                             data::store.voteTotalAvailable))
         return LimitWarning::None;
     if (!verification.limitWarningShown) {
@@ -241,7 +241,7 @@ void runProxyVerification() {
             const PanelHit hit = letterJumpPanelAt(ATTENDANCE_PANEL_TOP, x, y);
             if (hit.kind != PanelHitKind::None) {
                 verification.listTop = static_cast<std::int16_t>(
-                    applyPanelHit(hit, verification.listTop, data::store.coownerCount, rowName));
+                    applyPanelHit(hit, verification.listTop, data::store.coownerCount, meeting::rowName));
                 drawPage();
             } else if (x >= 63 && x <= 337) {
                 for (int k = 0; k < LINES_PER_PAGE; ++k)

@@ -3,10 +3,11 @@
 #include "attendance/quorum.hpp"
 
 #include "attendance/attendance_boxes.hpp"
-#include "attendance/attendance_list.hpp"
+#include "files/coownership_file.hpp"
+#include "meeting/attendance_list.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
-#include "printing/printer_settings.hpp"
+#include "data/settings.hpp"
 #include "ui/desktop.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
@@ -44,11 +45,11 @@ bool majorityReachable(Majority majority, const QuorumFigures& q) {
 }
 
 QuorumFigures currentQuorum() {
-    countAttendance();
+    meeting::countAttendance();
     QuorumFigures q;
-    q.attendees = presentCount + representedCount;
+    q.attendees = meeting::presentCount + meeting::representedCount;
     q.coowners = data::store.residentCount + data::store.nonResidentCount;
-    q.votes = sumPresentOrRepresentedVotes();
+    q.votes = meeting::sumPresentOrRepresentedVotes();
     q.syndicateVotes = data::store.voteTotalAvailable;
     return q;
 }
@@ -64,7 +65,7 @@ std::array<std::string, 4> quorumStatement(const QuorumFigures& q) {
 }
 
 std::string_view ruleSetLine() {
-    return printing::ruleSet == printing::RuleSet::Current ? "Loi en vigueur" : "Règles d'origine"_cp;
+    return data::ruleSet == data::RuleSet::CurrentLaw ? "Loi en vigueur" : "Règles d'origine"_cp;
 }
 
 void showQuorum() {
@@ -94,7 +95,7 @@ void showQuorum() {
         ui::drawOptionBox(NO_BOX_X, MAJORITY_ROWS[i].boxY, "", slot + 1, reachable ? 1 : 2);
     }
     ui::waitForChoice(SUITE_SLOT, SUITE_SLOT);
-    ui::drawDesktop();
+    files::drawDesktop();
 }
 
 }  // namespace attendance

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "attendance/attendance_file.hpp"
-#include "attendance/attendance_list.hpp"
+#include "meeting/attendance_list.hpp"
 #include "attendance/attendance_screen.hpp"
 #include "data/store.hpp"
 #include "platform/graphics.hpp"
@@ -28,11 +28,11 @@ void fullCoownership() {
     }
     s.voteTotalAvailable = 0;
     for (int i = 1; i <= data::MAX_COOWNERS; ++i) s.voteTotalAvailable += s.coownerVotes[i];
-    attendance::clearAttendance();
-    for (int p = 1; p <= data::MAX_COOWNERS; p += 3) attendance::attendanceList[p].attendanceState =
-        attendance::AttendanceState::Present;
-    for (int p = 2; p <= data::MAX_COOWNERS; p += 7) attendance::attendanceList[p].attendanceState =
-        attendance::AttendanceState::Represented;
+    meeting::clearAttendance();
+    for (int p = 1; p <= data::MAX_COOWNERS; p += 3) meeting::attendanceList[p].attendanceState =
+        meeting::AttendanceState::Present;
+    for (int p = 2; p <= data::MAX_COOWNERS; p += 7) meeting::attendanceList[p].attendanceState =
+        meeting::AttendanceState::Represented;
 }
 
 void screenReady() {
@@ -71,7 +71,7 @@ void BM_AttendanceMarkAndTotal(benchmark::State& state) {
     attendance::drawAttendanceScreen();
     for (auto _ : state) {
         attendance::togglePresent(4);
-        benchmark::DoNotOptimize(attendance::presentOrRepresentedVotes);
+        benchmark::DoNotOptimize(meeting::presentOrRepresentedVotes);
     }
 }
 BENCHMARK(BM_AttendanceMarkAndTotal)->Unit(benchmark::kMicrosecond);

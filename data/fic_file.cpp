@@ -1,21 +1,12 @@
-// The co-ownership file ".FIC": reader, writer, side file, and the small file
-// operations and boxes every file-handling screen shares.
+// The co-ownership file ".FIC": reader, writer and side file.
 #include "data/fic_file.hpp"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 
-#include "attendance/attendance_list.hpp"
 #include "data/store.hpp"
-#include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
-#include "printing/printer_settings.hpp"
-#include "ui/boxes.hpp"
-#include "ui/desktop.hpp"
-#include "ui/file_selector.hpp"
-#include "ui/screen.hpp"
-#include "ui/widgets.hpp"
 
 namespace data {
 
@@ -41,19 +32,10 @@ struct SideEntry {
 std::array<SideEntry, MAX_COOWNERS + 1> sideEntries;
 int sideCount = 0;
 
-bool lastLoadOk = false;
-
 // A text made only of blanks stays as it is.
 std::string_view stripLeadingBlanks(std::string_view s) {
     auto first = s.find_first_not_of(' ');
     return first == std::string_view::npos ? s : s.substr(first);
-}
-
-std::string numberText(std::int32_t value) {
-    char buf[16];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    (void)ec;
-    return std::string(buf, end);
 }
 
 // Reads the lines of the file; a line missing before the end of a block or
@@ -315,49 +297,6 @@ void writeStore(dosfs::TextFile& f) {
     }
 }
 
-// --- dialogs ---------------------------------------------------------------------
-
-std::string programPath(std::string_view ext) {
-    return ui::workDirectory.str() + ui::currentFileName.str() + std::string(ext);
-}
-
-// The same file whatever the spelling: fill blanks, case, "." and "..".
-std::string fileKey(const std::string& path) { return dosfs::hostPath(dosfs::expandPath(path)); }
-
-std::string rightAligned(std::int32_t value, std::size_t width) {
-    std::string s = numberText(value);
-    if (s.size() < width) s.insert(0, width - s.size(), ' ');
-    return s;
-}
-
-void showFileTooLarge(ReadOutcome outcome) {
-    std::string_view limit = "1500 lots";
-    if (outcome == ReadOutcome::TooManyCoowners) limit = "700 copropriétaires"_cp;
-    else if (outcome == ReadOutcome::TooManyAddresses) limit = "700 adresses";
-    else if (outcome == ReadOutcome::TooManyCorrespondents) limit = "700 correspondants";
-    ui::showNotice(222, 140, "Attention !", {{"Fichier trop grand !", 220}, {"Limite atteinte :", 240}, {limit, 260}},
-                   "VU", 50, 297);
-}
-
-// Saving over a file that is not the one in memory: "Non" is the default.
-bool askReplaceExistingFile(std::string_view fileName) {
-    ui::openDialog(238, 152, "Attention !", 1);
-    ui::drawText(std::string("Le fichier ") + std::string(fileName), 320, 220);
-    ui::drawText("existe déja sur le disque."_cp, 320, 240);
-    ui::drawText("Faut il le remplacer ?", 320, 260);
-    ui::defaultPending = 0xFF;
-    ui::drawButton(255, 296, 50, "Non", 0, ui::ButtonStyle::Raised);
-    ui::drawButton(380, 296, 50, "Oui", 1, ui::ButtonStyle::Raised);
-    const int choice = ui::waitForChoice(0, 1, 0);   // Esc answers "Non" too
-    ui::closeDialog();
-    return choice == 1;
-}
-
-void finishFileDialog() {
-    checkIoResult();
-    ui::drawDesktop();
-}
-
 }  // namespace
 
 // --- reader and writer -----------------------------------------------------------
@@ -396,150 +335,6 @@ SideLines sideLinesFor(std::string_view coownerName) {
 void forgetSideLines() {
     sideCount = 0;
     headerLine = HEADER_TEXT;
-}
-
-bool lastLoadSucceeded() { return lastLoadOk; }
-
-// --- screens ----------------------------------------------------------------------
-
-void loadCoownershipFile() {
-    lastLoadOk = false;
-    ui::openDialog(592, 380, "Chargez le fichier *.fic", 0);
-    const ShortText<79> previousDirectory = ui::workDirectory;
-    const ShortText<9> previousName = ui::currentFileName;
-    bool found = false;
-    for (;;) {
-        ui::runFileSelector("*.FIC", "");
-        if (!ui::fileChosen) break;
-        if (fileExists(programPath(".FIC"))) {
-            found = true;
-            break;
-        }
-    }
-    if (!found || ui::currentFileName.empty()) {
-        ui::workDirectory = previousDirectory;
-        ui::currentFileName = previousName;
-        ui::fileChosen = false;
-        finishFileDialog();
-        return;
-    }
-
-    attendance::clearAttendance();
-    std::string fileName = ui::currentFileName.str() + ".FIC";
-    showReadingNote(fileName);
-    const std::string base = programPath("");
-    const std::string ficPath = base + ".FIC";
-    ReadOutcome outcome = readFic(ficPath, base + ".TMP");
-    if (outcome == ReadOutcome::Ok) {
-        store.currentFileDisplayPath = dosfs::expandPath(ficPath);
-        store.currentFileFullName = fileName;
-        store.currentFileSize = readFileSizeAndTime(ficPath);
-        store.currentBasePath = base;
-        store.currentFileHostPath = fileKey(ficPath);
-        printing::readPrinterSettings(base + ".DFT");
-        lastLoadOk = true;
-    } else if (outcome != ReadOutcome::IoError) {
-        showFileTooLarge(outcome);
-    }
-    finishFileDialog();
-}
-
-void saveCoownershipFile() {
-    ui::openDialog(592, 380, "Sauvegarde du fichier *.fic", 0);
-    const ShortText<79> previousDirectory = ui::workDirectory;
-    const ShortText<9> previousName = ui::currentFileName;
-    auto keepPreviousName = [&] {
-        ui::workDirectory = previousDirectory;
-        ui::currentFileName = previousName;
-    };
-    ui::runFileSelector("*.fic", ui::currentFileName.str() + ".FIC");
-    if (!ui::fileChosen || ui::currentFileName.empty()) {
-        keepPreviousName();
-        finishFileDialog();
-        return;
-    }
-
-    const std::string base = programPath("");
-    const std::string ficPath = base + ".FIC";
-    const std::string fileName = ui::currentFileName.str() + ".FIC";
-    if (fileExists(ficPath) && fileKey(ficPath) != store.currentFileHostPath && !askReplaceExistingFile(fileName)) {
-        keepPreviousName();
-        finishFileDialog();
-        return;
-    }
-
-    showWritingNote(fileName);
-    if (!writeFic(ficPath, base + ".BAK")) {
-        keepPreviousName();   // the store is still the file it was
-        finishFileDialog();
-        return;
-    }
-    checkIoResult();   // a backup that could not be kept is told now; the file is saved
-    store.currentFileSize = readFileSizeAndTime(ficPath);
-    store.currentFileDisplayPath = dosfs::expandPath(ficPath);
-    store.currentFileFullName = fileName;
-    store.currentFileHostPath = fileKey(ficPath);
-    printing::writePrinterSettings(base + ".DFT");
-    finishFileDialog();
-}
-
-// --- shared file operations ----------------------------------------------------------
-
-bool fileExists(std::string_view path) { return dosfs::exists(path); }
-
-void deleteFileIfExists(std::string_view path) {
-    if (fileExists(path)) dosfs::removeFile(path);
-    checkIoResult();
-}
-
-void renameFile(std::string_view from, std::string_view to) {
-    dosfs::renameFile(from, to);
-    checkIoResult();
-}
-
-std::int32_t readFileSizeAndTime(std::string_view path) {
-    store.currentFileTime = 0;
-    if (dosfs::errorPending()) return 0;
-    std::uint32_t size = 0, time = 0;
-    if (!dosfs::sizeAndTime(path, size, time)) {
-        dosfs::ioResult();   // a file that cannot be opened simply has no size
-        return 0;
-    }
-    store.currentFileTime = time;
-    checkIoResult();
-    return size > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<std::int32_t>(size);
-}
-
-void checkIoResult() {
-    int code = dosfs::ioResult();
-    if (code != 0) showDosError(code);
-}
-
-// --- boxes --------------------------------------------------------------------------
-
-void showDosError(int code) {
-    const std::string number = "No " + rightAligned(code, 3);
-    ui::showNotice(222, 120, "ERREUR !", {{"Attention Erreur DOS", 230}, {number, 250}}, "VU", 50, 282);
-}
-
-void showReadingNote(std::string_view fileName) {
-    ui::openDialog(175, 108, "Patientez ", 0);
-    ui::drawText("Lecture du fichier", 320, 240);
-    ui::drawText(fileName, 320, 260);
-}
-
-void showWritingNote(std::string_view fileName) {
-    ui::openDialog(175, 108, "Patientez ", 0);
-    ui::drawText("Ecriture du fichier", 320, 240);
-    ui::drawText(fileName, 320, 260);
-}
-
-void showNotThisCoownership() {
-    ui::showNotice(222, 140, "Attention !",
-                   {{"Le fichier que vous avez", 220},
-                    {"sélectionné ne correspond"_cp, 240},
-                    {"pas à cette copropriété !"_cp, 260}},
-                   "VU", 50, 297);
 }
 
 }  // namespace data

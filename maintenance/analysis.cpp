@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "data/store.hpp"
+#include "files/coownership_file.hpp"
 #include "maintenance/address_entry.hpp"
 #include "maintenance/analysis.hpp"
 #include "maintenance/entry_support.hpp"
+#include "maintenance/maintenance.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "platform/short_text.hpp"
-#include "shell/handlers.hpp"
 #include "ui/desktop.hpp"
 #include "ui/file_selector.hpp"
 #include "ui/screen.hpp"
@@ -170,7 +171,7 @@ void drawFileInformation() {
     text(70, 155, numberText(store.currentFileSize, 6));
     if (store.currentFileTime != 0) {
         ShortText<20> date;
-        ui::formatFileDate(date);
+        ui::formatFileDate(date, store.currentFileTime);
         gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
         gfx::setColor(11);
         text(270, 155, date.view());
@@ -263,7 +264,7 @@ void showError(std::string_view line1, std::string_view line2) {
 void runAnalysis() {
     if (store.lotCount == 0) return;
     while (showFileInformation() == ANSWER_SHOW_VOTES) runVoteCountScreen();
-    ui::drawDesktop();
+    files::drawDesktop();
 }
 
 }  // namespace maintenance

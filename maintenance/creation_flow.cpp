@@ -6,14 +6,14 @@
 
 #include "data/fic_file.hpp"
 #include "data/store.hpp"
+#include "files/coownership_file.hpp"
 #include "maintenance/maintenance.hpp"
+#include "meeting/phase.hpp"
 #include "platform/cp437.hpp"
-#include "shell/handlers.hpp"
 #include "ui/boxes.hpp"
 #include "ui/desktop.hpp"
 #include "ui/fields.hpp"
 #include "ui/file_selector.hpp"
-#include "ui/menu.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
 
@@ -26,10 +26,7 @@ enum Answer : int { NO = 0, YES = 1 };
 
 constexpr int MIN_LOTS_ON_CREATION = 10;
 
-constexpr int MENU_FICHIER = 2;
-constexpr int ITEM_ANALYSE = 3;
-
-void enableAnalysis() { ui::setMenuItemState(MENU_FICHIER, ITEM_ANALYSE, 1); }
+void enableAnalysis() { meeting::advancePhase(meeting::Phase::FileInStore); }
 
 // --- the two "Attention !" questions about the file in memory ----------------
 
@@ -156,7 +153,7 @@ void enterIdentity() {
         if (ui::hitButtons(IDENTITY_OK_SLOT, IDENTITY_OK_SLOT) == IDENTITY_OK_SLOT) break;
     }
     ui::lastButtonChoice = YES;
-    ui::drawDesktop();
+    files::drawDesktop();
 }
 
 // --- the lot count -----------------------------------------------------------------
@@ -202,7 +199,7 @@ int showLotCountDialog(int lowest, bool enlarging, int& entered) {
         answer = ui::hitButtons(LOT_CANCEL_SLOT, LOT_VALIDATE_SLOT);
     }
     ui::lastButtonChoice = static_cast<std::int16_t>(answer);
-    ui::drawDesktop();
+    files::drawDesktop();
     return answer;
 }
 
@@ -235,7 +232,7 @@ bool askYes(int width, std::string_view first, std::string_view second) {
 }
 
 void offerToSave() {
-    if (askYes(200, "Voulez vous faire une", "sauvegarde du fichier ?")) data::saveCoownershipFile();
+    if (askYes(200, "Voulez vous faire une", "sauvegarde du fichier ?")) files::saveCoownershipFile();
 }
 
 bool askAttribution() { return askYes(210, "Voulez vous faire ", "l'attribution des lots ?"); }
@@ -271,7 +268,7 @@ constexpr std::array<UpdateButton, 5> UPDATE_BUTTONS = {{
 }};
 
 int showUpdateMenu() {
-    ui::drawDesktop();
+    files::drawDesktop();
     ui::openDialog(210, 250, "Mise à jour"_cp, 0);
     for (const UpdateButton& b : UPDATE_BUTTONS) {
         if (b.choice == UPDATE_RETURN) ui::defaultPending = 0xFF;
@@ -323,7 +320,7 @@ void createCoownership() {
     enterIdentity();
     if (store.coownershipName.empty()) {
         setIdentity(previous);
-        ui::drawDesktop();
+        files::drawDesktop();
         return;
     }
 
@@ -337,7 +334,7 @@ void createCoownership() {
     if (count == 0) {
         store.lotCount = 0;
         data::clearStore();
-        ui::drawDesktop();
+        files::drawDesktop();
         return;
     }
     store.lotCount = static_cast<std::int16_t>(count);
@@ -363,7 +360,7 @@ void createCoownership() {
 }
 
 void updateCoownership() {
-    if (store.lotCount == 0 || askAboutFileInMemory(UPDATE_QUESTION) == NO) data::loadCoownershipFile();
+    if (store.lotCount == 0 || askAboutFileInMemory(UPDATE_QUESTION) == NO) files::loadCoownershipFile();
     if (store.lotCount == 0) return;
     enableAnalysis();
 
@@ -379,7 +376,7 @@ void updateCoownership() {
         }
     }
     offerToSave();
-    ui::drawDesktop();
+    files::drawDesktop();
 }
 
 }  // namespace maintenance

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "data/store.hpp"
+#include "files/coownership_file.hpp"
 #include "maintenance/entry_support.hpp"
 #include "maintenance/lot_attribution.hpp"
 #include "maintenance/maintenance.hpp"
@@ -302,7 +303,7 @@ void runLotAttribution() {
     copiedLot = 0;
     ui::copyMode = 0;
     ui::copyBuffer.clear();
-    ui::drawDesktop();
+    files::drawDesktop();
 }
 
 }  // namespace maintenance

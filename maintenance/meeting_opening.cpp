@@ -2,18 +2,19 @@
 // reduction applied once and the menu switched to the meeting's items.
 #include <string>
 
-#include "attendance/attendance_list.hpp"
+#include "meeting/attendance_list.hpp"
 #include "data/fic_file.hpp"
 #include "data/store.hpp"
+#include "files/coownership_file.hpp"
 #include "maintenance/analysis.hpp"
 #include "platform/cp437.hpp"
 #include "platform/short_text.hpp"
-#include "shell/handlers.hpp"
+#include "maintenance/maintenance.hpp"
+#include "meeting/phase.hpp"
 #include "ui/file_selector.hpp"
-#include "ui/menu.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
-#include "voting/assent.hpp"
+#include "meeting/assent.hpp"
 
 namespace maintenance {
 namespace {
@@ -21,10 +22,6 @@ namespace {
 using data::store;
 
 enum Answer : int { ANSWER_NO = 0, ANSWER_YES = 1 };
-
-enum Menu : int { MENU_FILE = 2, MENU_MEETING = 3 };
-enum FileItem : int { ITEM_CREATE = 1, ITEM_UPDATE = 2, ITEM_ANALYSE = 3 };
-enum MeetingItem : int { ITEM_OPEN = 1, ITEM_ATTENDANCE = 2 };
 
 // "Is the file in memory the one for this meeting?"
 int askIsThisTheFile() {
@@ -53,9 +50,9 @@ int askIsThisTheFile() {
 
 void openMeeting() {
     if (store.lotCount == 0 || askIsThisTheFile() == ANSWER_NO) {
-        data::loadCoownershipFile();
+        files::loadCoownershipFile();
         if (!ui::fileChosen) return;
-        attendance::clearAttendance();
+        meeting::clearAttendance();
     }
     if (store.lotCount == 0) return;
     // Idempotent on a valid order; repairs one left stale by removed
@@ -67,12 +64,8 @@ void openMeeting() {
         return;
     }
     data::applyMeetingReduction();
-    voting::setAllAssentFlags();
-    ui::setMenuItemState(MENU_FILE, ITEM_UPDATE, 0);
-    ui::setMenuItemState(MENU_FILE, ITEM_CREATE, 0);
-    ui::setMenuItemState(MENU_MEETING, ITEM_OPEN, 0);
-    ui::setMenuItemState(MENU_FILE, ITEM_ANALYSE, 0);
-    ui::setMenuItemState(MENU_MEETING, ITEM_ATTENDANCE, 1);
+    meeting::setAllAssentFlags();
+    meeting::advancePhase(meeting::Phase::MeetingOpened);
 }
 
 }  // namespace maintenance

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "data/store.hpp"
+#include "files/coownership_file.hpp"
 #include "maintenance/lot_attribution.hpp"
 #include "maintenance/maintenance.hpp"
 #include "maintenance/quote_part_grid.hpp"
@@ -429,7 +430,7 @@ void runQuotePartGrid() {
     clearCopy();
     ui::defaultButton = 0xFF;
     ui::defaultPending = 0;
-    ui::drawDesktop();
+    files::drawDesktop();
 }
 
 }  // namespace maintenance

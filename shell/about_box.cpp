@@ -1,14 +1,14 @@
 // "A propos de Talmedor...": the information box, then the limits of the files.
-#include <cstdio>
 #include <string>
 
 #include "data/store.hpp"
 #include "platform/cp437.hpp"
 #include "platform/ems.hpp"
-#include "platform/graphics.hpp"
 #include "platform/memory_info.hpp"
+#include "platform/number_text.hpp"
 #include "shell/handlers.hpp"
 #include "shell/version.hpp"
+#include "ui/dialog.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
 
@@ -16,24 +16,17 @@ namespace shell {
 
 namespace {
 
-constexpr int RETURN_SLOT = 0;
+constexpr int RETURN = 0;
 constexpr int EDITOR_LINES = 420;
-
-// A number right-aligned in the given width, as Str(value:width) writes it.
-std::string rightAligned(long value, int width) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%*ld", width, value);
-    return buf;
-}
+constexpr int LIMIT_COLOUR = 12;
 
 std::string versionLine() { return "TALMEDOR version " + std::string(VERSION_TEXT); }
 
-void waitForReturn(int buttonY) {
-    ui::defaultPending = 0xFF;
-    ui::drawButton(320, buttonY, 66, "Retour", RETURN_SLOT, ui::ButtonStyle::Raised);
-    ui::moveMouse(320, 380);
-    ui::waitForButton(RETURN_SLOT);
-    ui::closeDialog();
+// Both boxes: "Retour", the default, with the pointer brought onto it.
+ui::DialogLayout informationBox(int width, int height, std::span<const ui::DialogText> lines,
+                                std::span<const ui::DialogButton> button) {
+    return {.width = width, .height = height, .title = "Informations ", .anchor = ui::TextAnchor::Middle,
+            .texts = lines, .buttons = button, .defaultAnswer = RETURN, .pointerX = 320, .pointerY = 380};
 }
 
 struct LimitLine { std::string_view label; int value; int y; };
@@ -49,29 +42,34 @@ constexpr LimitLine LIMITS[] = {
 }  // namespace
 
 void showAboutBox() {
-    ui::openDialog(314, 350, "Informations ", 1);
-    gfx::setTextJustify(gfx::HJust::Center, gfx::VJust::Center);
-    ui::drawText(versionLine(), 320, 120);
-    ui::drawText("Progiciel de gestion des", 320, 140);
-    ui::drawText("assemblées générales "_cp, 320, 155);
-    ui::drawText("de copropriétaires"_cp, 320, 170);
-    ui::drawText(std::string("Mémoire DOS disponible:"_cp) + rightAligned(meminfo::freeConventionalKb(), 6) + " Ko",
-                 320, 360);
-    if (ui::emsInUse)
-        ui::drawText(std::string("Mémoire EMS disponible:"_cp) + rightAligned(ems::freePages() * 16L, 6) + " Ko",
-                     320, 375);
-    waitForReturn(400);
+    const std::string version = versionLine();
+    const std::string dos =
+        std::string("Mémoire DOS disponible:"_cp) + numtext::rightAligned(meminfo::freeConventionalKb(), 6) + " Ko";
+    const std::string expanded =
+        std::string("Mémoire EMS disponible:"_cp) + numtext::rightAligned(ems::freePages() * 16L, 6) + " Ko";
+    const ui::DialogText lines[] = {
+        {version, 120}, {"Progiciel de gestion des", 140}, {"assemblées générales "_cp, 155},
+        {"de copropriétaires"_cp, 170}, {dos, 360}, {expanded, 375},
+    };
+    const ui::DialogButton button[] = {{"Retour", 320, 400, 66, RETURN}};
+    // The expanded-memory line only while it is in use.
+    ui::runDialog(informationBox(314, 350, std::span(lines).first(ui::emsInUse ? 6 : 5), button));
 }
 
 void showLimitsBox() {
-    ui::openDialog(340, 250, "Informations ", 1);
-    gfx::setTextJustify(gfx::HJust::Center, gfx::VJust::Center);
-    ui::drawText(versionLine(), 320, 168);
-    ui::drawText("Limites des fichiers", 320, 184);
-    gfx::setColor(12);
-    for (const LimitLine& l : LIMITS) ui::drawText(std::string(l.label) + rightAligned(l.value, 5), 320, l.y);
+    const std::string version = versionLine();
+    std::string limitTexts[std::size(LIMITS)];
+    ui::DialogText lines[2 + std::size(LIMITS)] = {{version, 168}, {"Limites des fichiers", 184}};
+    for (std::size_t i = 0; i < std::size(LIMITS); ++i) {
+        limitTexts[i] = std::string(LIMITS[i].label) + numtext::rightAligned(LIMITS[i].value, 5);
+        lines[2 + i] = {limitTexts[i], LIMITS[i].y, LIMIT_COLOUR};
+    }
+    const ui::DialogButton button[] = {{"Retour", 320, 350, 66, RETURN}};
+    const ui::DialogLayout box = informationBox(340, 250, lines, button);
+    ui::drawDialog(box);
     ui::drawEtchedFrame(162, 195, 475, 320);
-    waitForReturn(350);
+    ui::waitDialog(box);
+    ui::finishDialog(box);
 }
 
 }  // namespace shell

@@ -1,6 +1,6 @@
 #pragma once
-// Every menu handler: a procedure without arguments that runs its dialogs
-// modally and returns.
+// The shell's own menu handlers: procedures without arguments that run
+// their dialogs modally and return.
 namespace shell {
 void showTitleBox();
 void showAboutBox();
@@ -11,34 +11,3 @@ void confirmQuit();
 void chooseRuleSet();        // Info, item 2
 extern bool quitRequested;
 }  // namespace shell
-
-namespace maintenance {
-void createCoownership();
-void updateCoownership();
-void runAnalysis();
-void openMeeting();
-}  // namespace maintenance
-
-namespace attendance {
-void runAttendance();
-}
-
-namespace texts {
-void runAgenda();
-void runClosing();
-void runLegalTexts();
-}  // namespace texts
-
-namespace voting {
-void runDeliberation();
-}
-
-namespace printing {
-void exportMailMerge();
-void runPrinterSetup();
-void printAttendanceSheet();
-void printMinutes();
-void printVoteDetails();
-void printLabels();
-void printAcknowledgments();
-}  // namespace printing

@@ -2,15 +2,15 @@
 // holds no business logic; every handler runs its dialogs and returns here.
 #include "shell/main_loop.hpp"
 
-#include "attendance/attendance_list.hpp"
 #include "data/store.hpp"
+#include "files/coownership_file.hpp"
+#include "files/settings_file.hpp"
+#include "meeting/attendance_list.hpp"
 #include "platform/clock.hpp"
 #include "platform/ems.hpp"
 #include "platform/graphics.hpp"
-#include "printing/printer_settings.hpp"
 #include "shell/handlers.hpp"
 #include "shell/menu_table.hpp"
-#include "ui/desktop.hpp"
 #include "ui/screen.hpp"
 
 namespace shell {
@@ -30,10 +30,10 @@ void startUp(const StartOptions& options) {
     ui::initGraphics(LAST_MENU_INDEX);
     ui::applyPalette();
     data::clearStore();
-    attendance::clearAttendance();
-    ui::drawDesktop();
+    meeting::clearAttendance();
+    files::drawDesktop();
     showTitleBox();
-    printing::readGeneralSettings();
+    files::readGeneralSettings();
     sysrandom::seedFromTimeOfDay();
 }
 
@@ -43,6 +43,7 @@ void runMainLoop() {
         gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Center);
         gfx::setFillStyle(gfx::FillPattern::Solid, 15);
         dispatchMenuChoice(choice);
+        applyMenuPhase();
         ui::pollMouse();
     } while (!quitRequested);
 }

@@ -1,48 +1,42 @@
 // Fichier / Reset: empties the program and brings the menu back to its start
 // states.  Nothing is written to disk.
-#include "attendance/attendance_list.hpp"
 #include "data/fic_file.hpp"
 #include "data/store.hpp"
+#include "files/coownership_file.hpp"
+#include "meeting/attendance_list.hpp"
+#include "meeting/phase.hpp"
 #include "platform/cp437.hpp"
-#include "platform/graphics.hpp"
 #include "shell/handlers.hpp"
-#include "shell/menu_table.hpp"
-#include "ui/desktop.hpp"
-#include "ui/screen.hpp"
-#include "ui/widgets.hpp"
+#include "ui/dialog.hpp"
 
 namespace shell {
 
 namespace {
 
-constexpr int NO_SLOT = 0, YES_SLOT = 1;
+enum Answer { NO = 0, YES = 1 };
 
-int askReset() {
-    ui::openDialog(270, 130, "Reset du programme", 0);
-    gfx::setTextJustify(gfx::HJust::Center, gfx::VJust::Center);
-    ui::drawText("Attention le reset", 320, 230);
-    ui::drawText("est irréversible !"_cp, 320, 250);
-    ui::defaultPending = 0xFF;
-    ui::drawButton(245, 285, 50, "Non", NO_SLOT, ui::ButtonStyle::Raised);
-    ui::drawButton(395, 285, 50, "Oui", YES_SLOT, ui::ButtonStyle::Raised);
-    return ui::waitForChoice(NO_SLOT, YES_SLOT);
-}
+constexpr ui::DialogText LINES[] = {{"Attention le reset", 230}, {"est irréversible !"_cp, 250}};
+constexpr ui::DialogButton BUTTONS[] = {{"Non", 245, 285, 50, NO}, {"Oui", 395, 285, 50, YES}};
+// Not saved beneath: the desktop is drawn again on either answer.
+constexpr ui::DialogLayout RESET_BOX = {.width = 270, .height = 130, .title = "Reset du programme",
+                                        .saveBeneath = false, .anchor = ui::TextAnchor::Middle, .texts = LINES,
+                                        .buttons = BUTTONS, .defaultAnswer = NO};
 
 void resetEverything() {
-    restoreMeetingMenuStates();
+    meeting::resetPhase();
     // Header, lots, co-owners and the file identity: the next meeting must not
     // write into the files of the co-ownership read before.
     data::emptyStore();
     data::forgetSideLines();
     // With the list go the proxies and carried votes of the previous meeting.
-    attendance::clearAttendance();
+    meeting::clearAttendance();
 }
 
 }  // namespace
 
 void resetProgram() {
-    if (askReset() == YES_SLOT) resetEverything();
-    ui::drawDesktop();
+    if (ui::runDialog(RESET_BOX) == YES) resetEverything();
+    files::drawDesktop();
 }
 
 }  // namespace shell

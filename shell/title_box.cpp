@@ -3,20 +3,20 @@
 #include <string>
 
 #include "platform/cp437.hpp"
-#include "platform/graphics.hpp"
 #include "shell/handlers.hpp"
 #include "shell/version.hpp"
-#include "ui/widgets.hpp"
+#include "ui/dialog.hpp"
 
 namespace shell {
 
 void showTitleBox() {
-    ui::openDialog(280, 170, "TALMEDOR", 0);
-    gfx::setTextJustify(gfx::HJust::Center, gfx::VJust::Center);
-    ui::drawText("Progiciel de gestion des", 320, 215);
-    ui::drawText("assemblées générales"_cp, 320, 232);
-    ui::drawText("de copropriétaires"_cp, 320, 249);
-    ui::drawText("version " + std::string(VERSION_TEXT), 320, 290);
+    const std::string version = "version " + std::string(VERSION_TEXT);
+    const ui::DialogText lines[] = {{"Progiciel de gestion des", 215},
+                                    {"assemblées générales"_cp, 232},
+                                    {"de copropriétaires"_cp, 249},
+                                    {version, 290}};
+    ui::drawDialog({.width = 280, .height = 170, .title = "TALMEDOR", .saveBeneath = false,
+                    .anchor = ui::TextAnchor::Middle, .texts = lines});
 }
 
 }  // namespace shell

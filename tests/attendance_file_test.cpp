@@ -10,7 +10,7 @@
 #include "platform/dos_files.hpp"
 #include "support/run_script.hpp"
 
-using attendance::AttendanceState;
+using meeting::AttendanceState;
 using attendance::ListReadOutcome;
 
 namespace {
@@ -56,10 +56,10 @@ TEST(AttendanceFile, ReloadGivesBackStatesAndProxiesWithoutCarriedVotes) {
     openThree();
     markThree();
     ASSERT_TRUE(attendance::writeAttendanceList(dir.file("TEST.LIS"), dir.file("TEST.BLS")));
-    attendance::clearAttendance();
+    meeting::clearAttendance();
     ASSERT_EQ(attendance::readAttendanceList(dir.file("TEST.LIS")), ListReadOutcome::Loaded);
     EXPECT_EQ(attendance::attendanceRecordsRead, 3);
-    const auto& list = attendance::attendanceList;
+    const auto& list = meeting::attendanceList;
     EXPECT_EQ(list[1].attendanceState, AttendanceState::Present);
     EXPECT_EQ(list[1].proxyCount, 2);
     EXPECT_EQ(list[1].carriedVotes, 0);
@@ -79,9 +79,9 @@ TEST(AttendanceFile, AcceptsBlanksAroundNumbersAndDropsProxiesOfAbsentRows) {
                                 "DUPONT JEAN\r\n500\r\n2\r\n4\r\n"
                                 "MARTIN\r\n380\r\n0\r\n9\r\n");
     ASSERT_EQ(attendance::readAttendanceList(dir.file("T.LIS")), ListReadOutcome::Loaded);
-    EXPECT_EQ(attendance::attendanceList[1].proxyCount, 7);
-    EXPECT_EQ(attendance::attendanceList[2].proxyCount, 0);
-    EXPECT_EQ(attendance::attendanceList[3].proxyCount, 0);
+    EXPECT_EQ(meeting::attendanceList[1].proxyCount, 7);
+    EXPECT_EQ(meeting::attendanceList[2].proxyCount, 0);
+    EXPECT_EQ(meeting::attendanceList[3].proxyCount, 0);
 }
 
 TEST(AttendanceFile, RefusesFilesThatDoNotMatchOrAreDamaged) {
@@ -117,9 +117,9 @@ TEST(AttendanceFile, RefusesFilesThatDoNotMatchOrAreDamaged) {
         attendancetest::setRow(3, AttendanceState::Present, 1, 400);   // must survive the refusal
         EXPECT_EQ(attendance::readAttendanceList(dir.file("BAD.LIS")), ListReadOutcome::NotInConcordance);
         EXPECT_EQ(dosfs::ioResult(), 0);
-        EXPECT_EQ(attendance::attendanceList[1].attendanceState, AttendanceState::Absent);
-        EXPECT_EQ(attendance::attendanceList[3].attendanceState, AttendanceState::Present);
-        EXPECT_EQ(attendance::attendanceList[3].carriedVotes, 400);
+        EXPECT_EQ(meeting::attendanceList[1].attendanceState, AttendanceState::Absent);
+        EXPECT_EQ(meeting::attendanceList[3].attendanceState, AttendanceState::Present);
+        EXPECT_EQ(meeting::attendanceList[3].carriedVotes, 400);
     }
 }
 
@@ -150,7 +150,7 @@ TEST(AttendanceFile, AFailedWriteKeepsThePreviousList) {
     openThree();
     markThree();
     ASSERT_TRUE(attendance::writeAttendanceList(dir.file("TEST.LIS"), dir.file("TEST.BLS")));
-    attendance::clearAttendance();
+    meeting::clearAttendance();
     dosfs::injectWriteFailureAfter(20);
     EXPECT_FALSE(attendance::writeAttendanceList(dir.file("TEST.LIS"), dir.file("TEST.BLS")));
     dosfs::injectWriteFailureAfter(-1);

@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "attendance/attendance_list.hpp"
+#include "meeting/attendance_list.hpp"
 #include "data/store.hpp"
-#include "printing/printer_settings.hpp"
+#include "data/settings.hpp"
 
 namespace attendancetest {
 
@@ -33,12 +33,12 @@ inline void openCoownership(std::initializer_list<Member> members, std::int32_t 
     s.residentCount = s.coownerCount;
     s.nonResidentCount = 0;
     s.meetingOpened = true;
-    attendance::clearAttendance();
-    printing::ruleSet = printing::RuleSet::Original;
+    meeting::clearAttendance();
+    data::ruleSet = data::RuleSet::ProgramRules;
 }
 
-inline void setRow(int row, attendance::AttendanceState state, int proxies = 0, std::int32_t carried = 0) {
-    auto& r = attendance::attendanceList[static_cast<std::size_t>(row)];
+inline void setRow(int row, meeting::AttendanceState state, int proxies = 0, std::int32_t carried = 0) {
+    auto& r = meeting::attendanceList[static_cast<std::size_t>(row)];
     r.attendanceState = state;
     r.proxyCount = static_cast<std::uint8_t>(proxies);
     r.carriedVotes = carried;

@@ -8,11 +8,11 @@
 #include "attendance/letter_jump_panel.hpp"
 #include "attendance_fixture.hpp"
 
-using attendance::AttendanceState;
+using meeting::AttendanceState;
 
 namespace {
 
-std::string_view fromList(int row) { return attendance::rowName(row); }
+std::string_view fromList(int row) { return meeting::rowName(row); }
 
 TEST(AttendanceList, TogglesFollowTheStateRules) {
     const auto A = AttendanceState::Absent, P = AttendanceState::Present, R = AttendanceState::Represented;
@@ -38,9 +38,9 @@ TEST(AttendanceList, TogglesFollowTheStateRules) {
     for (const Case& c : cases) {
         attendancetest::openCoownership({{"DUPONT", 10}, {"MARTIN", 20}}, 30);
         attendancetest::setRow(2, c.before, c.proxies, c.carried);
-        ASSERT_TRUE(c.toggle == Toggle::Present ? attendance::togglePresentRow(2) : attendance::toggleRepresentedRow(2))
+        ASSERT_TRUE(c.toggle == Toggle::Present ? meeting::togglePresentRow(2) : meeting::toggleRepresentedRow(2))
             << c.what;
-        const auto& row = attendance::attendanceList[2];
+        const auto& row = meeting::attendanceList[2];
         EXPECT_EQ(row.attendanceState, c.after) << c.what;
         EXPECT_EQ(row.proxyCount, c.proxiesAfter) << c.what;
         EXPECT_EQ(row.carriedVotes, c.carriedAfter) << c.what;
@@ -51,17 +51,17 @@ TEST(AttendanceList, RowsBeyondTheCoownersDoNotExist) {
     attendancetest::openCoownership({{"DUPONT", 10}, {"MARTIN", 20}, {"PETIT", 30}}, 60);
     // A name left behind in a slot no longer in use.
     data::store.coownerCount = 2;
-    EXPECT_EQ(attendance::rowName(3), "");
-    EXPECT_EQ(attendance::rowVotes(3), 0);
-    EXPECT_FALSE(attendance::togglePresentRow(3));
-    EXPECT_FALSE(attendance::toggleRepresentedRow(3));
-    EXPECT_FALSE(attendance::togglePresentRow(0));
-    EXPECT_EQ(attendance::attendanceList[3].attendanceState, AttendanceState::Absent);
+    EXPECT_EQ(meeting::rowName(3), "");
+    EXPECT_EQ(meeting::rowVotes(3), 0);
+    EXPECT_FALSE(meeting::togglePresentRow(3));
+    EXPECT_FALSE(meeting::toggleRepresentedRow(3));
+    EXPECT_FALSE(meeting::togglePresentRow(0));
+    EXPECT_EQ(meeting::attendanceList[3].attendanceState, AttendanceState::Absent);
     // A stale state there is counted nowhere.
     attendancetest::setRow(3, AttendanceState::Present);
-    attendance::countAttendance();
-    EXPECT_EQ(attendance::presentCount, 0);
-    EXPECT_EQ(attendance::sumPresentOrRepresentedVotes(), 0);
+    meeting::countAttendance();
+    EXPECT_EQ(meeting::presentCount, 0);
+    EXPECT_EQ(meeting::sumPresentOrRepresentedVotes(), 0);
 }
 
 TEST(AttendanceList, RunningTotalCoversTheWholeList) {
@@ -78,30 +78,30 @@ TEST(AttendanceList, RunningTotalCoversTheWholeList) {
     attendancetest::setRow(12, AttendanceState::Represented);
     attendancetest::setRow(25, AttendanceState::Present, 2, 80);
     attendancetest::setRow(13, AttendanceState::Absent);
-    attendance::countAttendance();
-    EXPECT_EQ(attendance::presentCount, 2);
-    EXPECT_EQ(attendance::representedCount, 1);
-    EXPECT_EQ(attendance::sumPresentOrRepresentedVotes(), 1 + 12 + 25);   // own votes, not carried ones
-    EXPECT_EQ(attendance::presentOrRepresentedVotes, 38);
+    meeting::countAttendance();
+    EXPECT_EQ(meeting::presentCount, 2);
+    EXPECT_EQ(meeting::representedCount, 1);
+    EXPECT_EQ(meeting::sumPresentOrRepresentedVotes(), 1 + 12 + 25);   // own votes, not carried ones
+    EXPECT_EQ(meeting::presentOrRepresentedVotes, 38);
 }
 
 TEST(AttendanceList, TotalsBeyond32BitsStayInRange) {
     attendancetest::openCoownership({{"A", 2'000'000'000}, {"B", 2'000'000'000}, {"C", -5}}, 0);
     for (int r = 1; r <= 3; ++r) attendancetest::setRow(r, AttendanceState::Present);
-    EXPECT_EQ(attendance::sumPresentOrRepresentedVotes(), 2'147'483'647);
+    EXPECT_EQ(meeting::sumPresentOrRepresentedVotes(), 2'147'483'647);
     attendancetest::setRow(2, AttendanceState::Absent);
-    EXPECT_EQ(attendance::sumPresentOrRepresentedVotes(), 1'999'999'995);
+    EXPECT_EQ(meeting::sumPresentOrRepresentedVotes(), 1'999'999'995);
 }
 
 TEST(AttendanceList, ClearingEmptiesEveryRow) {
     attendancetest::openCoownership({{"A", 1}}, 1);
     attendancetest::setRow(1, AttendanceState::Present, 4, 99);
     attendancetest::setRow(700, AttendanceState::Represented, 0, 5);
-    attendance::clearAttendance();
+    meeting::clearAttendance();
     for (int r : {1, 700}) {
-        EXPECT_EQ(attendance::attendanceList[static_cast<std::size_t>(r)].attendanceState, AttendanceState::Absent);
-        EXPECT_EQ(attendance::attendanceList[static_cast<std::size_t>(r)].proxyCount, 0);
-        EXPECT_EQ(attendance::attendanceList[static_cast<std::size_t>(r)].carriedVotes, 0);
+        EXPECT_EQ(meeting::attendanceList[static_cast<std::size_t>(r)].attendanceState, AttendanceState::Absent);
+        EXPECT_EQ(meeting::attendanceList[static_cast<std::size_t>(r)].proxyCount, 0);
+        EXPECT_EQ(meeting::attendanceList[static_cast<std::size_t>(r)].carriedVotes, 0);
     }
 }
 

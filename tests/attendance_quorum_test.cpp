@@ -49,8 +49,8 @@ TEST(AttendanceQuorum, FiguresComeFromTheListAndTheStore) {
     attendancetest::openCoownership({{"A", 100}, {"B", 200}, {"C", 300}, {"D", 400}}, 1000);
     data::store.residentCount = 3;
     data::store.nonResidentCount = 1;
-    attendancetest::setRow(1, attendance::AttendanceState::Present, 1, 400);
-    attendancetest::setRow(4, attendance::AttendanceState::Represented);
+    attendancetest::setRow(1, meeting::AttendanceState::Present, 1, 400);
+    attendancetest::setRow(4, meeting::AttendanceState::Represented);
     const QuorumFigures q = attendance::currentQuorum();
     EXPECT_EQ(q.attendees, 2);
     EXPECT_EQ(q.coowners, 4);
@@ -70,11 +70,11 @@ TEST(AttendanceQuorum, StatementLines) {
 }
 
 TEST(AttendanceQuorum, RuleSetLineNamesTheRulesInForce) {
-    printing::ruleSet = printing::RuleSet::Original;
+    data::ruleSet = data::RuleSet::ProgramRules;
     EXPECT_EQ(attendance::ruleSetLine(), std::string_view("R\x8Agles d'origine"));
-    printing::ruleSet = printing::RuleSet::Current;
+    data::ruleSet = data::RuleSet::CurrentLaw;
     EXPECT_EQ(attendance::ruleSetLine(), std::string_view("Loi en vigueur"));
-    printing::ruleSet = printing::RuleSet::Original;
+    data::ruleSet = data::RuleSet::ProgramRules;
 }
 
 }  // namespace

@@ -5,46 +5,46 @@
 #include <vector>
 
 #include "attendance/blank_proxy_draw.hpp"
-#include "attendance/proxy_rules.hpp"
+#include "meeting/proxy_rules.hpp"
 #include "attendance/proxy_verification.hpp"
 #include "attendance_fixture.hpp"
 
-using attendance::AttendanceState;
-using printing::RuleSet;
+using meeting::AttendanceState;
+using data::RuleSet;
 
 namespace {
 
-const char* name(RuleSet r) { return r == RuleSet::Current ? "current" : "original"; }
+const char* name(RuleSet r) { return r == RuleSet::CurrentLaw ? "current" : "original"; }
 
 TEST(AttendanceProxyLimit, MandatesAndVotesAgainstTheSyndicate) {
     struct Case { RuleSet rules; int mandates; std::int64_t votes, total; bool within; };
     const Case cases[] = {
         // Three mandates are always allowed, whatever the votes.
-        {RuleSet::Original, 3, 999, 1000, true},
-        {RuleSet::Current, 3, 999, 1000, true},
+        {RuleSet::ProgramRules, 3, 999, 1000, true},
+        {RuleSet::CurrentLaw, 3, 999, 1000, true},
         // Original: strictly below 5 %.
-        {RuleSet::Original, 4, 49, 1000, true},
-        {RuleSet::Original, 4, 50, 1000, false},
-        {RuleSet::Original, 4, 51, 1000, false},
-        {RuleSet::Original, 5, 49, 1000, true},
+        {RuleSet::ProgramRules, 4, 49, 1000, true},
+        {RuleSet::ProgramRules, 4, 50, 1000, false},
+        {RuleSet::ProgramRules, 4, 51, 1000, false},
+        {RuleSet::ProgramRules, 5, 49, 1000, true},
         // Current: up to 10 % included.
-        {RuleSet::Current, 4, 99, 1000, true},
-        {RuleSet::Current, 4, 100, 1000, true},
-        {RuleSet::Current, 4, 101, 1000, false},
-        {RuleSet::Current, 4, 100, 1005, true},
-        {RuleSet::Current, 4, 101, 1005, false},
-        {RuleSet::Current, 4, 50, 1000, true},   // over the old 5 %, fine today
+        {RuleSet::CurrentLaw, 4, 99, 1000, true},
+        {RuleSet::CurrentLaw, 4, 100, 1000, true},
+        {RuleSet::CurrentLaw, 4, 101, 1000, false},
+        {RuleSet::CurrentLaw, 4, 100, 1005, true},
+        {RuleSet::CurrentLaw, 4, 101, 1005, false},
+        {RuleSet::CurrentLaw, 4, 50, 1000, true},   // over the old 5 %, fine today
         // Products beyond 32 bits.
-        {RuleSet::Original, 4, 99'999'999, 2'000'000'000, true},
-        {RuleSet::Original, 4, 100'000'000, 2'000'000'000, false},
-        {RuleSet::Current, 4, 200'000'000, 2'000'000'000, true},
-        {RuleSet::Current, 4, 200'000'001, 2'000'000'000, false},
+        {RuleSet::ProgramRules, 4, 99'999'999, 2'000'000'000, true},
+        {RuleSet::ProgramRules, 4, 100'000'000, 2'000'000'000, false},
+        {RuleSet::CurrentLaw, 4, 200'000'000, 2'000'000'000, true},
+        {RuleSet::CurrentLaw, 4, 200'000'001, 2'000'000'000, false},
         // A syndicate without votes leaves room for nobody beyond three.
-        {RuleSet::Original, 4, 0, 0, false},
-        {RuleSet::Current, 4, 1, 0, false},
+        {RuleSet::ProgramRules, 4, 0, 0, false},
+        {RuleSet::CurrentLaw, 4, 1, 0, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(attendance::mandatesWithinLimit(c.rules, c.mandates, c.votes, c.total), c.within)
+        EXPECT_EQ(meeting::mandatesWithinLimit(c.rules, c.mandates, c.votes, c.total), c.within)
             << name(c.rules) << " mandates " << c.mandates << " votes " << c.votes << "/" << c.total;
 }
 
@@ -53,12 +53,12 @@ TEST(AttendanceProxyLimit, SharePercentRoundsToNearest) {
     const Case cases[] = {{50, 1000, 5}, {49, 1000, 5}, {44, 1000, 4}, {45, 1000, 5}, {5, 1000, 1},
                           {4, 1000, 0}, {1000, 1000, 100}, {7, 0, 0}, {1'500'000'000, 2'000'000'000, 75}};
     for (const Case& c : cases)
-        EXPECT_EQ(attendance::sharePercent(c.votes, c.total), c.percent) << c.votes << "/" << c.total;
+        EXPECT_EQ(meeting::sharePercent(c.votes, c.total), c.percent) << c.votes << "/" << c.total;
 }
 
 TEST(AttendanceProxyLimit, ReminderQuotesTheShareOfTheRuleSet) {
-    EXPECT_EQ(attendance::proxyVoteSharePercent(RuleSet::Original), 5);
-    EXPECT_EQ(attendance::proxyVoteSharePercent(RuleSet::Current), 10);
+    EXPECT_EQ(meeting::proxyVoteSharePercent(RuleSet::ProgramRules), 5);
+    EXPECT_EQ(meeting::proxyVoteSharePercent(RuleSet::CurrentLaw), 10);
 }
 
 // One holder and the represented co-owners he marks, with the warning that
@@ -76,26 +76,26 @@ TEST(AttendanceProxyVerification, WarningsFollowTheMandates) {
     };
     const auto N = LimitWarning::None, F = LimitWarning::Full, S = LimitWarning::Short;
     const std::vector<Case> cases = {
-        {"three mandates never warn", RuleSet::Original, HolderType::CoownerHolder, 500,
+        {"three mandates never warn", RuleSet::ProgramRules, HolderType::CoownerHolder, 500,
          {{1, N}, {2, N}, {3, N}, {4, N}}},
-        {"49 of 1000 with four mandates", RuleSet::Original, HolderType::CoownerHolder, 9,
+        {"49 of 1000 with four mandates", RuleSet::ProgramRules, HolderType::CoownerHolder, 9,
          {{1, N}, {2, N}, {3, N}, {4, N}, {5, N}}},
-        {"50 of 1000: full, then short, full again after a removal", RuleSet::Original,
+        {"50 of 1000: full, then short, full again after a removal", RuleSet::ProgramRules,
          HolderType::CoownerHolder, 10,
          {{1, N}, {2, N}, {3, N}, {4, N}, {5, F}, {6, S}, {6, F}, {6, S}}},
         // The same four mandates as above, 40 votes without the holder's own.
-        {"an external holder counts the mandates only", RuleSet::Original, HolderType::ExternalHolder, 10,
+        {"an external holder counts the mandates only", RuleSet::ProgramRules, HolderType::ExternalHolder, 10,
          {{2, N}, {3, N}, {4, N}, {5, N}}},
-        {"exactly 10 % is within today's rule", RuleSet::Current, HolderType::CoownerHolder, 60,
+        {"exactly 10 % is within today's rule", RuleSet::CurrentLaw, HolderType::CoownerHolder, 60,
          {{1, N}, {2, N}, {3, N}, {4, N}, {5, N}}},
-        {"just over 10 %", RuleSet::Current, HolderType::CoownerHolder, 61,
+        {"just over 10 %", RuleSet::CurrentLaw, HolderType::CoownerHolder, 61,
          {{1, N}, {2, N}, {3, N}, {4, N}, {5, F}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         attendancetest::openCoownership({{"A", c.holderVotes}, {"B", 10}, {"C", 10}, {"D", 10}, {"E", 10}, {"F", 10}},
                                         1000);
-        printing::ruleSet = c.rules;
+        data::ruleSet = c.rules;
         attendancetest::setRow(1, AttendanceState::Present);
         for (int r = 2; r <= 6; ++r) attendancetest::setRow(r, AttendanceState::Represented);
         attendance::clearVerificationMarks();
@@ -147,21 +147,21 @@ TEST(AttendanceDrawCandidates, EligiblePresentRowsInRowOrder) {
     };
     const auto P = AttendanceState::Present, R = AttendanceState::Represented, A = AttendanceState::Absent;
     const std::vector<Case> cases = {
-        {"only present rows", RuleSet::Original, 1000, 9, {{P, 0, 0, 5}, {R, 0, 0, 5}, {A, 0, 0, 5}, {P, 2, 30, 5}},
+        {"only present rows", RuleSet::ProgramRules, 1000, 9, {{P, 0, 0, 5}, {R, 0, 0, 5}, {A, 0, 0, 5}, {P, 2, 30, 5}},
          {1, 4}},
-        {"three proxies: below 5 % rounded down", RuleSet::Original, 1000, 9, {{P, 3, 40, 5}}, {1}},
-        {"three proxies: reaching 5 %", RuleSet::Original, 1000, 10, {{P, 3, 40, 5}}, {}},
-        {"two proxies whatever the votes", RuleSet::Original, 1000, 900, {{P, 2, 900, 5}}, {1}},
-        {"255 proxies is no candidate", RuleSet::Original, 1'000'000, 1, {{P, 255, 1, 1}, {P, 254, 1, 1}}, {2}},
-        {"5 % of 1010 rounds down to 50", RuleSet::Original, 1010, 10, {{P, 3, 39, 1}, {P, 3, 40, 1}}, {1}},
-        {"today: up to 10 % with the new proxy", RuleSet::Current, 1000, 10, {{P, 3, 90, 20}, {P, 3, 91, 20}},
+        {"three proxies: below 5 % rounded down", RuleSet::ProgramRules, 1000, 9, {{P, 3, 40, 5}}, {1}},
+        {"three proxies: reaching 5 %", RuleSet::ProgramRules, 1000, 10, {{P, 3, 40, 5}}, {}},
+        {"two proxies whatever the votes", RuleSet::ProgramRules, 1000, 900, {{P, 2, 900, 5}}, {1}},
+        {"255 proxies is no candidate", RuleSet::ProgramRules, 1'000'000, 1, {{P, 255, 1, 1}, {P, 254, 1, 1}}, {2}},
+        {"5 % of 1010 rounds down to 50", RuleSet::ProgramRules, 1010, 10, {{P, 3, 39, 1}, {P, 3, 40, 1}}, {1}},
+        {"today: up to 10 % with the new proxy", RuleSet::CurrentLaw, 1000, 10, {{P, 3, 90, 20}, {P, 3, 91, 20}},
          {1}},
-        {"today: own votes count when nothing is carried", RuleSet::Current, 1000, 5, {{P, 3, 0, 95}, {P, 3, 0, 96}},
+        {"today: own votes count when nothing is carried", RuleSet::CurrentLaw, 1000, 5, {{P, 3, 0, 95}, {P, 3, 0, 96}},
          {1}},
-        {"today: up to three mandates always", RuleSet::Current, 1000, 900, {{P, 2, 50, 50}, {P, 0, 0, 500}},
+        {"today: up to three mandates always", RuleSet::CurrentLaw, 1000, 900, {{P, 2, 50, 50}, {P, 0, 0, 500}},
          {1, 2}},
-        {"today: 255 proxies is no candidate", RuleSet::Current, 1'000'000, 1, {{P, 255, 1, 1}}, {}},
-        {"nobody present", RuleSet::Current, 1000, 1, {{A, 0, 0, 1}, {R, 0, 0, 1}}, {}},
+        {"today: 255 proxies is no candidate", RuleSet::CurrentLaw, 1'000'000, 1, {{P, 255, 1, 1}}, {}},
+        {"nobody present", RuleSet::CurrentLaw, 1000, 1, {{A, 0, 0, 1}, {R, 0, 0, 1}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -176,7 +176,7 @@ TEST(AttendanceDrawCandidates, EligiblePresentRowsInRowOrder) {
         ++s.coownerCount;   // the absent co-owner
         s.coowners[s.coownerCount].name = "Z";
         s.coownerVotes[s.coownerCount] = c.absentVotes;
-        printing::ruleSet = c.rules;
+        data::ruleSet = c.rules;
         int n = attendance::buildDrawCandidates(c.absentVotes);
         std::vector<int> got;
         for (int i = 1; i <= n; ++i) got.push_back(attendance::drawCandidates[static_cast<std::size_t>(i)]);
@@ -188,16 +188,16 @@ TEST(AttendanceDrawCandidates, AcceptedDrawsStartFromTheHoldersOwnVotes) {
     attendancetest::openCoownership({{"A", 20}, {"B", 7}, {"C", 5}, {"D", 3}}, 1000);
     attendancetest::setRow(1, AttendanceState::Present);
     attendance::acceptDraw(2, 1);
-    EXPECT_EQ(attendance::attendanceList[1].proxyCount, 1);
-    EXPECT_EQ(attendance::attendanceList[1].carriedVotes, 27);
-    EXPECT_EQ(attendance::attendanceList[2].attendanceState, AttendanceState::Represented);
+    EXPECT_EQ(meeting::attendanceList[1].proxyCount, 1);
+    EXPECT_EQ(meeting::attendanceList[1].carriedVotes, 27);
+    EXPECT_EQ(meeting::attendanceList[2].attendanceState, AttendanceState::Represented);
     attendance::acceptDraw(3, 1);
     attendance::acceptDraw(4, 1);
-    EXPECT_EQ(attendance::attendanceList[1].proxyCount, 3);
-    EXPECT_EQ(attendance::attendanceList[1].carriedVotes, 35);
+    EXPECT_EQ(meeting::attendanceList[1].proxyCount, 3);
+    EXPECT_EQ(meeting::attendanceList[1].carriedVotes, 35);
     // With three proxies he is now judged on what he carries: 35 + 14 < 50.
-    EXPECT_TRUE(attendance::isDrawCandidate(RuleSet::Original, attendance::attendanceList[1], 20, 14, 1000));
-    EXPECT_FALSE(attendance::isDrawCandidate(RuleSet::Original, attendance::attendanceList[1], 20, 15, 1000));
+    EXPECT_TRUE(meeting::isDrawCandidate(RuleSet::ProgramRules, meeting::attendanceList[1], 20, 14, 1000));
+    EXPECT_FALSE(meeting::isDrawCandidate(RuleSet::ProgramRules, meeting::attendanceList[1], 20, 15, 1000));
 }
 
 TEST(AttendanceProxyEntry, VotesMustExceedTheHoldersOwn) {
@@ -207,8 +207,8 @@ TEST(AttendanceProxyEntry, VotesMustExceedTheHoldersOwn) {
         attendancetest::openCoownership({{"A", 30}}, 1000);
         attendancetest::setRow(1, AttendanceState::Present, 1, 77);
         attendance::applyProxyEntry(1, c.proxies, c.votes);
-        EXPECT_EQ(attendance::attendanceList[1].proxyCount, c.expectedProxies) << c.proxies << " / " << c.votes;
-        EXPECT_EQ(attendance::attendanceList[1].carriedVotes, c.expectedCarried) << c.proxies << " / " << c.votes;
+        EXPECT_EQ(meeting::attendanceList[1].proxyCount, c.expectedProxies) << c.proxies << " / " << c.votes;
+        EXPECT_EQ(meeting::attendanceList[1].carriedVotes, c.expectedCarried) << c.proxies << " / " << c.votes;
     }
 }
 

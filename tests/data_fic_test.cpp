@@ -17,6 +17,7 @@
 #include "platform/dos_files.hpp"
 #include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
+#include "ui/file_boxes.hpp"
 
 namespace {
 
@@ -525,12 +526,13 @@ TEST_F(FicTest, SmallFileOperations) {
     utimbuf times{mktime(&when), mktime(&when)};
     ASSERT_EQ(utime((dir / "data.lis").c_str(), &times), 0);
 
-    EXPECT_TRUE(data::fileExists(path("DATA.LIS")));
-    EXPECT_FALSE(data::fileExists(path("NONE.LIS")));
-    EXPECT_FALSE(data::fileExists(dir.string()));   // a directory is not a file
+    EXPECT_TRUE(ui::fileExists(path("DATA.LIS")));
+    EXPECT_FALSE(ui::fileExists(path("NONE.LIS")));
+    EXPECT_FALSE(ui::fileExists(dir.string()));   // a directory is not a file
 
-    EXPECT_EQ(data::readFileSizeAndTime(path("DATA.LIS")), 5);
-    dosfs::DosDate d = dosfs::unpackTime(store.currentFileTime);
+    const ui::FileSizeAndTime st = ui::readFileSizeAndTime(path("DATA.LIS"));
+    EXPECT_EQ(st.size, 5);
+    dosfs::DosDate d = dosfs::unpackTime(st.dosTime);
     EXPECT_EQ(d.day, 5);
     EXPECT_EQ(d.month, 3);
     EXPECT_EQ(d.year, 2024);
@@ -538,14 +540,15 @@ TEST_F(FicTest, SmallFileOperations) {
     EXPECT_EQ(d.minute, 30);
     EXPECT_EQ(d.second, 10);
     // A file that cannot be opened: size 0, no date, and no error left behind.
-    EXPECT_EQ(data::readFileSizeAndTime(path("NONE.LIS")), 0);
-    EXPECT_EQ(store.currentFileTime, 0u);
+    const ui::FileSizeAndTime none = ui::readFileSizeAndTime(path("NONE.LIS"));
+    EXPECT_EQ(none.size, 0);
+    EXPECT_EQ(none.dosTime, 0u);
     EXPECT_EQ(dosfs::ioResult(), 0);
 
-    data::renameFile(path("DATA.LIS"), path("DATA.BBK"));
+    ui::renameFile(path("DATA.LIS"), path("DATA.BBK"));
     EXPECT_TRUE(fs::exists(dir / "DATA.BBK"));
-    data::deleteFileIfExists(path("data.bbk"));
-    data::deleteFileIfExists(path("NONE.BBK"));
+    ui::deleteFileIfExists(path("data.bbk"));
+    ui::deleteFileIfExists(path("NONE.BBK"));
     EXPECT_EQ(filesInDir(), std::vector<std::string>{});
     EXPECT_EQ(dosfs::ioResult(), 0);
 }

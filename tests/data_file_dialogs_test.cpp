@@ -7,10 +7,11 @@
 
 #include "data/fic_file.hpp"
 #include "data/store.hpp"
+#include "files/coownership_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/graphics.hpp"
-#include "printing/printer_settings.hpp"
+#include "data/settings.hpp"
 #include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
 #include "tests/support/scripted_input.hpp"
@@ -43,7 +44,7 @@ protected:
         ui::currentFileName = "SANSNOM";
         data::emptyStore();
         data::forgetSideLines();
-        printing::printerSettings = printing::PrinterSettings{};
+        data::printerSettings = data::PrinterSettings{};
         ui::widget(0).label = "";   // the boxes below are recognised by their first button
         logPath = (dir / "text.log").string();
         gfx::setTextLogPath(logPath.c_str());
@@ -55,7 +56,7 @@ protected:
         ui::workDirectory = savedDirectory;
         ui::currentFileName = savedName;
         data::emptyStore();
-        printing::printerSettings = printing::PrinterSettings{};
+        data::printerSettings = data::PrinterSettings{};
         testdirs::removeIfPassed(dir);
     }
 
@@ -79,11 +80,11 @@ TEST_F(FileDialogs, LoadingReadsTheChosenFileWithItsSettings) {
     {
         scripted::Session s;
         chooseName(s, "DUPONT");
-        data::loadCoownershipFile();
+        files::loadCoownershipFile();
         EXPECT_TRUE(s.allUsed());
     }
     EXPECT_TRUE(ui::fileChosen);
-    EXPECT_TRUE(data::lastLoadSucceeded());
+    EXPECT_TRUE(files::lastLoadSucceeded());
     EXPECT_EQ(store.lotCount, 6);
     EXPECT_EQ(store.coownerCount, 4);
     EXPECT_EQ(store.currentFileFullName.view(), "DUPONT.FIC");
@@ -91,8 +92,8 @@ TEST_F(FileDialogs, LoadingReadsTheChosenFileWithItsSettings) {
     EXPECT_EQ(store.currentFileDisplayPath.str(), dosfs::expandPath(dir.string() + "/DUPONT.FIC").substr(0, 50));
     EXPECT_EQ(store.currentFileSize, static_cast<std::int32_t>(fs::file_size(dir / "dupont.fic")));
     EXPECT_NE(store.currentFileTime, 0u);
-    EXPECT_EQ(printing::printerSettings.linesPerPage, 72);
-    EXPECT_EQ(printing::printerSettings.setupString.view(), "27,64");
+    EXPECT_EQ(data::printerSettings.linesPerPage, 72);
+    EXPECT_EQ(data::printerSettings.setupString.view(), "27,64");
     EXPECT_TRUE(fs::exists(dir / "DUPONT.TMP"));
     EXPECT_TRUE(showed("320 240 11 Lecture du fichier"));
     EXPECT_TRUE(showed("320 260 11 DUPONT.FIC"));
@@ -112,7 +113,7 @@ TEST_F(FileDialogs, LeavingTheSelectorChangesNothing) {
             return first != std::string::npos && log.find(title, first + 1) != std::string::npos;
         });
         s.esc();
-        data::loadCoownershipFile();
+        files::loadCoownershipFile();
         EXPECT_TRUE(s.allUsed());
     }
     EXPECT_FALSE(ui::fileChosen);
@@ -160,11 +161,11 @@ TEST_F(FileDialogs, AFailedLoadIsReportedAndLeavesTheStoreEmpty) {
             chooseName(s, "BAD");
             whenBoxShows(s, "VU");
             s.enter();
-            data::loadCoownershipFile();
+            files::loadCoownershipFile();
             EXPECT_TRUE(s.allUsed());
         }
         for (const auto& line : c.lines) EXPECT_TRUE(showed(line)) << line << "\n" << shown();
-        EXPECT_FALSE(data::lastLoadSucceeded());
+        EXPECT_FALSE(files::lastLoadSucceeded());
         EXPECT_EQ(store.lotCount, 0);
         EXPECT_EQ(store.coownerCount, 0);
         EXPECT_TRUE(store.coownershipName.empty());
@@ -180,15 +181,15 @@ TEST_F(FileDialogs, SavingOverTheFileReadLastKeepsItsBackupWithoutAsking) {
     {
         scripted::Session s;
         chooseName(s, "DUPONT");
-        data::loadCoownershipFile();
+        files::loadCoownershipFile();
     }
     ASSERT_EQ(store.lotCount, 6);
     store.lots[3].quoteParts[1] = 33;
-    printing::printerSettings.linesPerPage = 70;
+    data::printerSettings.linesPerPage = 70;
     {
         scripted::Session s;
         s.enter();   // the name offered is the file's own
-        data::saveCoownershipFile();
+        files::saveCoownershipFile();
         EXPECT_TRUE(s.allUsed());
     }
     EXPECT_EQ(readWholeFile(dir / "DUPONT.BAK"), readWholeFile(FIXTURES / "dupont.fic"));
@@ -204,7 +205,7 @@ TEST_F(FileDialogs, SavingOverAnotherFileAsksFirst) {
     {
         scripted::Session s;
         chooseName(s, "DUPONT");
-        data::loadCoownershipFile();
+        files::loadCoownershipFile();
     }
     ASSERT_EQ(store.lotCount, 6);
     writeWholeFile(dir / "AUTRE.FIC", "another co-ownership\r\n");
@@ -215,7 +216,7 @@ TEST_F(FileDialogs, SavingOverAnotherFileAsksFirst) {
         chooseName(s, "AUTRE", 10);
         whenBoxShows(s, "Non");
         s.enter();
-        data::saveCoownershipFile();
+        files::saveCoownershipFile();
         EXPECT_TRUE(s.allUsed());
     }
     EXPECT_TRUE(showed("320 220 11 Le fichier AUTRE.FIC"));
@@ -233,7 +234,7 @@ TEST_F(FileDialogs, SavingOverAnotherFileAsksFirst) {
         chooseName(s, "AUTRE", 10);
         whenBoxShows(s, "Non");
         s.click(380, 296);
-        data::saveCoownershipFile();
+        files::saveCoownershipFile();
         EXPECT_TRUE(s.allUsed());
     }
     EXPECT_EQ(readWholeFile(dir / "AUTRE.BAK"), "another co-ownership\r\n");
@@ -249,7 +250,7 @@ TEST_F(FileDialogs, AFullDiskShowsTheErrorAndLosesNothing) {
     {
         scripted::Session s;
         chooseName(s, "DUPONT");
-        data::loadCoownershipFile();
+        files::loadCoownershipFile();
     }
     ASSERT_EQ(store.lotCount, 6);
     const auto identity = store.currentFileHostPath;
@@ -261,7 +262,7 @@ TEST_F(FileDialogs, AFullDiskShowsTheErrorAndLosesNothing) {
         chooseName(s, "NOUVEAU", 10);
         whenBoxShows(s, "VU");
         s.enter();
-        data::saveCoownershipFile();
+        files::saveCoownershipFile();
         EXPECT_TRUE(s.allUsed());
     }
     dosfs::injectWriteFailureAfter(-1);

@@ -9,7 +9,8 @@
 #include "platform/dos_files.hpp"
 #include "platform/graphics.hpp"
 #include "platform/input.hpp"
-#include "printing/printer_settings.hpp"
+#include "data/settings.hpp"
+#include "files/settings_file.hpp"
 #include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
 #include "ui/file_selector.hpp"
@@ -17,8 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using printing::printerSettings;
-using printing::RuleSet;
+using data::printerSettings;
+using data::RuleSet;
 using testsupport::readWholeFile;
 using testsupport::writeWholeFile;
 
@@ -39,13 +40,13 @@ protected:
         dir = testdirs::ownDir("dft");
         savedDirectory = ui::workDirectory;
         ui::workDirectory = dir.string() + "/";
-        printerSettings = printing::PrinterSettings{};
-        printing::ruleSet = RuleSet::Original;
+        printerSettings = data::PrinterSettings{};
+        data::ruleSet = RuleSet::ProgramRules;
     }
     void TearDown() override {
         ui::workDirectory = savedDirectory;
-        printerSettings = printing::PrinterSettings{};
-        printing::ruleSet = RuleSet::Original;
+        printerSettings = data::PrinterSettings{};
+        data::ruleSet = RuleSet::ProgramRules;
         dosfs::ioResult();
         testdirs::removeIfPassed(dir);
     }
@@ -71,10 +72,10 @@ TEST_F(Settings, ReadingTakesWhatTheFileHolds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        printerSettings = printing::PrinterSettings{};
+        printerSettings = data::PrinterSettings{};
         fs::remove(dir / "DUPONT.DFT");
         if (!c.content.empty()) writeWholeFile(dir / "dupont.dft", c.content);
-        printing::readPrinterSettings(path("DUPONT.DFT"));
+        data::readPrinterSettings(path("DUPONT.DFT"));
         EXPECT_EQ(printerSettings.setupString.view(), c.setup);
         EXPECT_EQ(printerSettings.linesPerPage, c.lines);
         EXPECT_EQ(printerSettings.paperMode, c.paper);
@@ -90,46 +91,46 @@ TEST_F(Settings, TheGeneralFileMayCarryTheRuleSet) {
         RuleSet before, after;
     };
     const Case cases[] = {
-        {"current rules", "\r\n66\r\n0\r\n1\r\n", RuleSet::Original, RuleSet::Current},
-        {"original rules", "\r\n66\r\n0\r\n0\r\n", RuleSet::Current, RuleSet::Original},
-        {"three lines keep the rule set", "\r\n66\r\n0\r\n", RuleSet::Original, RuleSet::Original},
-        {"blanks around the value", "\r\n66\r\n0\r\n 1 \r\n", RuleSet::Original, RuleSet::Current},
-        {"a value we do not know", "\r\n66\r\n0\r\n7\r\n", RuleSet::Original, RuleSet::Original},
-        {"text we do not know", "\r\n66\r\n0\r\nRIEN\r\n", RuleSet::Current, RuleSet::Current},
+        {"current rules", "\r\n66\r\n0\r\n1\r\n", RuleSet::ProgramRules, RuleSet::CurrentLaw},
+        {"original rules", "\r\n66\r\n0\r\n0\r\n", RuleSet::CurrentLaw, RuleSet::ProgramRules},
+        {"three lines keep the rule set", "\r\n66\r\n0\r\n", RuleSet::ProgramRules, RuleSet::ProgramRules},
+        {"blanks around the value", "\r\n66\r\n0\r\n 1 \r\n", RuleSet::ProgramRules, RuleSet::CurrentLaw},
+        {"a value we do not know", "\r\n66\r\n0\r\n7\r\n", RuleSet::ProgramRules, RuleSet::ProgramRules},
+        {"text we do not know", "\r\n66\r\n0\r\nRIEN\r\n", RuleSet::CurrentLaw, RuleSet::CurrentLaw},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeWholeFile(dir / "TALMEDOR.DFT", c.content);
-        printing::ruleSet = c.before;
-        printing::readGeneralSettings();
-        EXPECT_EQ(printing::ruleSet, c.after);
+        data::ruleSet = c.before;
+        files::readGeneralSettings();
+        EXPECT_EQ(data::ruleSet, c.after);
         EXPECT_EQ(dosfs::ioResult(), 0);
     }
     // The per-file companion never carries it.
     writeWholeFile(dir / "X.DFT", "\r\n66\r\n0\r\n1\r\n");
-    printing::ruleSet = RuleSet::Original;
-    printing::readPrinterSettings(path("X.DFT"));
-    EXPECT_EQ(printing::ruleSet, RuleSet::Original);
+    data::ruleSet = RuleSet::ProgramRules;
+    data::readPrinterSettings(path("X.DFT"));
+    EXPECT_EQ(data::ruleSet, RuleSet::ProgramRules);
 }
 
 TEST_F(Settings, WritingGivesThreeLinesOrFourForTheGeneralFile) {
     printerSettings.setupString = "27,64,27,67,0,12";
     printerSettings.linesPerPage = 72;
     printerSettings.paperMode = 1;
-    printing::ruleSet = RuleSet::Current;
-    printing::writePrinterSettings(path("DUPONT.DFT"));
-    printing::writeGeneralSettings();
+    data::ruleSet = RuleSet::CurrentLaw;
+    data::writePrinterSettings(path("DUPONT.DFT"));
+    files::writeGeneralSettings();
     EXPECT_EQ(readWholeFile(dir / "DUPONT.DFT"), "27,64,27,67,0,12\r\n72\r\n1\r\n");
     EXPECT_EQ(readWholeFile(dir / "TALMEDOR.DFT"), "27,64,27,67,0,12\r\n72\r\n1\r\n1\r\n");
     EXPECT_EQ(dosfs::ioResult(), 0);
 
-    printerSettings = printing::PrinterSettings{};
-    printing::ruleSet = RuleSet::Original;
-    printing::readGeneralSettings();
+    printerSettings = data::PrinterSettings{};
+    data::ruleSet = RuleSet::ProgramRules;
+    files::readGeneralSettings();
     EXPECT_EQ(printerSettings.setupString.view(), "27,64,27,67,0,12");
     EXPECT_EQ(printerSettings.linesPerPage, 72);
     EXPECT_EQ(printerSettings.paperMode, 1);
-    EXPECT_EQ(printing::ruleSet, RuleSet::Current);
+    EXPECT_EQ(data::ruleSet, RuleSet::CurrentLaw);
 }
 
 TEST_F(Settings, ADamagedNumberIsReportedInTheErrorBoxAndChangesNothing) {
@@ -138,8 +139,8 @@ TEST_F(Settings, ADamagedNumberIsReportedInTheErrorBoxAndChangesNothing) {
     const std::string log = path("text.log");
     gfx::setTextLogPath(log.c_str());
 
-    writeWholeFile(dir / "BAD.DFT", "27,64\r\nSOIXANTE\r\n1\r\n");
-    printing::readPrinterSettings(path("BAD.DFT"));
+    writeWholeFile(dir / "TALMEDOR.DFT", "27,64\r\nSOIXANTE\r\n1\r\n");
+    files::readGeneralSettings();
 
     gfx::setTextLogPath(nullptr);
     backend::install(nullptr);

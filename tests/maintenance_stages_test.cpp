@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "attendance/attendance_list.hpp"
+#include "meeting/attendance_list.hpp"
 #include "data/fic_file.hpp"
 #include "data/store.hpp"
 #include "maintenance/address_entry.hpp"
@@ -21,13 +21,15 @@
 #include "platform/backend.hpp"
 #include "platform/graphics.hpp"
 #include "platform/headless.hpp"
+#include "meeting/phase.hpp"
 #include "shell/handlers.hpp"
+#include "shell/menu_table.hpp"
 #include "support/run_script.hpp"
 #include "ui/fields.hpp"
 #include "ui/menu.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
-#include "voting/assent.hpp"
+#include "meeting/assent.hpp"
 
 namespace {
 
@@ -698,11 +700,9 @@ void loadFixture(const std::string& name) {
 enum Menu { FILE_MENU = 2, MEETING_MENU = 3 };
 
 void preparationMenuStates() {
-    ui::setMenuItemState(FILE_MENU, 1, 1);
-    ui::setMenuItemState(FILE_MENU, 2, 1);
-    ui::setMenuItemState(FILE_MENU, 3, 1);
-    ui::setMenuItemState(MEETING_MENU, 1, 1);
-    ui::setMenuItemState(MEETING_MENU, 2, 0);
+    meeting::resetPhase();
+    meeting::advancePhase(meeting::Phase::FileInStore);
+    shell::applyMenuPhase();
 }
 
 struct OpeningCase {
@@ -727,8 +727,9 @@ TEST(MeetingOpening, ReducesTheMajorityHolderOnceAndSwitchesTheMenu) {
         SCOPED_TRACE(c.what);
         loadFixture(c.fixture);
         preparationMenuStates();
-        voting::assentFlag.fill(0);
+        meeting::assentFlag.fill(0);
         ASSERT_TRUE(runScreen(c.script, maintenance::openMeeting, "opening"));
+        shell::applyMenuPhase();
         EXPECT_EQ(store.meetingOpened, c.opens);
         for (const auto& [name, votes] : c.votes)
             EXPECT_EQ(store.coownerVotes[static_cast<std::size_t>(data::findCoowner(name))], votes) << name;
@@ -739,7 +740,7 @@ TEST(MeetingOpening, ReducesTheMajorityHolderOnceAndSwitchesTheMenu) {
         EXPECT_EQ(ui::menuState(MEETING_MENU, 1), on);
         EXPECT_EQ(ui::menuState(MEETING_MENU, 2), 1 - on);
         for (int k = 1; k <= store.coownerCount; ++k)
-            EXPECT_EQ(voting::assentFlag[static_cast<std::size_t>(k)], c.opens ? 1 : 0) << "co-owner " << k;
+            EXPECT_EQ(meeting::assentFlag[static_cast<std::size_t>(k)], c.opens ? 1 : 0) << "co-owner " << k;
         if (c.opens) {
             EXPECT_EQ(store.voteTotalAfterReduction, 920);
             data::computeTotalsAndVotes();   // later recomputations keep the meeting's reduction

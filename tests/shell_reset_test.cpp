@@ -2,7 +2,8 @@
 // keeps, and that Enter (the default "Non") changes nothing.
 #include <gtest/gtest.h>
 
-#include "attendance/attendance_list.hpp"
+#include "meeting/attendance_list.hpp"
+#include "meeting/phase.hpp"
 #include "data/store.hpp"
 #include "platform/graphics.hpp"
 #include "shell/handlers.hpp"
@@ -23,7 +24,8 @@ constexpr MeetingItem MEETING_ITEMS[] = {
 };
 
 void putAMeetingUnderWay() {
-    for (const MeetingItem& m : MEETING_ITEMS) ui::setMenuItemState(m.menu, m.item, m.meetingState);
+    meeting::advancePhase(meeting::Phase::AgendaWritten);
+    shell::applyMenuPhase();
     data::CoownershipStore& s = data::store;
     s.coownershipName = "LES TILLEULS";
     s.coownershipAddress = "3 RUE HAUTE";
@@ -34,9 +36,9 @@ void putAMeetingUnderWay() {
     s.coowners[1].name = "DUPONT";
     s.meetingOpened = true;
     s.currentBasePath = "C:\\AG\\TILLEULS";
-    attendance::attendanceList[1].attendanceState = attendance::AttendanceState::Present;
-    attendance::attendanceList[1].proxyCount = 2;
-    attendance::attendanceList[1].carriedVotes = 1234;
+    meeting::attendanceList[1].attendanceState = meeting::AttendanceState::Present;
+    meeting::attendanceList[1].proxyCount = 2;
+    meeting::attendanceList[1].carriedVotes = 1234;
     ui::workDirectory = "C:\\AG\\";
     ui::currentFileName = "TILLEULS";
 }
@@ -53,6 +55,7 @@ TEST(Reset, OuiEmptiesTheProgramAndNonKeepsEverything) {
         if (c.oui) in.click(395, 285);
         else in.enter();
         shell::resetProgram();
+        shell::applyMenuPhase();
 
         for (const MeetingItem& m : MEETING_ITEMS)
             EXPECT_EQ(ui::menuState(m.menu, m.item), c.oui ? m.startState : m.meetingState) << m.menu << "," << m.item;
@@ -63,15 +66,15 @@ TEST(Reset, OuiEmptiesTheProgramAndNonKeepsEverything) {
         EXPECT_EQ(s.coownerCount == 0, c.oui);
         EXPECT_EQ(s.meetingOpened, !c.oui);
         EXPECT_EQ(s.currentBasePath.empty(), c.oui) << "the next minutes must not go to the old file";
-        EXPECT_EQ(attendance::attendanceList[1].carriedVotes == 0, c.oui);
-        EXPECT_EQ(attendance::attendanceList[1].attendanceState == attendance::AttendanceState::Absent, c.oui);
+        EXPECT_EQ(meeting::attendanceList[1].carriedVotes == 0, c.oui);
+        EXPECT_EQ(meeting::attendanceList[1].attendanceState == meeting::AttendanceState::Absent, c.oui);
         // The file names the user chose stay, whatever the answer.
         EXPECT_EQ(ui::workDirectory.view(), "C:\\AG\\");
         EXPECT_EQ(ui::currentFileName.view(), "TILLEULS");
         EXPECT_EQ(ui::saveDepth(), 0) << "the question is not saved: the desktop is redrawn";
     }
     data::clearStore();
-    attendance::clearAttendance();
+    meeting::clearAttendance();
     shell::installMenuTable();
 }
 

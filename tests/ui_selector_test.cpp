@@ -81,11 +81,10 @@ TEST(SelectorDates, DayMonthAbbreviationYear) {
         ShortText<20> text("old");
         ui::formatFileDate(text, dosfs::packTime({c.day, c.month, c.year, 10, 30, 0}));
         EXPECT_EQ(text.view(), c.text);
-        // The same from the date of the last file whose size was read.
-        data::store.currentFileTime = dosfs::packTime({c.day, c.month, c.year, 23, 59, 58});
-        ShortText<20> fromStore("old");
-        ui::formatFileDate(fromStore);
-        EXPECT_EQ(fromStore.view(), c.text);
+        // The time of day is not shown.
+        ShortText<20> late("old");
+        ui::formatFileDate(late, dosfs::packTime({c.day, c.month, c.year, 23, 59, 58}));
+        EXPECT_EQ(late.view(), c.text);
     }
     // No date known, or a month no calendar has: the text stays as it was.
     for (std::uint32_t t : {0u, dosfs::packTime({1, 13, 2020, 0, 0, 0}), dosfs::packTime({1, 0, 2020, 0, 0, 0})}) {
@@ -93,7 +92,6 @@ TEST(SelectorDates, DayMonthAbbreviationYear) {
         ui::formatFileDate(text, t);
         EXPECT_EQ(text.view(), "old");
     }
-    data::store.currentFileTime = 0;
 }
 
 TEST(SelectorPaths, ProgramFilePathDropsTheFillBlanks) {

@@ -1,36 +1,45 @@
-// The two recurring dialog layouts: the notice with one button and the
-// NON/OUI question.
+// The two layouts that recur, the notice with one button and the NON/OUI
+// question, built on the spot for the engine.
 #include "ui/boxes.hpp"
 
-#include "ui/screen.hpp"
-#include "ui/widgets.hpp"
+#include <array>
+
+#include "ui/dialog.hpp"
 
 namespace ui {
 
 namespace {
+
 constexpr int NOTICE_BUTTON_SLOT = 0;
-constexpr int NO_SLOT = 0, YES_SLOT = 1;
+constexpr int NO = 0, YES = 1;
+constexpr std::size_t BOX_LINES_MAX = 12;
+
+// The lines of a box, copied into a layout of the engine.
+struct LineTable {
+    std::array<DialogText, BOX_LINES_MAX> lines{};
+    std::size_t count = 0;
+    explicit LineTable(std::initializer_list<BoxLine> given) {
+        for (const BoxLine& l : given)
+            if (count < BOX_LINES_MAX) lines[count++] = {l.text, l.y};
+    }
+    std::span<const DialogText> span() const { return {lines.data(), count}; }
+};
+
 }  // namespace
 
 void showNotice(int width, int height, std::string_view title, std::initializer_list<BoxLine> lines,
                 std::string_view button, int buttonWidth, int buttonY) {
-    openDialog(width, height, title, 1);
-    for (const BoxLine& line : lines) drawText(line.text, 320, line.y);
-    defaultPending = 0xFF;
-    drawButton(320, buttonY, buttonWidth, button, NOTICE_BUTTON_SLOT, ButtonStyle::Raised);
-    waitForButton(NOTICE_BUTTON_SLOT);
-    closeDialog();
+    const LineTable table(lines);
+    const DialogButton buttons[] = {{button, 320, buttonY, buttonWidth, NOTICE_BUTTON_SLOT}};
+    runDialog({.width = width, .height = height, .title = title, .texts = table.span(), .buttons = buttons,
+               .defaultAnswer = NOTICE_BUTTON_SLOT, .firstSlot = NOTICE_BUTTON_SLOT});
 }
 
 int askYesNo(int width, int height, std::string_view title, std::initializer_list<BoxLine> lines) {
-    openDialog(width, height, title, 1);
-    for (const BoxLine& line : lines) drawText(line.text, 320, line.y);
-    drawButton(264, 290, 42, "NON", NO_SLOT, ButtonStyle::Raised);
-    defaultPending = 0xFF;
-    drawButton(371, 290, 42, "OUI", YES_SLOT, ButtonStyle::Raised);
-    const int answer = waitForChoice(NO_SLOT, YES_SLOT);
-    closeDialog();
-    return answer;
+    const LineTable table(lines);
+    constexpr DialogButton BUTTONS[] = {{"NON", 264, 290, 42, NO}, {"OUI", 371, 290, 42, YES}};
+    return runDialog({.width = width, .height = height, .title = title, .texts = table.span(), .buttons = BUTTONS,
+                      .defaultAnswer = YES});
 }
 
 void showNotYetAvailable() {

@@ -1,10 +1,8 @@
-// The patterned desktop below the menu bar and the "Copropriété" panel with
-// the identity of the co-ownership in the store.
+// The patterned desktop below the menu bar and the "Copropriété" panel.
 #include "ui/desktop.hpp"
 
 #include <string>
 
-#include "data/store.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "ui/screen.hpp"
@@ -16,14 +14,14 @@ using gfx::FillPattern;
 using gfx::HJust;
 using gfx::VJust;
 
-void drawDesktop() {
+void drawDesktop(const CoownershipPanel& panel) {
     PointerHidden hidden;
     gfx::setFillStyle(FillPattern::Interleave, 3);
     gfx::bar(0, 23, 639, 479);
-    drawCoownershipPanel();
+    drawCoownershipPanel(panel);
 }
 
-void drawCoownershipPanel() {
+void drawCoownershipPanel(const CoownershipPanel& panel) {
     PointerHidden hidden;
     drawShadowPanel(360, 360, 620, 470, 0);
     for (int y : {383, 386}) {
@@ -42,13 +40,12 @@ void drawCoownershipPanel() {
     gfx::outTextXY(490, 372, "Copropriété"_cp);
 
     // Long names are not cut: they stay centred on the panel.
-    const data::CoownershipStore& s = data::store;
     gfx::setTextStyle(gfx::Font::Default, 0, 1);
     gfx::setTextJustify(HJust::Center, VJust::Center);
     gfx::setColor(11);
-    gfx::outTextXY(489, 409, s.coownershipName);
-    gfx::outTextXY(489, 429, s.coownershipAddress);
-    gfx::outTextXY(489, 449, s.coownershipPostalCode.str() + "  " + s.coownershipCity.str());
+    gfx::outTextXY(489, 409, panel.name);
+    gfx::outTextXY(489, 429, panel.address);
+    gfx::outTextXY(489, 449, std::string(panel.postalCode) + "  " + std::string(panel.city));
     drawEtchedFrame(370, 396, 610, 456);
 }
 

@@ -4,13 +4,12 @@
 
 #include <array>
 
-#include "data/fic_file.hpp"
-#include "data/store.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/graphics.hpp"
 #include "platform/input.hpp"
 #include "ui/boxes.hpp"
+#include "ui/file_boxes.hpp"
 #include "ui/fields.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
@@ -149,10 +148,11 @@ void clickOnList(Selector& s) {
     s.nameFromList = true;
     erase(332, 240, 440, 274);
     // A directory has no size of its own to show.
-    std::int32_t size = e.isDirectory ? 0 : data::readFileSizeAndTime(s.directory + e.realName.str());
+    const FileSizeAndTime st = e.isDirectory ? FileSizeAndTime{} : readFileSizeAndTime(s.directory + e.realName.str());
+    const std::int32_t size = st.size;
     if (size != 0) {
         ShortText<20> date;
-        formatFileDate(date);
+        formatFileDate(date, st.dosTime);
         gfx::setColor(INFO_COLOUR);
         gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
         gfx::outTextXY(332, 240, padLeft(size, 6) + " Octets");
@@ -247,7 +247,7 @@ int listEntries(std::string_view path, std::string_view directory) {
     for (const dosfs::DirEntry& d : dosfs::listSubdirectories(directory)) add(d);
     const dosfs::PathParts parts = dosfs::splitPath(path);
     for (const dosfs::DirEntry& d : dosfs::listFiles(directory, parts.name + parts.ext)) add(d);
-    data::checkIoResult();
+    checkIoResult();
     return entryCount;
 }
 
@@ -263,8 +263,6 @@ void formatFileDate(ShortText<20>& text, std::uint32_t dosTime) {
            padLeft(d.year, 4);
 }
 
-void formatFileDate(ShortText<20>& text) { formatFileDate(text, data::store.currentFileTime); }
-
 std::string programFilePath(std::string_view ext) {
     std::string path(workDirectory.view());
     path += trimRight(currentFileName.view());
@@ -272,11 +270,7 @@ std::string programFilePath(std::string_view ext) {
     return path;
 }
 
-void runFileSelector(std::string_view mask, std::string_view initialName) {
-    // Clicking through the list reads sizes and dates; the loaded file's own
-    // date, shown by the analysis and the attendance sheet, must survive that.
-    const std::uint32_t fileTimeBefore = data::store.currentFileTime;
-
+std::optional<std::string> runFileSelector(std::string_view mask, std::string_view initialName) {
     openDialog(260, 310, "Selecteur de fichier", 1);
     drawEtchedFrame(210, 170, 320, 390);
     defaultPending = 0xFF;
@@ -346,8 +340,9 @@ void runFileSelector(std::string_view mask, std::string_view initialName) {
     }
 
     fileChosen = choice == OK_SLOT;
-    data::store.currentFileTime = fileTimeBefore;
     closeDialog();
+    if (!fileChosen) return std::nullopt;
+    return programFilePath("");
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 // The one dialog through which a file is chosen.  It opens no file: it sets
 // workDirectory, currentFileName and fileChosen; the caller adds its extension.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,14 +16,15 @@ extern ShortText<79> workDirectory;
 extern ShortText<9> currentFileName;    // "SANSNOM" at start
 extern bool fileChosen;
 
-// Leaving with "Annuler" or Esc changes neither workDirectory nor
-// currentFileName.  A name or directory that they cannot hold is refused with
-// a notice and the dialog stays open.
-void runFileSelector(std::string_view mask, std::string_view initialName);
+// Returns the chosen file as workDirectory + currentFileName, without
+// extension (the caller adds its own), or nothing when the user left with
+// "Annuler" or Esc, which changes neither workDirectory nor currentFileName.
+// A name or directory that they cannot hold is refused with a notice and the
+// dialog stays open.
+std::optional<std::string> runFileSelector(std::string_view mask, std::string_view initialName);
 
-// Day, month abbreviation and year of the last file whose size was read.
-void formatFileDate(ShortText<20>& text);
-// The same for a given DOS packed date and time; 0 (no date) leaves text as it was.
+// Day, month abbreviation and year of a DOS packed date and time; 0 (no
+// date) leaves text as it was.
 void formatFileDate(ShortText<20>& text, std::uint32_t dosTime);
 
 // The path of a file of the program: workDirectory + currentFileName + ext

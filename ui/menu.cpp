@@ -13,7 +13,7 @@
 
 namespace ui {
 
-std::array<std::array<ShortText<30>, MENU_ITEMS_MAX>, MENU_COUNT> menuItems;
+std::array<std::array<MenuItem, MENU_ITEMS_MAX>, MENU_COUNT> menuItems;
 std::array<int, MENU_COUNT> menuItemCount{};
 std::array<ShortText<12>, 4> menuTitles;
 std::array<std::uint8_t, MENU_COUNT * MENU_ITEMS_MAX> menuItemState{};
@@ -38,27 +38,20 @@ constexpr char MARK = '\xFA';
 int pullDownWidth = 0;
 int highlightedRow = NO_ROW;
 
-enum class ItemKind { Hotkey, Submenu, Separator, Plain };
+using ItemKind = MenuItemKind;
 
-ItemKind kindOf(const ShortText<30>& item) {
-    if (item.empty()) return ItemKind::Plain;
-    switch (item[0]) {
-        case '@': return ItemKind::Hotkey;
-        case '|': return ItemKind::Submenu;
-        case '-': return item.size() == 1 ? ItemKind::Separator : ItemKind::Plain;
-        default: return ItemKind::Plain;
-    }
-}
+ItemKind kindOf(const MenuItem& item) { return item.kind; }
 
-// Characters 4 to the end: the label of every kind of item.
-std::string_view labelOf(const ShortText<30>& item) {
-    std::string_view text = item.view();
+// What the row shows after its mark.
+std::string_view labelOf(const MenuItem& item) {
+    if (item.kind != ItemKind::Plain) return item.text.view();
+    std::string_view text = item.text.view();
     return text.size() > 3 ? text.substr(3) : std::string_view{};
 }
 
 int stateOf(int menuIndex0, int row) { return menuItemState[static_cast<std::size_t>(menuIndex0 * 8 + row)]; }
 
-const ShortText<30>& itemOf(int menuIndex0, int row) {
+const MenuItem& itemOf(int menuIndex0, int row) {
     return menuItems[static_cast<std::size_t>(menuIndex0)][static_cast<std::size_t>(row)];
 }
 
@@ -120,10 +113,10 @@ void followHighlight(Tracking& t, int hoverRow) {
 int hotkeyChoice() {
     for (int m = 0; m < BAR_MENUS; ++m) {
         for (int j = 0; j < countOf(m); ++j) {
-            const ShortText<30>& item = itemOf(m, j);
+            const MenuItem& item = itemOf(m, j);
             const ItemKind kind = kindOf(item);
-            if (kind != ItemKind::Hotkey && kind != ItemKind::Submenu) continue;
-            if (item.size() < 3 || static_cast<std::uint8_t>(item[2]) != lastScanCode) continue;
+            if (kind != ItemKind::Command && kind != ItemKind::OpensSubmenu) continue;
+            if (item.scanCode != lastScanCode) continue;
             if (stateOf(m, j) != 1) continue;
             invertTitle(m);
             delay(100);
@@ -177,11 +170,11 @@ void drawPullDown(int menuIndex0, int x, int y) {
     const int count = countOf(menuIndex0);
     int width = 2;
     for (int j = 0; j < count; ++j) {
-        const ShortText<30>& item = itemOf(menuIndex0, j);
+        const MenuItem& item = itemOf(menuIndex0, j);
         const ItemKind kind = kindOf(item);
-        const bool hasHotkey = kind == ItemKind::Hotkey || kind == ItemKind::Submenu;
-        width = std::max(width, gfx::textWidth(joined(" ", hasHotkey ? labelOf(item) : item.view(),
-                                                      hasHotkey ? "     " : " ")));
+        const bool hasHotkey = kind == ItemKind::Command || kind == ItemKind::OpensSubmenu;
+        const std::string_view text = kind == ItemKind::Separator ? std::string_view("-") : item.text.view();
+        width = std::max(width, gfx::textWidth(joined(" ", text, hasHotkey ? "     " : " ")));
     }
     pullDownWidth = width;
     const int height = count * ROW_HEIGHT + 5;
@@ -195,7 +188,7 @@ void drawPullDown(int menuIndex0, int x, int y) {
     gfx::rectangle(x, y + 2, x + width, y + height - 3);
     gfx::setTextJustify(HJust::Left, VJust::Center);
     for (int j = 0; j < count; ++j) {
-        const ShortText<30>& item = itemOf(menuIndex0, j);
+        const MenuItem& item = itemOf(menuIndex0, j);
         const int state = stateOf(menuIndex0, j);
         const int cy = y + 11 + ROW_HEIGHT * j;
         gfx::setColor(state == 0 ? 7 : 0);
@@ -209,11 +202,11 @@ void drawPullDown(int menuIndex0, int x, int y) {
                 gfx::outTextXY(x + 1, cy, mark);
                 break;
             }
-            case ItemKind::Hotkey:
+            case ItemKind::Command:
                 gfx::outTextXY(x + 1, cy, joined(mark, labelOf(item)));
-                gfx::outTextXY(x + width - 26, cy, joined(" ^", item.view().substr(1, 1)));
+                gfx::outTextXY(x + width - 26, cy, joined(" ^", std::string_view(&item.hotkey, 1)));
                 break;
-            case ItemKind::Submenu:
+            case ItemKind::OpensSubmenu:
                 gfx::outTextXY(x + 1, cy, joined(mark, labelOf(item)));
                 gfx::outTextXY(x + width - 16, cy, ">");
                 break;
@@ -277,7 +270,7 @@ int trackMenuBar(int x, int y, int buttons, bool altDown) {
                 const int row = selectableRowAt(i, l, w, PULL_DOWN_TOP, MouseState.x, MouseState.y);
                 followHighlight(t, row);
                 highlightedRow = t.row;
-                if (MouseState.buttons == 0 && row != NO_ROW && kindOf(itemOf(i, row)) == ItemKind::Submenu &&
+                if (MouseState.buttons == 0 && row != NO_ROW && kindOf(itemOf(i, row)) == ItemKind::OpensSubmenu &&
                     MouseState.x > l + w / 2) {
                     const int sub = trackSubmenu(SUBMENU_INDEX, l + w - 5, PULL_DOWN_TOP + ROW_HEIGHT * row, l,
                                                  22 + ROW_HEIGHT * t.row, l + w, 36 + ROW_HEIGHT * t.row);

@@ -13,10 +13,19 @@ inline constexpr int MENU_ITEMS_MAX = 8;
 
 struct MenuChoice { std::uint8_t menu = 0; std::uint8_t item = 0; };
 
-// Item encoding: "@" + hotkey letter + scan-code byte + label; "|" the same for
-// the item that opens the submenu; "-" a separator; anything else: a plain item
-// whose label is characters 4 to 31.
-extern std::array<std::array<ShortText<30>, MENU_ITEMS_MAX>, MENU_COUNT> menuItems;
+enum class MenuItemKind : std::uint8_t {
+    Plain,          // no hotkey: shown from the fourth character of its text (the submenu's rows)
+    Command,        // a hotkey, shown as "^" + letter at the right
+    OpensSubmenu,   // a hotkey; opens the submenu when the pointer goes right, shown with ">"
+    Separator,
+};
+struct MenuItem {
+    MenuItemKind kind = MenuItemKind::Plain;
+    char hotkey = 0;              // the letter shown
+    std::uint8_t scanCode = 0;    // what Alt + that letter reports
+    ShortText<30> text;
+};
+extern std::array<std::array<MenuItem, MENU_ITEMS_MAX>, MENU_COUNT> menuItems;
 extern std::array<int, MENU_COUNT> menuItemCount;
 extern std::array<ShortText<12>, 4> menuTitles;
 // 0 disabled, 1 enabled, 2 enabled and marked; flat index (menu-1)*8 + (item-1).

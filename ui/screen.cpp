@@ -73,7 +73,6 @@ void reenterGraphics() {
     gfx::setGraphMode();
     applyPalette();
     drawMenuBar(3);
-    drawDesktop();
 }
 
 void closeGraphics() { gfx::closeGraph(); }

@@ -21,7 +21,9 @@ void releaseExpandedMemory();   // shut-down
 
 void initGraphics(int lastMenuIndex);  // opens the screen, clears it, draws the menu bar
 void applyPalette();                   // call after every return to graphics mode
-void reenterGraphics();                // after a text-mode interlude: mode, palette, menu bar, desktop
+// After a text-mode interlude: mode, palette and menu bar; the caller draws
+// the desktop.
+void reenterGraphics();
 void closeGraphics();
 
 void resetMouse();

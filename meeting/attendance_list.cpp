@@ -1,22 +1,14 @@
-#include "attendance/attendance_list.hpp"
+#include "meeting/attendance_list.hpp"
 
 #include <limits>
 
-#include "attendance/attendance_file.hpp"
-#include "attendance/attendance_screen.hpp"
-#include "attendance/quorum.hpp"
-#include "ui/menu.hpp"
 
-namespace attendance {
+namespace meeting {
 
 std::array<AttendanceRow, data::MAX_COOWNERS + 1> attendanceList;
 std::int16_t presentCount = 0;
 std::int16_t representedCount = 0;
 std::int32_t presentOrRepresentedVotes = 0;
-
-namespace {
-constexpr int AGENDA_MENU = 3, AGENDA_ITEM = 3;
-}
 
 std::int32_t clampToInt32(std::int64_t value) {
     if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
@@ -90,18 +82,4 @@ void setProxyCount(int row, int count) {
     if (r.proxyCount == 0) r.carriedVotes = 0;
 }
 
-void runAttendance() {
-    countAttendance();
-    if (presentCount + representedCount == 0 && askReloadList()) {
-        if (loadAttendanceFile() == LoadResult::Refused) clearAttendance();
-    }
-    runAttendanceScreen();
-    countAttendance();
-    if (presentCount + representedCount >= 1) {
-        showQuorum();
-        saveAttendanceFile();
-        ui::setMenuItemState(AGENDA_MENU, AGENDA_ITEM, 1);
-    }
-}
-
-}  // namespace attendance
+}  // namespace meeting

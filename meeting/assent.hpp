@@ -6,7 +6,7 @@
 
 #include "data/store.hpp"
 
-namespace voting {
+namespace meeting {
 extern std::array<std::uint8_t, data::MAX_COOWNERS + 1> assentFlag;   // by co-owner number
 void setAllAssentFlags();
-}  // namespace voting
+}  // namespace meeting

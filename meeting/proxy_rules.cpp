@@ -1,14 +1,14 @@
-#include "attendance/proxy_rules.hpp"
+#include "meeting/proxy_rules.hpp"
 
-namespace attendance {
+namespace meeting {
 
-int proxyVoteSharePercent(printing::RuleSet rules) {
-    return rules == printing::RuleSet::Current ? PROXY_VOTE_SHARE_PERCENT_CURRENT : PROXY_VOTE_SHARE_PERCENT;
+int proxyVoteSharePercent(data::RuleSet rules) {
+    return rules == data::RuleSet::CurrentLaw ? PROXY_VOTE_SHARE_PERCENT_CURRENT : PROXY_VOTE_SHARE_PERCENT;
 }
 
-bool mandatesWithinLimit(printing::RuleSet rules, int mandates, std::int64_t votes, std::int64_t syndicateVotes) {
+bool mandatesWithinLimit(data::RuleSet rules, int mandates, std::int64_t votes, std::int64_t syndicateVotes) {
     if (mandates <= MAX_PROXIES_FREE) return true;
-    if (rules == printing::RuleSet::Current)
+    if (rules == data::RuleSet::CurrentLaw)
         return votes * PROXY_VOTE_SHARE_PERCENT_CURRENT <= syndicateVotes;   // "n'excède pas" 10 %
     return votes * (100 / PROXY_VOTE_SHARE_PERCENT) < syndicateVotes;           // strictly below 5 %
 }
@@ -17,11 +17,11 @@ std::int64_t holderVotes(const AttendanceRow& row, std::int32_t ownVotes) {
     return row.carriedVotes != 0 ? row.carriedVotes : ownVotes;
 }
 
-bool isDrawCandidate(printing::RuleSet rules, const AttendanceRow& row, std::int32_t ownVotes,
+bool isDrawCandidate(data::RuleSet rules, const AttendanceRow& row, std::int32_t ownVotes,
                      std::int32_t absentVotes, std::int32_t syndicateVotes) {
     if (row.attendanceState != AttendanceState::Present) return false;
     if (row.proxyCount >= MAX_PROXY_COUNT) return false;
-    if (rules == printing::RuleSet::Current)
+    if (rules == data::RuleSet::CurrentLaw)
         return mandatesWithinLimit(rules, row.proxyCount + 1, holderVotes(row, ownVotes) + absentVotes,
                                    syndicateVotes);
     if (row.proxyCount < MAX_PROXIES_FREE) return true;
@@ -37,4 +37,4 @@ std::int64_t sharePercent(std::int64_t votes, std::int64_t syndicateVotes) {
     return q;
 }
 
-}  // namespace attendance
+}  // namespace meeting

@@ -1,10 +1,10 @@
-// Menu handlers of the printed documents and the export that are not
-// written yet.  The file goes away when those screens arrive.
-#include "shell/handlers.hpp"
+// The printed documents are not written yet: their menu items tell so.
+#include "printing/printing.hpp"
 #include "ui/boxes.hpp"
 
 namespace printing {
 void exportMailMerge() { ui::showNotYetAvailable(); }
+void runPrinterSetup() { ui::showNotYetAvailable(); }
 void printAttendanceSheet() { ui::showNotYetAvailable(); }
 void printMinutes() { ui::showNotYetAvailable(); }
 void printVoteDetails() { ui::showNotYetAvailable(); }

@@ -1,6 +1,5 @@
-// Menu handlers of the meeting texts that are not written yet.  The file
-// goes away when those screens arrive.
-#include "shell/handlers.hpp"
+// The meeting texts are not written yet: their menu items tell so.
+#include "texts/texts.hpp"
 #include "ui/boxes.hpp"
 
 namespace texts {

@@ -1,7 +1,7 @@
-#include "voting/assent.hpp"
+#include "meeting/assent.hpp"
 
-namespace voting {
+namespace meeting {
 std::array<std::uint8_t, data::MAX_COOWNERS + 1> assentFlag{};
 
 void setAllAssentFlags() { assentFlag.fill(1); }
-}  // namespace voting
+}  // namespace meeting

@@ -9,10 +9,10 @@
 //             one test for the verification and the draw.
 #include <cstdint>
 
-#include "attendance/attendance_list.hpp"
-#include "printing/printer_settings.hpp"
+#include "meeting/attendance_list.hpp"
+#include "data/settings.hpp"
 
-namespace attendance {
+namespace meeting {
 
 inline constexpr int MAX_PROXIES_FREE = 3;
 inline constexpr int PROXY_VOTE_SHARE_PERCENT = 5;
@@ -20,11 +20,11 @@ inline constexpr int PROXY_VOTE_SHARE_PERCENT_CURRENT = 10;
 inline constexpr int MAX_PROXY_COUNT = 255;   // what a row can hold
 
 // The share the law reminder quotes.
-int proxyVoteSharePercent(printing::RuleSet rules);
+int proxyVoteSharePercent(data::RuleSet rules);
 
 // Whether a holder of `mandates` mandates who disposes of `votes` (for a
 // co-owner holder his own included) stays within the limit.
-bool mandatesWithinLimit(printing::RuleSet rules, int mandates, std::int64_t votes, std::int64_t syndicateVotes);
+bool mandatesWithinLimit(data::RuleSet rules, int mandates, std::int64_t votes, std::int64_t syndicateVotes);
 
 // The votes a present holder disposes of before a new proxy: what he carries,
 // or his own votes while he carries nothing.
@@ -32,11 +32,11 @@ std::int64_t holderVotes(const AttendanceRow& row, std::int32_t ownVotes);
 
 // Whether a row may receive the blank proxy of an absent co-owner of
 // `absentVotes` votes.  A row already at 255 proxies never may.
-bool isDrawCandidate(printing::RuleSet rules, const AttendanceRow& row, std::int32_t ownVotes,
+bool isDrawCandidate(data::RuleSet rules, const AttendanceRow& row, std::int32_t ownVotes,
                      std::int32_t absentVotes, std::int32_t syndicateVotes);
 
 // 100 × votes / syndicate votes, rounded to the nearest (halves upwards);
 // 0 when the syndicate has no votes.
 std::int64_t sharePercent(std::int64_t votes, std::int64_t syndicateVotes);
 
-}  // namespace attendance
+}  // namespace meeting

@@ -8,7 +8,7 @@
 
 #include "data/store.hpp"
 
-namespace attendance {
+namespace meeting {
 
 enum class AttendanceState : std::uint8_t { Absent = 0, Present = 1, Represented = 2 };
 
@@ -46,7 +46,4 @@ void setProxyCount(int row, int count);
 // A 64-bit intermediate brought back into the 32 bits the figures are kept in.
 std::int32_t clampToInt32(std::int64_t value);
 
-// Menu handler of "Liste des présents".
-void runAttendance();
-
-}  // namespace attendance
+}  // namespace meeting

@@ -1,0 +1,5 @@
+#pragma once
+// Menu handler of "Liste des présents".
+namespace attendance {
+void runAttendance();
+}

@@ -1,0 +1,158 @@
+// The load and save screens of the co-ownership file.
+#include "files/coownership_file.hpp"
+
+#include <string>
+
+#include "data/fic_file.hpp"
+#include "data/settings.hpp"
+#include "data/store.hpp"
+#include "meeting/attendance_list.hpp"
+#include "platform/cp437.hpp"
+#include "platform/dos_files.hpp"
+#include "ui/boxes.hpp"
+#include "ui/desktop.hpp"
+#include "ui/dialog.hpp"
+#include "ui/file_boxes.hpp"
+#include "ui/file_selector.hpp"
+#include "ui/screen.hpp"
+#include "ui/widgets.hpp"
+
+namespace files {
+
+namespace {
+
+using data::ReadOutcome;
+using data::store;
+
+bool lastLoadOk = false;
+
+std::string programPath(std::string_view ext) { return ui::programFilePath(ext); }
+
+// The same file whatever the spelling: fill blanks, case, "." and "..".
+std::string fileKey(const std::string& path) { return dosfs::hostPath(dosfs::expandPath(path)); }
+
+void showFileTooLarge(ReadOutcome outcome) {
+    std::string_view limit = "1500 lots";
+    if (outcome == ReadOutcome::TooManyCoowners) limit = "700 copropriétaires"_cp;
+    else if (outcome == ReadOutcome::TooManyAddresses) limit = "700 adresses";
+    else if (outcome == ReadOutcome::TooManyCorrespondents) limit = "700 correspondants";
+    ui::showNotice(222, 140, "Attention !", {{"Fichier trop grand !", 220}, {"Limite atteinte :", 240}, {limit, 260}},
+                   "VU", 50, 297);
+}
+
+// Saving over a file that is not the one in memory: "Non" is the default, and Esc answers it too.
+bool askReplaceExistingFile(std::string_view fileName) {
+    enum { NO = 0, YES = 1 };
+    const std::string first = std::string("Le fichier ") + std::string(fileName);
+    const ui::DialogText lines[] = {{first, 220}, {"existe déja sur le disque."_cp, 240}, {"Faut il le remplacer ?", 260}};
+    constexpr ui::DialogButton BUTTONS[] = {{"Non", 255, 296, 50, NO}, {"Oui", 380, 296, 50, YES}};
+    return ui::runDialog({.width = 238, .height = 152, .title = "Attention !", .texts = lines, .buttons = BUTTONS,
+                          .defaultAnswer = NO, .escapeAnswer = NO}) == YES;
+}
+
+void finishFileDialog() {
+    ui::checkIoResult();
+    drawDesktop();
+}
+
+void noteFileWritten(const std::string& ficPath, const std::string& fileName) {
+    const ui::FileSizeAndTime st = ui::readFileSizeAndTime(ficPath);
+    store.currentFileSize = st.size;
+    store.currentFileTime = st.dosTime;
+    store.currentFileDisplayPath = dosfs::expandPath(ficPath);
+    store.currentFileFullName = fileName;
+    store.currentFileHostPath = fileKey(ficPath);
+}
+
+}  // namespace
+
+bool lastLoadSucceeded() { return lastLoadOk; }
+
+void loadCoownershipFile() {
+    lastLoadOk = false;
+    ui::openDialog(592, 380, "Chargez le fichier *.fic", 0);
+    const ShortText<79> previousDirectory = ui::workDirectory;
+    const ShortText<9> previousName = ui::currentFileName;
+    bool found = false;
+    for (;;) {
+        ui::runFileSelector("*.FIC", "");
+        if (!ui::fileChosen) break;
+        if (ui::fileExists(programPath(".FIC"))) {
+            found = true;
+            break;
+        }
+    }
+    if (!found || ui::currentFileName.empty()) {
+        ui::workDirectory = previousDirectory;
+        ui::currentFileName = previousName;
+        ui::fileChosen = false;
+        finishFileDialog();
+        return;
+    }
+
+    meeting::clearAttendance();
+    std::string fileName = ui::currentFileName.str() + ".FIC";
+    ui::showReadingNote(fileName);
+    const std::string base = programPath("");
+    const std::string ficPath = base + ".FIC";
+    ReadOutcome outcome = data::readFic(ficPath, base + ".TMP");
+    if (outcome == ReadOutcome::Ok) {
+        noteFileWritten(ficPath, fileName);
+        store.currentBasePath = base;
+        data::readPrinterSettings(base + ".DFT");
+        ui::checkIoResult();
+        lastLoadOk = true;
+    } else if (outcome != ReadOutcome::IoError) {
+        showFileTooLarge(outcome);
+    }
+    finishFileDialog();
+}
+
+void saveCoownershipFile() {
+    ui::openDialog(592, 380, "Sauvegarde du fichier *.fic", 0);
+    const ShortText<79> previousDirectory = ui::workDirectory;
+    const ShortText<9> previousName = ui::currentFileName;
+    auto keepPreviousName = [&] {
+        ui::workDirectory = previousDirectory;
+        ui::currentFileName = previousName;
+    };
+    ui::runFileSelector("*.fic", ui::currentFileName.str() + ".FIC");
+    if (!ui::fileChosen || ui::currentFileName.empty()) {
+        keepPreviousName();
+        finishFileDialog();
+        return;
+    }
+
+    const std::string base = programPath("");
+    const std::string ficPath = base + ".FIC";
+    const std::string fileName = ui::currentFileName.str() + ".FIC";
+    if (ui::fileExists(ficPath) && fileKey(ficPath) != store.currentFileHostPath && !askReplaceExistingFile(fileName)) {
+        keepPreviousName();
+        finishFileDialog();
+        return;
+    }
+
+    ui::showWritingNote(fileName);
+    if (!data::writeFic(ficPath, base + ".BAK")) {
+        keepPreviousName();   // the store is still the file it was
+        finishFileDialog();
+        return;
+    }
+    ui::checkIoResult();   // a backup that could not be kept is told now; the file is saved
+    noteFileWritten(ficPath, fileName);
+    data::writePrinterSettings(base + ".DFT");
+    ui::checkIoResult();
+    finishFileDialog();
+}
+
+void drawDesktop() {
+    ui::drawDesktop({store.coownershipName.view(), store.coownershipAddress.view(), store.coownershipPostalCode.view(),
+                     store.coownershipCity.view()});
+}
+
+void reenterGraphics() {
+    ui::reenterGraphics();
+    drawDesktop();
+}
+
+}  // namespace files

@@ -1,0 +1,5 @@
+#pragma once
+// Menu handler of "Délibération".
+namespace voting {
+void runDeliberation();
+}
