@@ -1,12 +1,26 @@
 #pragma once
-// Numbers as the screens, the files and the printer write them.
+// Numbers and capitals as the screens, the files and the printer write and
+// read them.  One of each rule, shared by every layer.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace numtext {
 
 // Decimal, right-aligned in width places (longer numbers are not cut), as
 // Str(value:width) writes it.
 std::string rightAligned(std::int64_t value, int width);
+std::string decimal(std::int64_t value);
+
+// A text made only of the digits 0-9 (at least one, at most nine, so the
+// value always fits 32 bits); anything else is no number.
+std::optional<std::int32_t> parseDigits(std::string_view text);
+
+// What an input field makes of a text: a..z in capitals, leading blanks
+// removed (a text of blanks only stays as it is).
+std::string upperCase(std::string_view text);
+std::string stripLeadingBlanks(std::string_view text);
+std::string fieldForm(std::string_view text);   // both
 
 }  // namespace numtext
