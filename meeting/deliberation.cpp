@@ -1,0 +1,5 @@
+#include "meeting/deliberation.hpp"
+
+namespace meeting {
+DeliberationVoteState deliberationVoteState = DeliberationVoteState::NoVote;
+}
