@@ -11,7 +11,9 @@
 #include "platform/graphics.hpp"
 #include "platform/headless.hpp"
 #include "platform/printer_port.hpp"
+#include "platform/start_folder.hpp"
 #include "shell/main_loop.hpp"
+#include "shell/version.hpp"
 
 #ifdef TALMEDOR_WITH_SDL
 #include "app/sdl_backend.hpp"
@@ -25,14 +27,29 @@ constexpr int EXIT_NO_DISPLAY = 1;
 struct Options {
     bool headless = false;
     bool ems = true;
-    std::string script, screens = ".", textLog;
+    bool help = false, version = false, documents = false;
+    std::string script, screens = ".", textLog, dir;
 };
 
-void usage() {
-    std::fputs("usage: talmedor [--no-ems]\n"
-               "       talmedor --headless [--script FILE] [--screens DIR] [--text-log FILE] [--no-ems]\n",
-               stderr);
-}
+constexpr const char* USAGE =
+    "usage: talmedor [--dir DIR | --documents] [--no-ems]\n"
+    "       talmedor --headless [--script FILE] [--screens DIR] [--text-log FILE] [--no-ems]\n"
+    "       talmedor --help | --version\n"
+    "\n"
+    "Prepares and runs the general meeting of a co-ownership: the lot file, attendance\n"
+    "and proxies, the votes, the minutes and the printed documents.\n"
+    "\n"
+    "  --dir DIR        work in DIR (files are read and written there)\n"
+    "  --documents      work in the user's documents folder\n"
+    "  --no-ems         run without the expanded-memory stand-in\n"
+    "  --headless       run without a window, playing the actions of --script FILE\n"
+    "  --screens DIR    where the script's shots are written (default: .)\n"
+    "  --text-log FILE  write every text drawn, one per line\n"
+    "\n"
+    "F11 or Alt+Enter toggles full screen.  Printed documents go to TALMEDOR_PRINTER\n"
+    "(a file, a device or |command), by default appended to LPT1.PRN.\n";
+
+void usage(std::FILE* to) { std::fputs(USAGE, to); }
 
 // False when the command line is not understood.
 bool parseOptions(int argc, char** argv, Options& o) {
@@ -53,6 +70,10 @@ bool parseOptions(int argc, char** argv, Options& o) {
         };
         if (a == "--headless") o.headless = true;
         else if (a == "--no-ems") o.ems = false;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--documents") o.documents = true;
+        else if (takeValue("--dir")) o.dir = value;
         else if (takeValue("--script")) o.script = value;
         else if (takeValue("--screens")) o.screens = value;
         else if (takeValue("--text-log")) o.textLog = value;
@@ -98,8 +119,24 @@ bool startScript(const Options& o) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        usage();
+        usage(stderr);
         return EXIT_USAGE;
+    }
+    if (options.help) {
+        usage(stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("talmedor %s\n", std::string(shell::VERSION_TEXT).c_str());
+        return 0;
+    }
+    if (options.documents || !options.dir.empty()) {
+        const std::string dir = options.dir.empty() ? startfolder::documentsFolder() : options.dir;
+        std::string error;
+        if (!startfolder::enter(dir, error)) {
+            std::fprintf(stderr, "talmedor: cannot work in %s (%s)\n", dir.c_str(), error.c_str());
+            return EXIT_USAGE;
+        }
     }
     if (options.headless) {
         if (!startScript(options)) return headless::EXIT_BAD_SCRIPT;
