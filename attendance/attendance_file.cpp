@@ -5,15 +5,17 @@
 #include <charconv>
 #include <limits>
 
-#include "attendance/attendance_boxes.hpp"
 #include "files/coownership_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "data/fic_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
-#include "ui/desktop.hpp"
+#include "platform/number_text.hpp"
+#include "ui/boxes.hpp"
+#include "ui/dialog.hpp"
 #include "ui/file_boxes.hpp"
 #include "ui/file_selector.hpp"
+#include "ui/slots.hpp"
 #include "ui/widgets.hpp"
 
 namespace attendance {
@@ -51,10 +53,13 @@ std::string displayName(std::string_view ext) { return ui::currentFileName.str()
 
 bool nameChosen() { return ui::currentFileName.view().find_first_not_of(' ') != std::string_view::npos; }
 
+constexpr int BOX_SLOT = ui::slots::ATTENDANCE_BOXES.first;
+enum Answer : int { NO = 0, YES = 1 };
+
 void refuseFile() {
-    showBox(250, 145, "Attention !",
-            {{"Ce fichier *.lis n'est pas en", 220}, {"concordance avec le fichier", 240}, {"*.fic !", 260}},
-            "Retour", 70, 295);
+    ui::showNotice(250, 145, "Attention !",
+                   {{"Ce fichier *.lis n'est pas en", 220}, {"concordance avec le fichier", 240}, {"*.fic !", 260}},
+                   "Retour", 70, 295, BOX_SLOT);
 }
 
 void reportPendingError() {
@@ -70,9 +75,9 @@ bool writeAttendanceList(const std::string& path, const std::string& backupPath)
         for (int p = 1; p <= data::store.coownerCount && p <= data::MAX_COOWNERS; ++p) {
             const meeting::AttendanceRow& row = meeting::attendanceList[static_cast<std::size_t>(p)];
             file.writeLine(meeting::rowName(p));
-            file.writeLine(decimal(meeting::rowVotes(p)));
-            file.writeLine(decimal(static_cast<int>(row.attendanceState)));
-            file.writeLine(decimal(row.proxyCount));
+            file.writeLine(numtext::decimal(meeting::rowVotes(p)));
+            file.writeLine(numtext::decimal(static_cast<int>(row.attendanceState)));
+            file.writeLine(numtext::decimal(row.proxyCount));
         }
     });
 }
@@ -113,22 +118,23 @@ ListReadOutcome readAttendanceList(const std::string& path) {
 }
 
 bool askReloadList() {
-    return runBox(226, 130, "Attention !",
-                  {{"Voulez vous récupérer un"_cp, 230}, {"fichier *.LIS éxistant ?"_cp, 250}},
-                  {{"Non", 260, 50}, {"Oui", 379, 50}}, 285, 1, false) == 1;
+    constexpr ui::DialogText LINES[] = {{"Voulez vous récupérer un"_cp, 230}, {"fichier *.LIS éxistant ?"_cp, 250}};
+    constexpr ui::DialogButton BUTTONS[] = {{"Non", 260, 285, 50, NO}, {"Oui", 379, 285, 50, YES}};
+    return ui::runDialog({.width = 226, .height = 130, .title = "Attention !", .texts = LINES, .buttons = BUTTONS,
+                          .defaultAnswer = YES, .firstSlot = BOX_SLOT}) == YES;
 }
 
 void saveAttendanceFile() {
-    const int answer = runBox(219, 140, "Attention",
-                              {{"Voulez vous sauvegarder", 220},
-                               {"cette configuration de", 240},
-                               {"la liste des présents ?"_cp, 260}},
-                              {{"Non", 261, 50}, {"Oui", 382, 50}}, 294, 1, false);
-    if (answer != 1) {
+    constexpr ui::DialogText LINES[] = {
+        {"Voulez vous sauvegarder", 220}, {"cette configuration de", 240}, {"la liste des présents ?"_cp, 260}};
+    constexpr ui::DialogButton BUTTONS[] = {{"Non", 261, 294, 50, NO}, {"Oui", 382, 294, 50, YES}};
+    const int answer = ui::runDialog({.width = 219, .height = 140, .title = "Attention", .texts = LINES,
+                                      .buttons = BUTTONS, .defaultAnswer = YES, .firstSlot = BOX_SLOT});
+    if (answer != YES) {
         files::drawDesktop();
         return;
     }
-    ui::openDialog(592, 380, "Sauvegarde du fichier *.lis", 0);
+    ui::openDialog(592, 380, "Sauvegarde du fichier *.lis", ui::Beneath::Redrawn);
     ui::runFileSelector("*.LIS", displayName(ATTENDANCE_EXT));
     if (ui::fileChosen && nameChosen()) {
         const std::string path = ui::programFilePath(ATTENDANCE_EXT);
@@ -141,7 +147,7 @@ void saveAttendanceFile() {
 }
 
 LoadResult loadAttendanceFile() {
-    ui::openDialog(592, 380, "Chargez le fichier *.lis", 0);
+    ui::openDialog(592, 380, "Chargez le fichier *.lis", ui::Beneath::Redrawn);
     for (;;) {
         ui::runFileSelector("*.LIS", "");
         if (!ui::fileChosen) {

@@ -12,9 +12,10 @@
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "platform/short_text.hpp"
-#include "ui/desktop.hpp"
+#include "ui/colours.hpp"
 #include "ui/fields.hpp"
 #include "ui/screen.hpp"
+#include "ui/slots.hpp"
 #include "ui/widgets.hpp"
 
 namespace maintenance {
@@ -26,20 +27,22 @@ namespace {
 using data::store;
 
 enum Slot : int {
-    SLOT_END = 0,
-    SLOT_SAME_ADDRESS = 1,
-    SLOT_OTHER_ADDRESS = 2,
-    SLOT_SKIP_YES = 3,
-    SLOT_SKIP_NO = 4,
-    SLOT_BUILDING = 5,
-    SLOT_LINE = 6,
-    SLOT_POSTAL = 7,
-    SLOT_CITY = 8,
-    SLOT_CORRESPONDENT = 9,
-    SLOT_PREVIOUS = 10,
-    SLOT_NEXT = 11,
-    SLOT_LETTER_A = 12,   // ..37 for Z
+    SLOT_END = ui::slots::ADDRESS_ENTRY.first,
+    SLOT_SAME_ADDRESS,
+    SLOT_OTHER_ADDRESS,
+    SLOT_SKIP_YES,
+    SLOT_SKIP_NO,
+    SLOT_BUILDING,
+    SLOT_LINE,
+    SLOT_POSTAL,
+    SLOT_CITY,
+    SLOT_CORRESPONDENT,
+    SLOT_PREVIOUS,
+    SLOT_NEXT,
+    SLOT_LETTER_A,   // ..SLOT_LETTER_A + 25 for Z
 };
+static_assert(SLOT_LETTER_A + 25 == ui::slots::ADDRESS_ENTRY.last);
+constexpr int OPTION_OFF = 1, OPTION_ON = 2;
 
 bool sameAsCoownership = false;
 bool skipAddressedMode = false;
@@ -85,20 +88,20 @@ void loadShownTexts() {
 }
 
 void drawSkipBoxes() {
-    gfx::setFillStyle(gfx::FillPattern::Solid, 8);
-    ui::drawOptionBox(370, 344, "", SLOT_SKIP_YES, skipAddressedMode ? 2 : 1);
-    ui::drawOptionBox(370, 367, "", SLOT_SKIP_NO, skipAddressedMode ? 1 : 2);
+    gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
+    ui::drawOptionBox(370, 344, "", SLOT_SKIP_YES, skipAddressedMode ? OPTION_ON : OPTION_OFF);
+    ui::drawOptionBox(370, 367, "", SLOT_SKIP_NO, skipAddressedMode ? OPTION_OFF : OPTION_ON);
 }
 
 void drawAddressScreen() {
     using ui::ButtonStyle;
-    ui::openDialog(580, 320, "Saisie des adresses", 0);
+    ui::openDialog(580, 320, "Saisie des adresses", ui::Beneath::Redrawn);
     ui::drawButton(495, 370, 112, "Fin de saisie", SLOT_END, ButtonStyle::Raised);
-    ui::drawRadioButton(148, 178, "Identique à celle de la copropriété"_cp, SLOT_SAME_ADDRESS, 1);
-    ui::drawRadioButton(148, 201, "Autre", SLOT_OTHER_ADDRESS, 2);
-    gfx::setFillStyle(gfx::FillPattern::Solid, 8);
-    ui::drawOptionBox(370, 344, "Oui", SLOT_SKIP_YES, 1);
-    ui::drawOptionBox(370, 367, "Non", SLOT_SKIP_NO, 2);
+    ui::drawRadioButton(148, 178, "Identique à celle de la copropriété"_cp, SLOT_SAME_ADDRESS, OPTION_OFF);
+    ui::drawRadioButton(148, 201, "Autre", SLOT_OTHER_ADDRESS, OPTION_ON);
+    gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
+    ui::drawOptionBox(370, 344, "Oui", SLOT_SKIP_YES, OPTION_OFF);
+    ui::drawOptionBox(370, 367, "Non", SLOT_SKIP_NO, OPTION_ON);
     ui::drawField(SLOT_BUILDING, 509, 175, 40, "", "");
     ui::drawField(SLOT_LINE, 82, 227, 468, "", "");
     ui::drawField(SLOT_POSTAL, 172, 258, 49, "", "");
@@ -108,7 +111,7 @@ void drawAddressScreen() {
     ui::registerZone(531, 313, 545, 327, SLOT_NEXT, 0);
     ui::PointerHidden hidden;
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
-    gfx::setColor(11);
+    gfx::setColor(ui::colour::TEXT);
     for (int i = 0; i < 26; ++i) {
         ui::registerZone(111 + 16 * i, 314, 122 + 16 * i, 326, SLOT_LETTER_A + i, 0);
         char letter[1] = {static_cast<char>('A' + i)};
@@ -121,9 +124,9 @@ void drawAddressScreen() {
     gfx::outTextXY(228, 264, "Ville");
     gfx::outTextXY(480, 181, "Bat");
     gfx::outTextXY(80, 288, "Nom  du  correspondant");
-    gfx::setColor(0);
+    gfx::setColor(ui::colour::BLACK);
     ui::drawEtchedFrame(60, 134, 580, 395);
-    gfx::setColor(11);
+    gfx::setColor(ui::colour::TEXT);
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
     gfx::outTextXY(90, 317, "\x11");
     gfx::outTextXY(533, 317, "\x10");
@@ -145,10 +148,6 @@ void advanceToNextUnaddressed() {
     drawSkipBoxes();
     showAddressEntryCoowner();
 }
-
-enum class EditEnd { Enter, Click };
-
-EditEnd endOfEdit() { return ui::lastExitKey == 13 ? EditEnd::Enter : EditEnd::Click; }
 
 EditEnd editBuilding() {
     data::Coowner& c = shownCoowner();
@@ -281,7 +280,7 @@ void showAddressEntryCoowner() {
     const data::Coowner& c = shownCoowner();
     {
         ui::PointerHidden hidden;
-        gfx::setFillStyle(gfx::FillPattern::Solid, 8);
+        gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
         gfx::bar(502, 196, 549, 210);
         gfx::bar(84, 228, 549, 242);
         gfx::bar(174, 259, 220, 273);
@@ -289,7 +288,7 @@ void showAddressEntryCoowner() {
         gfx::bar(270, 150, 574, 166);
         gfx::bar(273, 283, 549, 297);
         gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
-        gfx::setColor(10);
+        gfx::setColor(ui::colour::VALUE);
         gfx::outTextXY(270, 150, c.name.view());
         if (!shownCorrespondent.empty()) gfx::outTextXY(278, 288, shownCorrespondent.view());
         gfx::bar(516, 177, 541, 188);
@@ -302,9 +301,9 @@ void showAddressEntryCoowner() {
             gfx::outTextXY(516, 181, shownBuilding.view());
         }
     }
-    ui::drawRadioButton(148, 178, "", SLOT_SAME_ADDRESS, sameAsCoownership ? 2 : 1);
-    ui::drawRadioButton(148, 201, "", SLOT_OTHER_ADDRESS, sameAsCoownership ? 1 : 2);
-    gfx::setFillStyle(gfx::FillPattern::Solid, 8);
+    ui::drawRadioButton(148, 178, "", SLOT_SAME_ADDRESS, sameAsCoownership ? OPTION_ON : OPTION_OFF);
+    ui::drawRadioButton(148, 201, "", SLOT_OTHER_ADDRESS, sameAsCoownership ? OPTION_OFF : OPTION_ON);
+    gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
 }
 
 bool linkAddress(std::string_view line, std::string_view city, std::int32_t postalCode) {

@@ -23,7 +23,7 @@ void drawDesktop(const CoownershipPanel& panel) {
 
 void drawCoownershipPanel(const CoownershipPanel& panel) {
     PointerHidden hidden;
-    drawShadowPanel(360, 360, 620, 470, 0);
+    drawShadowPanel(360, 360, 620, 470, ui::Beneath::Redrawn);
     for (int y : {383, 386}) {
         gfx::setColor(0);
         gfx::line(370, y, 610, y);

@@ -271,7 +271,7 @@ std::string programFilePath(std::string_view ext) {
 }
 
 std::optional<std::string> runFileSelector(std::string_view mask, std::string_view initialName) {
-    openDialog(260, 310, "Selecteur de fichier", 1);
+    openDialog(260, 310, "Selecteur de fichier", ui::Beneath::Saved);
     drawEtchedFrame(210, 170, 320, 390);
     defaultPending = 0xFF;
     drawButton(384, 340, 110, "OK", OK_SLOT, ButtonStyle::Raised);
