@@ -32,7 +32,6 @@ using numtext::rightAligned;
 constexpr int FIRST_BOX_SLOT = ui::slots::QUORUM_BOXES.first;   // ten check boxes
 constexpr int YES_BOX_X = 373, NO_BOX_X = 427;
 constexpr int RULE_LINE_X = 150, RULE_LINE_Y = 386;   // left of "Suite", on its label's line
-constexpr int REACHABLE_ON = 2, REACHABLE_OFF = 1;
 constexpr int SUITE = 0;
 constexpr ui::DialogButton SUITE_BUTTON[] = {{"Suite", 320, 390, 65, SUITE}};
 
@@ -95,8 +94,8 @@ void showQuorum() {
     for (std::size_t i = 0; i < MAJORITY_ROWS.size(); ++i) {
         const bool reachable = majorityReachable(MAJORITIES[i], q);
         const int slot = FIRST_BOX_SLOT + 2 * static_cast<int>(i);
-        ui::drawOptionBox(YES_BOX_X, MAJORITY_ROWS[i].boxY, "", slot, reachable ? REACHABLE_ON : REACHABLE_OFF);
-        ui::drawOptionBox(NO_BOX_X, MAJORITY_ROWS[i].boxY, "", slot + 1, reachable ? REACHABLE_OFF : REACHABLE_ON);
+        ui::drawOptionBox(YES_BOX_X, MAJORITY_ROWS[i].boxY, "", slot, reachable ? ui::CHOICE_ON : ui::CHOICE_OFF);
+        ui::drawOptionBox(NO_BOX_X, MAJORITY_ROWS[i].boxY, "", slot + 1, reachable ? ui::CHOICE_OFF : ui::CHOICE_ON);
     }
     ui::waitDialog(screen);
     files::drawDesktop();

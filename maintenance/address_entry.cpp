@@ -42,7 +42,6 @@ enum Slot : int {
     SLOT_LETTER_A,   // ..SLOT_LETTER_A + 25 for Z
 };
 static_assert(SLOT_LETTER_A + 25 == ui::slots::ADDRESS_ENTRY.last);
-constexpr int OPTION_OFF = 1, OPTION_ON = 2;
 
 bool sameAsCoownership = false;
 bool skipAddressedMode = false;
@@ -89,19 +88,19 @@ void loadShownTexts() {
 
 void drawSkipBoxes() {
     gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
-    ui::drawOptionBox(370, 344, "", SLOT_SKIP_YES, skipAddressedMode ? OPTION_ON : OPTION_OFF);
-    ui::drawOptionBox(370, 367, "", SLOT_SKIP_NO, skipAddressedMode ? OPTION_OFF : OPTION_ON);
+    ui::drawOptionBox(370, 344, "", SLOT_SKIP_YES, skipAddressedMode ? ui::CHOICE_ON : ui::CHOICE_OFF);
+    ui::drawOptionBox(370, 367, "", SLOT_SKIP_NO, skipAddressedMode ? ui::CHOICE_OFF : ui::CHOICE_ON);
 }
 
 void drawAddressScreen() {
     using ui::ButtonStyle;
     ui::openDialog(580, 320, "Saisie des adresses", ui::Beneath::Redrawn);
     ui::drawButton(495, 370, 112, "Fin de saisie", SLOT_END, ButtonStyle::Raised);
-    ui::drawRadioButton(148, 178, "Identique à celle de la copropriété"_cp, SLOT_SAME_ADDRESS, OPTION_OFF);
-    ui::drawRadioButton(148, 201, "Autre", SLOT_OTHER_ADDRESS, OPTION_ON);
+    ui::drawRadioButton(148, 178, "Identique à celle de la copropriété"_cp, SLOT_SAME_ADDRESS, ui::CHOICE_OFF);
+    ui::drawRadioButton(148, 201, "Autre", SLOT_OTHER_ADDRESS, ui::CHOICE_ON);
     gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
-    ui::drawOptionBox(370, 344, "Oui", SLOT_SKIP_YES, OPTION_OFF);
-    ui::drawOptionBox(370, 367, "Non", SLOT_SKIP_NO, OPTION_ON);
+    ui::drawOptionBox(370, 344, "Oui", SLOT_SKIP_YES, ui::CHOICE_OFF);
+    ui::drawOptionBox(370, 367, "Non", SLOT_SKIP_NO, ui::CHOICE_ON);
     ui::drawField(SLOT_BUILDING, 509, 175, 40, "", "");
     ui::drawField(SLOT_LINE, 82, 227, 468, "", "");
     ui::drawField(SLOT_POSTAL, 172, 258, 49, "", "");
@@ -301,8 +300,8 @@ void showAddressEntryCoowner() {
             gfx::outTextXY(516, 181, shownBuilding.view());
         }
     }
-    ui::drawRadioButton(148, 178, "", SLOT_SAME_ADDRESS, sameAsCoownership ? OPTION_ON : OPTION_OFF);
-    ui::drawRadioButton(148, 201, "", SLOT_OTHER_ADDRESS, sameAsCoownership ? OPTION_OFF : OPTION_ON);
+    ui::drawRadioButton(148, 178, "", SLOT_SAME_ADDRESS, sameAsCoownership ? ui::CHOICE_ON : ui::CHOICE_OFF);
+    ui::drawRadioButton(148, 201, "", SLOT_OTHER_ADDRESS, sameAsCoownership ? ui::CHOICE_OFF : ui::CHOICE_ON);
     gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/number_text.hpp"
 #include "shell/handlers.hpp"
 #include "shell/version.hpp"
+#include "ui/colours.hpp"
 #include "ui/dialog.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int RETURN = 0;
 constexpr int EDITOR_LINES = 420;
-constexpr int LIMIT_COLOUR = 12;
+constexpr int LIMIT_COLOUR = ui::colour::EMPHASIS;
 
 std::string versionLine() { return "TALMEDOR version " + std::string(VERSION_TEXT); }
 

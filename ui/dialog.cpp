@@ -13,8 +13,6 @@ namespace ui {
 
 namespace {
 
-constexpr int RADIO_ON = 2, RADIO_OFF = 1;
-
 int lastSlotOf(int first, std::size_t count) { return first + static_cast<int>(count) - 1; }
 
 gfx::VJust verticalOf(TextAnchor anchor) {
@@ -53,7 +51,7 @@ void drawRadios(const DialogLayout& layout, int chosen) {
     int slot = layout.firstRadioSlot;
     for (std::size_t i = 0; i < layout.radios.size(); ++i, ++slot) {
         const DialogRadio& r = layout.radios[i];
-        drawRadioButton(r.x, r.y, r.label, slot, static_cast<int>(i) == chosen ? RADIO_ON : RADIO_OFF);
+        drawRadioButton(r.x, r.y, r.label, slot, static_cast<int>(i) == chosen ? CHOICE_ON : CHOICE_OFF);
     }
 }
 
@@ -82,7 +80,7 @@ void drawButtons(const DialogLayout& layout) {
 int chosenRadio(const DialogLayout& layout) {
     int slot = layout.firstRadioSlot;
     for (std::size_t i = 0; i < layout.radios.size(); ++i, ++slot)
-        if (widget(slot).state == RADIO_ON) return static_cast<int>(i);
+        if (widget(slot).state == CHOICE_ON) return static_cast<int>(i);
     return 0;
 }
 

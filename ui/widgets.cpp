@@ -29,7 +29,6 @@ using namespace colour;
 
 constexpr std::uint8_t NO_DEFAULT = 0xFF;
 constexpr std::uint8_t DEFAULT_PENDING = 0xFF;
-constexpr int CHOICE_OFF = 1, CHOICE_ON = 2;
 
 constexpr std::uint32_t EMS_AREA_SIZE = 65536;
 constexpr std::uint32_t IMAGE_TOO_LARGE = 0xFFFF;

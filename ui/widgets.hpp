@@ -71,6 +71,8 @@ void setDefaultButton(int slot);
 void clearDefaultButton();
 int hitTestButtons(int x, int y, int buttons, int first, int last);
 
+// The state of an option box or a radio button.
+inline constexpr int CHOICE_OFF = 1, CHOICE_ON = 2;
 void drawOptionBox(int x, int y, std::string_view label, int slot, int state);
 void drawRadioButton(int x, int y, std::string_view label, int slot, int state);
 int hitTestOptionBoxes(int x, int y, int buttons, int first, int last);   // 0 no click, -1 nothing hit
