@@ -5,7 +5,7 @@
 // case-insensitively (an exact match wins), and blanks at the end of a name
 // or extension part are ignored, so "DUPONT  .FIC" opens "dupont.fic".
 //
-// Errors follow the run-time's rule with automatic checks off: a failing
+// Errors are kept as DOS keeps them with automatic checks off: a failing
 // operation leaves a pending DOS error code; while one is pending every
 // further file operation does nothing and end-of-file tests answer true;
 // ioResult() reads and clears it.

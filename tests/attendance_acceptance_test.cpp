@@ -427,7 +427,7 @@ TEST(AttendanceAcceptance, TheRuleSetMovesTheLimitOfTheVerification) {
 
 // EVRARD, the only one present, already holds three proxies worth 80 votes
 // with his own.  AUBERT's blank proxy (20) would bring him to 100 votes,
-// 10 % exactly: not below 5 % as the original rules want, but within what
+// 10 % exactly: not below 5 % as the program's own rules want, but within what
 // today's law allows.  BLANC's next (20 more) is beyond both.
 TEST(AttendanceAcceptance, TheRuleSetDecidesWhoMayReceiveABlankProxy) {
     struct Case {

@@ -1,8 +1,8 @@
-// The program driven as a tester drives it from the description of its
-// screens: the pointer rests and clicks where the menus and boxes are, Alt
-// hotkeys, Enter on the default buttons, and a picture of what each step led
-// to.  Every script ends with the quit question, so an action taken by the
-// wrong screen shows as a run that does not end with 0.
+// The program driven as a tester drives it from what its screens show: the
+// pointer rests and clicks where the menus and boxes are, Alt hotkeys, Enter
+// on the default buttons, and a picture of what each step led to.  Every
+// script ends with the quit question, so an action taken by the wrong screen
+// shows as a run that does not end with 0.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,7 +55,7 @@ bool sameShots(const Played& r, const std::string& a, const std::string& b) {
     return shot(r, a).pixels == shot(r, b).pixels;
 }
 
-// A pixel the description fixes, with what it belongs to.
+// A pixel whose place and colour are fixed, with what it belongs to.
 struct Probe {
     const char* what;
     int x, y, colour;
