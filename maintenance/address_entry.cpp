@@ -148,12 +148,25 @@ void advanceToNextUnaddressed() {
     showAddressEntryCoowner();
 }
 
+// One text field edited on what it shows.  How the edit ended is taken at
+// once: a box that a change brings up forgets the key that ended the edit.
+struct TextEdit {
+    std::string typed;
+    EditEnd end;
+    bool changed;
+};
+
+TextEdit editText(int slot, std::string_view current, int maxLength) {
+    std::string typed = ui::editField(slot, ui::TEXT_CHARS, current, maxLength);
+    const bool changed = !entryUnchanged(typed, current);
+    return {std::move(typed), endOfEdit(), changed};
+}
+
 EditEnd editBuilding() {
     data::Coowner& c = shownCoowner();
-    std::string current(c.building.view());
-    std::string typed = ui::editField(SLOT_BUILDING, ui::TEXT_CHARS, current, 3);
-    if (!entryUnchanged(typed, current)) c.building = typed;
-    return endOfEdit();
+    const TextEdit e = editText(SLOT_BUILDING, c.building.view(), 3);
+    if (e.changed) c.building = e.typed;
+    return e.end;
 }
 
 // A corrected line keeps the co-owner's city and postal code.  The
@@ -161,13 +174,11 @@ EditEnd editBuilding() {
 // co-ownership's own address.  An emptied line removes the address.
 EditEnd editAddressLine() {
     data::Coowner& c = shownCoowner();
-    std::string current(shownLine.view());
-    std::string typed = ui::editField(SLOT_LINE, ui::TEXT_CHARS, current, 50);
-    EditEnd end = endOfEdit();
-    if (entryUnchanged(typed, current)) return end;
-    if (typed.empty()) {
+    const TextEdit e = editText(SLOT_LINE, shownLine.view(), 50);
+    if (!e.changed) return e.end;
+    if (e.typed.empty()) {
         c.address = 0;
-    } else if (typed == store.coownershipName.view()) {
+    } else if (e.typed == store.coownershipName.view()) {
         linkAddress(store.coownershipName, store.coownershipCity, coownershipPostalNumber);
     } else {
         std::string city;
@@ -177,9 +188,9 @@ EditEnd editAddressLine() {
             city = a.city.str();
             postalCode = a.postalCode;
         }
-        linkAddress(typed, city, postalCode);
+        linkAddress(e.typed, city, postalCode);
     }
-    return end;
+    return e.end;
 }
 
 // City and postal code belong to the shown co-owner alone: when other
@@ -208,22 +219,19 @@ EditEnd editPostalCode() {
 
 EditEnd editCity() {
     const data::PostalAddress& a = store.addresses[static_cast<std::size_t>(shownCoowner().address)];
-    std::string current = a.city.str();
-    std::string typed = ui::editField(SLOT_CITY, ui::TEXT_CHARS, current, 30);
-    EditEnd end = endOfEdit();
-    if (!entryUnchanged(typed, current)) changeCityOrPostalCode(typed, a.postalCode);
-    return end;
+    const std::string current = a.city.str();
+    const TextEdit e = editText(SLOT_CITY, current, 30);
+    if (e.changed) changeCityOrPostalCode(e.typed, a.postalCode);
+    return e.end;
 }
 
 EditEnd editCorrespondent() {
     data::Coowner& c = shownCoowner();
-    std::string current(shownCorrespondent.view());
-    std::string typed = ui::editField(SLOT_CORRESPONDENT, ui::TEXT_CHARS, current, 38);
-    EditEnd end = endOfEdit();
-    if (entryUnchanged(typed, current)) return end;
-    if (typed.empty()) c.correspondent = 0;
-    else linkCorrespondent(typed);
-    return end;
+    const TextEdit e = editText(SLOT_CORRESPONDENT, shownCorrespondent.view(), 38);
+    if (!e.changed) return e.end;
+    if (e.typed.empty()) c.correspondent = 0;
+    else linkCorrespondent(e.typed);
+    return e.end;
 }
 
 // The field hit, then, after Enter, the next field of the address.  Returns
