@@ -30,9 +30,14 @@ using numtext::decimal;
 using numtext::rightAligned;
 using ui::colour::TEXT;
 
-// The vote screen's strip of zones shares the address entry's numbering.
-enum VoteSlot : int { SLOT_BACK = 0, SLOT_PREVIOUS = 10, SLOT_NEXT = 11, SLOT_LETTER_A = 12 };
-static_assert(SLOT_LETTER_A + 25 <= ui::slots::ADDRESS_ENTRY.last);
+// The vote screen's strip of zones is numbered as the address entry's.
+enum VoteSlot : int {
+    SLOT_BACK = ui::slots::VOTE_COUNT_SCREEN.first,
+    SLOT_PREVIOUS = SLOT_BACK + 10,
+    SLOT_NEXT,
+    SLOT_LETTER_A,   // ..SLOT_LETTER_A + 25 for Z
+};
+static_assert(SLOT_LETTER_A + 25 == ui::slots::VOTE_COUNT_SCREEN.last);
 
 void text(int x, int y, std::string_view s) { gfx::outTextXY(x, y, s); }
 

@@ -10,6 +10,7 @@
 #include "shell/version.hpp"
 #include "ui/colours.hpp"
 #include "ui/dialog.hpp"
+#include "ui/slots.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
 
@@ -27,7 +28,8 @@ std::string versionLine() { return "TALMEDOR version " + std::string(VERSION_TEX
 ui::DialogLayout informationBox(int width, int height, std::span<const ui::DialogText> lines,
                                 std::span<const ui::DialogButton> button) {
     return {.width = width, .height = height, .title = "Informations ", .anchor = ui::TextAnchor::Middle,
-            .texts = lines, .buttons = button, .defaultAnswer = RETURN, .pointerX = 320, .pointerY = 380};
+            .texts = lines, .buttons = button, .defaultAnswer = RETURN, .firstSlot = ui::slots::NOTICE.first,
+            .pointerX = 320, .pointerY = 380};
 }
 
 struct LimitLine { std::string_view label; int value; int y; };

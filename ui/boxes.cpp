@@ -5,6 +5,7 @@
 #include <array>
 
 #include "ui/dialog.hpp"
+#include "ui/slots.hpp"
 
 namespace ui {
 
@@ -39,7 +40,7 @@ int askYesNo(int width, int height, std::string_view title, std::initializer_lis
     const LineTable table(lines);
     constexpr DialogButton BUTTONS[] = {{"NON", 264, 290, 42, NO}, {"OUI", 371, 290, 42, YES}};
     return runDialog({.width = width, .height = height, .title = title, .texts = table.span(), .buttons = BUTTONS,
-                      .defaultAnswer = YES});
+                      .defaultAnswer = YES, .firstSlot = slots::QUESTION.first});
 }
 
 void showNotYetAvailable() {

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "ui/slots.hpp"
+
 namespace ui {
 
 struct BoxLine { std::string_view text; int y; };
@@ -13,7 +15,7 @@ struct BoxLine { std::string_view text; int y; };
 // takes the given slot: a box over a screen that stays open keeps to a slot
 // of its own (ui/slots.hpp).
 void showNotice(int width, int height, std::string_view title, std::initializer_list<BoxLine> lines,
-                std::string_view button, int buttonWidth, int buttonY, int slot = 0);
+                std::string_view button, int buttonWidth, int buttonY, int slot = slots::NOTICE.first);
 
 // Question: "NON" at (264, 290) width 42 in slot 0, "OUI" at (371, 290) width 42
 // in slot 1, the default.  Returns 0 for NON, 1 for OUI.

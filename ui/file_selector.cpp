@@ -14,6 +14,7 @@
 #include "ui/file_boxes.hpp"
 #include "ui/fields.hpp"
 #include "ui/screen.hpp"
+#include "ui/slots.hpp"
 #include "ui/widgets.hpp"
 
 namespace ui {
@@ -25,7 +26,15 @@ bool fileChosen = false;
 namespace {
 
 // Slots of the dialog.
-enum Slot { OK_SLOT = 0, CANCEL_SLOT = 1, SCROLL_UP_SLOT = 2, SCROLL_DOWN_SLOT = 3, PATH_SLOT = 4, NAME_SLOT = 5 };
+enum Slot {
+    OK_SLOT = slots::FILE_SELECTOR.first,
+    CANCEL_SLOT,
+    SCROLL_UP_SLOT,
+    SCROLL_DOWN_SLOT,
+    PATH_SLOT,
+    NAME_SLOT,
+};
+static_assert(NAME_SLOT == slots::FILE_SELECTOR.last);
 constexpr int NO_CHOICE = -1;
 
 constexpr int BODY = colour::FACE, INFO_COLOUR = colour::TEXT, LIST_COLOUR = colour::LIST;

@@ -18,6 +18,7 @@ inline constexpr Range NOTICE{0, 0};            // ui::showNotice's one button
 inline constexpr Range QUESTION{0, 1};          // ui::askYesNo, the shell's questions
 inline constexpr Range RULE_SET_RADIOS{2, 3};   // below them the rule set's two buttons
 inline constexpr Range FILE_SELECTOR{0, 5};
+inline constexpr Range DOS_ERROR{6, 6};         // over the file selector and the rule set
 inline constexpr Range FILE_SUMMARY{30, 31};    // the analysis, drawn over the desktop
 inline constexpr Range OPENING_ERROR{12, 12};   // the analysis' error box
 
@@ -27,7 +28,8 @@ inline constexpr Range LOT_COUNT_FORM{0, 2};     // "Annuler", "Valider", the fi
 inline constexpr Range UPDATE_MENU{90, 94};
 inline constexpr Range QUOTE_PART_GRID{0, 90};   // buttons, the track, 80 cells, 5 key names
 inline constexpr Range LOT_ATTRIBUTION{0, 15};
-inline constexpr Range ADDRESS_ENTRY{0, 37};     // and the vote count screen, which shares its strip
+inline constexpr Range ADDRESS_ENTRY{0, 37};
+inline constexpr Range VOTE_COUNT_SCREEN{0, 37};  // the analysis' votes, with the address entry's strip
 inline constexpr Range GO_TO_LOT{92, 94};        // over the grid and the attribution
 inline constexpr Range TABLE_FULL{89, 89};       // over the attribution and the address entry
 
@@ -46,5 +48,6 @@ static_assert(apart(PROXY_VOTES_BOX, ATTENDANCE_LIST) && apart(ATTENDANCE_BOXES,
 static_assert(apart(PROXY_VERIFICATION, ATTENDANCE_LIST));
 static_assert(apart(QUORUM_SUITE, QUORUM_BOXES));
 static_assert(apart(RULE_SET_RADIOS, QUESTION));
+static_assert(apart(DOS_ERROR, FILE_SELECTOR) && apart(DOS_ERROR, QUESTION) && apart(DOS_ERROR, RULE_SET_RADIOS));
 
 }  // namespace ui::slots
