@@ -56,8 +56,7 @@ bool askBlankProxies() { return ui::runDialog(BLANK_PROXY_QUESTION) == YES; }
 
 // The votes that go with the proxies just entered: the holder's own plus
 // his mandants'.  The field is open at once, and digits typed ahead belong
-// to it; Enter in it ends the box as "Retour" does, a click on it opens it
-// again.
+// to it; Enter in it ends the box as "Retour" does.
 std::int32_t askProxyVotes(int proxyCount) {
     const std::string second = "correspondant aux " + rightAligned(proxyCount, 3) + " pouvoirs";
     const ui::DialogText lines[] = {
@@ -66,32 +65,13 @@ std::int32_t askProxyVotes(int proxyCount) {
     };
     constexpr ui::DialogField FIELD[] = {{290, 230, 61, "Voix", 6, true}};
     constexpr ui::DialogButton BUTTON[] = {{"Retour", 320, 350, 70, 0}};
-    const ui::DialogLayout box = {.width = 270, .height = 254, .title = "Attention !", .texts = lines,
-                                  .buttons = BUTTON, .defaultAnswer = 0, .firstSlot = VOTES_BUTTON_SLOT,
-                                  .fields = FIELD, .firstFieldSlot = VOTES_FIELD_SLOT};
-    ui::drawDialog(box);
-    std::string votes;
-    bool edit = true;
-    for (;;) {
-        if (edit) {
-            votes = ui::editField(VOTES_FIELD_SLOT, ui::DIGIT_CHARS, votes, FIELD[0].maxLength);
-            if (ui::editEndedWithEnter()) {
-                ui::lastExitKey = 0;
-                break;
-            }
-        } else {
-            ui::pollMouse();
-        }
-        edit = false;
-        if (ui::hitTestFields(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons, VOTES_FIELD_SLOT,
-                              VOTES_FIELD_SLOT) == VOTES_FIELD_SLOT) {
-            edit = true;
-            continue;
-        }
-        if (ui::hitButtons(VOTES_BUTTON_SLOT, VOTES_BUTTON_SLOT) == VOTES_BUTTON_SLOT) break;
-    }
-    ui::finishDialog(box);
-    return numtext::leadingNumber(votes);
+    ui::DialogValues values;
+    ui::runDialog({.width = 270, .height = 254, .title = "Attention !", .texts = lines, .buttons = BUTTON,
+                   .defaultAnswer = 0, .firstSlot = VOTES_BUTTON_SLOT, .fields = FIELD,
+                   .firstFieldSlot = VOTES_FIELD_SLOT, .fieldEntry = ui::FieldEntry::EnterAnswers,
+                   .keepTypedAhead = true},
+                  values);
+    return numtext::leadingNumber(values.fields[0].view());
 }
 
 void remindProxyLaw() {

@@ -2,13 +2,18 @@
 // before it opened, Esc, and the two ways a form's fields are entered.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/graphics.hpp"
 #include "platform/input.hpp"
+#include "tests/support/run_script.hpp"
 #include "tests/support/scripted_input.hpp"
+#include "tests/support/text_log.hpp"
 #include "ui/colours.hpp"
 #include "ui/dialog.hpp"
 #include "ui/screen.hpp"
@@ -147,6 +152,46 @@ TEST_F(Dialog, AnAlwaysOpenFieldTakesKeysAtOnceAndAClickBesideOnlyEndsTheEdit) {
         EXPECT_EQ(screen(), before) << "the panel is saved beneath and closed";
         EXPECT_TRUE(in.allUsed());
     }
+}
+
+// A box whose field is open at once and whose Enter ends it: the button is
+// drawn once, never shown pressed; a click on the field edits it again.
+constexpr ui::DialogField VOTES_FIELD[] = {{290, 230, 61, "Voix", 6, true}};
+constexpr ui::DialogButton RETURN_BUTTON[] = {{"Retour", 320, 350, 70, NO}};
+constexpr ui::DialogLayout VOTES = {.width = 270, .height = 254, .title = "Voix", .buttons = RETURN_BUTTON,
+                                    .defaultAnswer = NO, .firstSlot = 60, .fields = VOTES_FIELD, .firstFieldSlot = 61,
+                                    .fieldEntry = ui::FieldEntry::EnterAnswers, .keepTypedAhead = true};
+
+TEST_F(Dialog, EnterInAFieldEndsTheBoxWithoutPressingItsButton) {
+    struct Case { const char* what; bool clickBeside, enter; int buttonDrawn; const char* value; };
+    const Case cases[] = {
+        {"Enter at once", false, true, 1, "12"},
+        {"a click beside, then on the field, then Enter", true, true, 1, "123"},
+        {"a click beside, then on the field, then Retour", true, false, 3, "123"},
+    };
+    const auto logPath = std::filesystem::temp_directory_path() /
+                         ("talmedor-dialog-enter-" + std::to_string(static_cast<long>(::getpid())) + ".txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        scripted::Session in;
+        in.typedAhead('1', 0x02);
+        in.type("2");
+        if (c.clickBeside) in.click(250, 300).idle().click(320, 238).type("3");
+        if (c.enter) in.enter();
+        else in.click(320, 350);
+        gfx::setTextLogPath(logPath.c_str());
+        ui::DialogValues values;
+        EXPECT_EQ(ui::runDialog(VOTES, values), NO);
+        gfx::setTextLogPath(nullptr);
+        EXPECT_EQ(values.fields[0].view(), c.value);
+        EXPECT_EQ(ui::lastExitKey, 0) << "the Enter is used up";
+        int drawn = 0;
+        for (const auto& d : testsupport::parseTextLog(testsupport::readWholeFile(logPath))) drawn += d.text == "Retour";
+        EXPECT_EQ(drawn, c.buttonDrawn);
+        EXPECT_TRUE(in.allUsed());
+    }
+    std::filesystem::remove(logPath);
 }
 
 TEST_F(Dialog, APanelHasNoTitleAndItsFieldFollowsTheButtons) {

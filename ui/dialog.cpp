@@ -120,11 +120,53 @@ void drawDialog(const DialogLayout& layout, const DialogValues* values) {
     if (layout.pointerX >= 0 && layout.pointerY >= 0) moveMouse(layout.pointerX, layout.pointerY);
 }
 
-int waitDialog(const DialogLayout& layout, DialogValues* values) {
+namespace {
+
+// FieldEntry::EnterAnswers: the field to edit on this pass, -1 for none.
+// After an edit a click on a field opens it again without a new poll.
+int fieldToEdit(const DialogLayout& layout, bool firstPass) {
+    if (firstPass) return 0;
+    const int first = layout.firstFieldSlot;
+    const int hit = hitTestFields(MouseState.x, MouseState.y, MouseState.buttons, first,
+                                  lastSlotOf(first, fieldCount(layout)));
+    return hit < 0 ? -1 : hit - first;
+}
+
+int waitEnterAnswers(const DialogLayout& layout, DialogValues& values) {
     const int first = layout.firstSlot;
     const int last = lastSlotOf(first, layout.buttons.size());
-    const bool alwaysOpen = layout.fieldEntry == FieldEntry::AlwaysOpen && values != nullptr && fieldCount(layout) > 0;
+    bool edited = false;
+    for (bool firstPass = true;; firstPass = false) {
+        if (!edited && !firstPass) pollMouse();
+        const int field = fieldToEdit(layout, firstPass);
+        if (field >= 0) {
+            editFieldAt(layout, values, static_cast<std::size_t>(field));
+            if (editEndedWithEnter()) {
+                lastExitKey = 0;
+                return layout.defaultAnswer;
+            }
+            edited = true;
+            continue;
+        }
+        edited = false;
+        const int slot = hitButtons(first, last);
+        if (slot >= first && slot <= last) {
+            lastButtonChoice = static_cast<std::int16_t>(slot);
+            return layout.buttons[static_cast<std::size_t>(slot - first)].answer;
+        }
+        if (layout.escapeAnswer != NO_ANSWER && lastScanCode == input::scan::ESC) return layout.escapeAnswer;
+    }
+}
+
+}  // namespace
+
+int waitDialog(const DialogLayout& layout, DialogValues* values) {
+    const bool hasFields = values != nullptr && fieldCount(layout) > 0;
     if (!layout.keepTypedAhead) flushKeys();
+    if (hasFields && layout.fieldEntry == FieldEntry::EnterAnswers) return waitEnterAnswers(layout, *values);
+    const int first = layout.firstSlot;
+    const int last = lastSlotOf(first, layout.buttons.size());
+    const bool alwaysOpen = hasFields && layout.fieldEntry == FieldEntry::AlwaysOpen;
     bool clickPending = false;
     for (;;) {
         if (alwaysOpen) {

@@ -76,6 +76,10 @@ enum class FieldEntry : std::uint8_t {
     // button answers: Enter chooses the default, a click elsewhere ends the
     // edit only.
     AlwaysOpen,
+    // The first field is edited at once.  Enter in a field ends the box at
+    // once with the default answer (its button is not shown pressed); a
+    // click on a field edits it again, a click elsewhere ends the edit only.
+    EnterAnswers,
 };
 
 // A shadowed panel in place of the titled window, by its corners.
