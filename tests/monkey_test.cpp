@@ -76,7 +76,7 @@ std::string randomStream(std::uint32_t seed, int events) {
 int eventsWanted() {
     const char* env = std::getenv("TALMEDOR_MONKEY_EVENTS");
     const int n = env != nullptr ? std::atoi(env) : 0;
-    return n > 0 ? n : 6000;
+    return n > 0 ? n : 20000;
 }
 
 TEST(Monkey, RandomActionsOnALoadedFileNeverCrashOrHang) {
