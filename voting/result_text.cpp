@@ -131,7 +131,7 @@ std::vector<ResultLine> voteResultLines(const VoteContext& vote, Ballot ballot, 
                              KIND_Y});
         }
         lines.push_back({std::string("Concernant le point n° "_cp) + decimal(s.agendaPoint) +
-                             " de l'ordre du jour et réclamant " + std::string(majorityName(rule)),
+                             std::string(" de l'ordre du jour et réclamant "_cp) + std::string(majorityName(rule)),
                          POINT_Y});
         std::string buildings("Batiment(s) concerné(s) :"_cp);
         for (int i = 1; i <= vote.store.buildingCount && i <= data::MAX_BUILDINGS; ++i) {
@@ -147,7 +147,7 @@ std::vector<ResultLine> voteResultLines(const VoteContext& vote, Ballot ballot, 
                          CONCERNED_Y});
         if (t.reducedCoowner != 0) {
             lines.push_back({std::string("après réduction des voix de "_cp) +
-                                 std::string(coownerName(vote.store, t.reducedCoowner)) + " à " +
+                                 std::string(coownerName(vote.store, t.reducedCoowner)) + std::string(" à "_cp) +
                                  decimal(t.reducedVotes) + "/" + decimal(vd) + std::string(" ème au lieu de "_cp) +
                                  decimal(t.votesBeforeReduction) + "/" + decimal(t.keyTotalUnreduced),
                              REDUCTION_Y});
@@ -163,7 +163,7 @@ std::vector<ResultLine> voteResultLines(const VoteContext& vote, Ballot ballot, 
                                  decimal(t.representedVoterVotes) + over,
                              REPRESENTED_Y});
         if (t.absentConcernedCount != 0)
-            lines.push_back({decimal(t.absentConcernedCount) + " copropriétaire(s) absent(s) totalisant " +
+            lines.push_back({decimal(t.absentConcernedCount) + std::string(" copropriétaire(s) absent(s) totalisant "_cp) +
                                  decimal(t.absentConcernedVotes) + over,
                              ABSENT_Y});
     }
