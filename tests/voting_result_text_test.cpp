@@ -62,8 +62,12 @@ std::vector<std::string> fileLines(const std::string& bytes) {
 
 class VotingResultText : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(openRoses(testsupport::freshDir("voting-text"))); }
-    void TearDown() override { std::filesystem::remove_all(testsupport::freshDir("voting-text")); }
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = testsupport::freshDir("voting-text");
+        ASSERT_TRUE(openRoses(dir));
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Q.P.C., buildings A and B, point 3, absolute majority.
     void standardVote() {
