@@ -161,7 +161,10 @@ TEST_F(VotingResultText, SecondVoteOfArticleTwentyFiveOne) {
     // The first ballot falls short with a third of the votes; GARNIER abstains in the second.
     auto& t = voting::voteTally;
     t.secondVote = voting::SecondVote::Article25_1;
-    for (int k = 1; k <= t.voterCount; ++k) t.voters[static_cast<std::size_t>(k)].firstChoice = t.voters[static_cast<std::size_t>(k)].choice;
+    for (int k = 1; k <= t.voterCount; ++k) {
+        auto& v = t.voters[static_cast<std::size_t>(k)];
+        v.firstChoice = v.choice;
+    }
     t.voters[2].choice = ABSTAIN;
 
     const std::vector<std::string> text = utf8(voting::voteResultText(current()));

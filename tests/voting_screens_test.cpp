@@ -165,7 +165,8 @@ TEST_F(VotingScreens, SettingsTakeKeyBuildingsExpenseAndPoint) {
     click(s, EXPENSE);
     s.type("2500");
     typePointAndGo(s, "12");
-    onBox(s, "OK").then([&] { EXPECT_TRUE(showed("Aucun copropriétaire présent")); }).enter();   // nobody on A pays the lift
+    // Nobody on A pays for the lift.
+    onBox(s, "OK").then([&] { EXPECT_TRUE(showed("Aucun copropriétaire présent")); }).enter();
     click(s, buildingLine(1));                     // B as well
     click(s, SUITE);
     EXPECT_EQ(voting::runVoteSettings(), voting::SettingsExit::Continue);
@@ -405,7 +406,9 @@ TEST_F(VotingScreens, SecondVoteOfArticleTwentyFiveOneUnderTodaysLaw) {
     voting::runVoteRound();
     EXPECT_TRUE(s.allUsed());
     const auto log = shown();
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const auto& d) { return d.text == "Type de vote" && d.colour == 7; }), 1)
+    const auto typeQuestions =
+        std::count_if(log.begin(), log.end(), [](const auto& d) { return d.text == "Type de vote" && d.colour == 7; });
+    EXPECT_EQ(typeQuestions, 1)
         << "the second vote is taken the same way without asking";
     EXPECT_TRUE(showedAt("La majorité des voix exprimées demandant au minimum 1/800 ème des voix disponibles", 6, 280,
                          11));

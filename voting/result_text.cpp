@@ -63,7 +63,8 @@ std::string majorityLine(MajorityRule rule, const MajorityFigures& f, const Ball
                decimal(f.availableVotes) + std::string(OF_AVAILABLE);
     case MajorityRule::ReducedDoubleMajority:
         return std::string("La double majorité réduite demandant au minimum "_cp) + decimal(need.votes) + "/" +
-               decimal(f.voterVotes) + std::string(" ème et "_cp) + decimal(need.coowners) + std::string(" copropriétaires pour"_cp);
+               decimal(f.voterVotes) + std::string(" ème et "_cp) + decimal(need.coowners) +
+               std::string(" copropriétaires pour"_cp);
     case MajorityRule::DoubleMajority:
         return std::string("La double majorité demandant au minimum "_cp) + decimal(need.votes) + "/" +
                decimal(f.availableVotes) + std::string(" ème et "_cp) + decimal(need.coowners) +

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int RESULT_SLOT = 0;
 constexpr int FIRST_RADIO_SLOT = 10;   // the three questions
-constexpr int RADIO_OFF = 1;
+constexpr int RADIO_ON = 2, RADIO_OFF = 1;
 constexpr int FACE_COLOUR = 8, TEXT_COLOUR = 11, EMPTY_CELL_COLOUR = 8;
 constexpr int LINES = attendance::LINES_PER_PAGE;
 constexpr std::size_t NAME_WIDTH = 30;
@@ -175,7 +175,7 @@ void drawShowOfHandsScreen() {
     for (std::size_t i = 0; i < QUESTIONS.size(); ++i) {
         const int slot = FIRST_RADIO_SLOT + static_cast<int>(i);
         ui::drawRadioButton(120, 370 + 20 * static_cast<int>(i), QUESTIONS[i].text, slot,
-                            questionIndex(showOfHands.currentQuestion) == static_cast<int>(i) ? 2 : RADIO_OFF);
+                            questionIndex(showOfHands.currentQuestion) == static_cast<int>(i) ? RADIO_ON : RADIO_OFF);
     }
     ui::defaultPending = 0xFF;
     ui::drawButton(513, 410, 150, "Résultat du vote"_cp, RESULT_SLOT, ui::ButtonStyle::Raised);

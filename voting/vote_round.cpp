@@ -1,5 +1,6 @@
 #include "voting/vote_round.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "data/settings.hpp"
@@ -26,6 +27,7 @@ using meeting::DeliberationVoteState;
 // The assent of every co-owner before the vote of this deliberation, so that
 // a vote replaced takes back what it cleared.
 std::array<std::uint8_t, data::MAX_COOWNERS + 1> assentBeforeVote{};
+bool assentKept = false;
 
 VoteContext currentVote() {
     return {data::store, meeting::attendanceList, voteSettings, voteTally, data::ruleSet};
@@ -60,8 +62,12 @@ void takeVotes(VoteType type) {
 void runVoteRound() {
     auto& state = meeting::deliberationVoteState;
     if (state == DeliberationVoteState::VoteImported) return;
-    if (state == DeliberationVoteState::VoteDone) meeting::assentFlag = assentBeforeVote;
-    else assentBeforeVote = meeting::assentFlag;
+    if (state == DeliberationVoteState::VoteDone) {
+        if (assentKept) meeting::assentFlag = assentBeforeVote;
+    } else {
+        assentBeforeVote = meeting::assentFlag;
+        assentKept = true;
+    }
     prepareVoteSettings();
     for (;;) {
         state = DeliberationVoteState::NoVote;
@@ -102,9 +108,11 @@ DetailWrite writeVoteDetailFile(std::string_view path, std::string_view backupPa
 }
 
 std::string deliberationFileName(std::string_view fileName, int agendaPoint) {
+    constexpr std::size_t NAME_PART = 6;
     const std::size_t end = fileName.find_last_not_of(' ');
-    std::string name(end == std::string_view::npos ? std::string_view() : fileName.substr(0, std::min<std::size_t>(end + 1, 6)));
-    name.resize(6, '_');
+    const std::size_t kept = end == std::string_view::npos ? 0 : std::min(end + 1, NAME_PART);
+    std::string name(fileName.substr(0, kept));
+    name.resize(NAME_PART, '_');
     std::string point = numtext::decimal(agendaPoint < 0 ? 0 : agendaPoint);
     if (point.size() < 2) point.insert(0, 1, '0');
     return name + point.substr(0, 2);
