@@ -14,13 +14,15 @@
 //    6   GARNIER PAUL     6    B    120      100      2 QUAI DE LA FOSSE, 44000 NANTES
 //
 // with ARNAUD present holding one proxy (BERTIN's), BERTIN represented,
-// CLEMENT, FABRE and GARNIER present, DUVAL absent.
+// CLEMENT, FABRE and GARNIER present, DUVAL absent: the attendance list
+// tests/voting_data/ROSES.LIS.
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "attendance/attendance_file.hpp"
 #include "data/fic_file.hpp"
 #include "data/settings.hpp"
 #include "data/store.hpp"
@@ -97,6 +99,8 @@ inline void chooseBuildings(std::initializer_list<std::string_view> names) {
 
 inline const std::filesystem::path ROSES_FIC =
     std::filesystem::path(TALMEDOR_SOURCE_DIR) / "tests" / "voting_data" / "ROSES.FIC";
+inline const std::filesystem::path ROSES_LIS =
+    std::filesystem::path(TALMEDOR_SOURCE_DIR) / "tests" / "voting_data" / "ROSES.LIS";
 
 // LES ROSES opened for the meeting with the attendance above; the side file
 // goes to dir.
@@ -107,10 +111,7 @@ inline bool openRoses(const std::filesystem::path& dir) {
     data::rebuildBuildingTable();
     data::applyMeetingReduction();
     meeting::clearAttendance();
-    const AttendanceState states[] = {PRESENT, REPRESENTED, PRESENT, ABSENT, PRESENT, PRESENT};
-    for (int p = 1; p <= 6; ++p) meeting::attendanceList[static_cast<std::size_t>(p)].attendanceState = states[p - 1];
-    meeting::attendanceList[1].proxyCount = 1;
-    meeting::attendanceList[1].carriedVotes = 250;
+    if (attendance::readAttendanceList(ROSES_LIS.string()) != attendance::ListReadOutcome::Loaded) return false;
     meeting::setAllAssentFlags();
     resetVote();
     return data::store.coownerCount == 6;

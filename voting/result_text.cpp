@@ -109,6 +109,17 @@ void appendList(std::vector<std::string>& out, const VoteContext& vote, Ballot b
 
 }  // namespace
 
+std::string selectedBuildingsText(const data::CoownershipStore& store) {
+    std::string text;
+    for (int i = 1; i <= store.buildingCount && i <= data::MAX_BUILDINGS; ++i) {
+        const data::Building& building = store.buildings[static_cast<std::size_t>(i)];
+        if (building.selected == 0) continue;
+        text += ' ';
+        text += building.name.view();
+    }
+    return text;
+}
+
 std::vector<ResultLine> voteResultLines(const VoteContext& vote, Ballot ballot, ResultLines which) {
     const VoteTally& t = vote.tally;
     const VoteSettings& s = vote.settings;
@@ -134,14 +145,7 @@ std::vector<ResultLine> voteResultLines(const VoteContext& vote, Ballot ballot, 
         lines.push_back({std::string("Concernant le point n° "_cp) + decimal(s.agendaPoint) +
                              std::string(" de l'ordre du jour et réclamant "_cp) + std::string(majorityName(rule)),
                          POINT_Y});
-        std::string buildings("Batiment(s) concerné(s) :"_cp);
-        for (int i = 1; i <= vote.store.buildingCount && i <= data::MAX_BUILDINGS; ++i) {
-            const data::Building& building = vote.store.buildings[static_cast<std::size_t>(i)];
-            if (building.selected == 0) continue;
-            buildings += ' ';
-            buildings += building.name.view();
-        }
-        lines.push_back({buildings, BUILDINGS_Y});
+        lines.push_back({std::string("Batiment(s) concerné(s) :"_cp) + selectedBuildingsText(vote.store), BUILDINGS_Y});
         lines.push_back({decimal(std::int64_t{t.voterCount} + t.absentConcernedCount) +
                              std::string(" copropriétaire(s) concerné(s) correspondant à "_cp) + decimal(vd) +
                              " voix disponibles",

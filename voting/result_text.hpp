@@ -34,6 +34,9 @@ struct ResultLine {
 // then the majority and the verdict), those whose condition fails left out.
 std::vector<ResultLine> voteResultLines(const VoteContext& vote, Ballot ballot, ResultLines which);
 
+// " " and the name of every chosen building, in table order.
+std::string selectedBuildingsText(const data::CoownershipStore& store);
+
 // The opponents and the abstainers of a ballot, two entries a line.
 std::vector<std::string> voteListLines(const VoteContext& vote, Ballot ballot);
 

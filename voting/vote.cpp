@@ -28,8 +28,8 @@ ChoiceTotals totalsOf(const VoteTally& tally, Ballot ballot) {
     for (int k = 1; k <= tally.voterCount; ++k) {
         const Voter& v = tally.voters[static_cast<std::size_t>(k)];
         const auto c = static_cast<std::size_t>(choiceIn(tally, v, ballot));
-        ++totals.count[c];
-        totals.votes[c] += v.votes;
+        ++totals.choiceCount[c];
+        totals.choiceVotes[c] += v.votes;
     }
     return totals;
 }

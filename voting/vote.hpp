@@ -87,11 +87,12 @@ VoteChoice choiceIn(const VoteTally& tally, const Voter& voter, Ballot ballot);
 // The ballot whose choices decide: the second when there was one.
 Ballot decidingBallot(const VoteTally& tally);
 
+// How many voters made each choice in a ballot, and their votes.
 struct ChoiceTotals {
-    std::array<std::int32_t, CHOICE_SLOTS> count{};
-    std::array<std::int64_t, CHOICE_SLOTS> votes{};
-    std::int32_t countOf(VoteChoice c) const { return count[static_cast<std::size_t>(c)]; }
-    std::int64_t votesOf(VoteChoice c) const { return votes[static_cast<std::size_t>(c)]; }
+    std::array<std::int32_t, CHOICE_SLOTS> choiceCount{};
+    std::array<std::int64_t, CHOICE_SLOTS> choiceVotes{};
+    std::int32_t countOf(VoteChoice c) const { return choiceCount[static_cast<std::size_t>(c)]; }
+    std::int64_t votesOf(VoteChoice c) const { return choiceVotes[static_cast<std::size_t>(c)]; }
 };
 ChoiceTotals totalsOf(const VoteTally& tally, Ballot ballot);
 

@@ -108,7 +108,7 @@ DetailWrite writeVoteDetailFile(std::string_view path, std::string_view backupPa
 }
 
 std::string deliberationFileName(std::string_view fileName, int agendaPoint) {
-    constexpr std::size_t NAME_PART = 6;
+    constexpr std::size_t NAME_PART = DELIBERATION_NAME_LENGTH - 2;   // and two digits of the point
     const std::size_t end = fileName.find_last_not_of(' ');
     const std::size_t kept = end == std::string_view::npos ? 0 : std::min(end + 1, NAME_PART);
     std::string name(fileName.substr(0, kept));

@@ -38,6 +38,7 @@ enum class DetailWrite : std::uint8_t { Written, NoVote, Failed };
 // A failure is shown in the DOS error box and leaves the old files as they were.
 DetailWrite writeVoteDetailFile(std::string_view path, std::string_view backupPath);
 
+inline constexpr int DELIBERATION_NAME_LENGTH = 8;
 // The base name proposed for the text of a deliberation: the first six
 // characters of the file name (its fill blanks dropped), "_" up to six, and
 // the agenda point in two digits (the first two of a three-digit point).
