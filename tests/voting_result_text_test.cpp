@@ -10,6 +10,7 @@
 
 #include "platform/cp437.hpp"
 #include "support/run_script.hpp"
+#include "voting/majority.hpp"
 #include "voting/result_text.hpp"
 #include "voting/tally.hpp"
 #include "voting_fixture.hpp"
@@ -189,6 +190,36 @@ TEST_F(VotingResultText, SecondVoteOfArticleTwentyFiveOne) {
     const std::vector<std::string> detail = fileLines(voting::formatVoteDetail(current()));
     EXPECT_TRUE(has(detail, "GARNIER PAUL                            Abstention       100   Présent"));
     EXPECT_FALSE(has(detail, "GARNIER PAUL                            Contre           100   Présent"));
+}
+
+TEST_F(VotingResultText, SecondVoteOfArticleTwentySixOne) {
+    data::ruleSet = data::RuleSet::CurrentLaw;
+    chooseBuildings({});
+    voting::voteSettings.agendaPoint = 6;
+    voting::voteSettings.majorityRule = MajorityRule::DoubleMajority;
+    // 530 of 1000 from three of five voters: short of two thirds, but half the voters and a third of the votes.
+    voteAs({{"ARNAUD PIERRE", FOR}, {"BERTIN MARIE", AGAINST}, {"CLEMENT JEAN", FOR}, {"FABRE LUC", FOR},
+            {"GARNIER PAUL", AGAINST}});
+    auto& t = voting::voteTally;
+    ASSERT_EQ(voting::secondVoteAfter(MajorityRule::DoubleMajority, voting::figuresOf(t),
+                                      voting::ballotFigures(voting::totalsOf(t, Ballot::First)), data::ruleSet),
+              voting::SecondVote::Article26_1);
+    t.secondVote = voting::SecondVote::Article26_1;
+    for (int k = 1; k <= t.voterCount; ++k) {
+        auto& v = t.voters[static_cast<std::size_t>(k)];
+        v.firstChoice = v.choice;
+    }
+    const std::vector<std::string> text = utf8(voting::voteResultText(current()));
+    EXPECT_EQ(text[9], "La double majorité demandant au minimum 667/1000 ème et 4 copropriétaires pour");
+    EXPECT_EQ(text[10], "La résolution est REFUSEE");
+    EXPECT_EQ(std::vector<std::string>(text.begin() + 11, text.begin() + 16),
+              (std::vector<std::string>{
+                  "Second vote en application de l'article 26-1",
+                  "3 Copropriétaires ont voté pour soit 530/1000 ème des voix disponibles",
+                  "2 Copropriétaires ont voté contre soit 220/1000 ème des voix disponibles",
+                  "La majorité absolue demandant au minimum 501/1000 ème des voix disponibles",
+                  "La résolution est ACCEPTEE",
+              }));
 }
 
 // For, against, blank, abstention, each in the singular and the plural; the

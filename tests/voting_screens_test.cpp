@@ -24,6 +24,7 @@
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
 #include "voting/majority_screen.hpp"
+#include "voting/result_screen.hpp"
 #include "voting/result_text.hpp"
 #include "voting/tally.hpp"
 #include "voting/vote.hpp"
@@ -428,6 +429,20 @@ TEST_F(VotingScreens, SecondVoteOfArticleTwentyFiveOneUnderTodaysLaw) {
                           "ABSENTS SUR LA LISTE DES PRESENTS", "DUVAL ANNE                             "})
         expected.push_back(l);
     EXPECT_EQ(utf8Lines(file("ROSES_04.SCR")), expected);
+}
+
+TEST_F(VotingScreens, ArticleTwentySixOneBox) {
+    Session s;
+    onBox(s, "Suite").then([&] {
+        EXPECT_TRUE(showedAt("Article 26-1", 320, 182, 7));
+        EXPECT_TRUE(showedAt("la moitié des présents et le", 320, 215, 11));
+        EXPECT_TRUE(showedAt("tiers des voix :", 320, 235, 11));
+        EXPECT_TRUE(showedAt("second vote immédiat à la", 320, 255, 11));
+        EXPECT_TRUE(showedAt("majorité de l'article 25", 320, 275, 11));
+    }).enter();
+    voting::announceSecondVote(voting::SecondVote::Article26_1);
+    EXPECT_TRUE(s.allUsed());
+    EXPECT_EQ(ui::saveDepth(), 0);
 }
 
 TEST_F(VotingScreens, AReplacedVoteGivesBackTheAssentItTook) {
