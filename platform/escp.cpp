@@ -183,14 +183,18 @@ private:
         if (formY_ >= formLength_) {
             formY_ %= formLength_;
             newSheet();
-        } else if (sheetY_ + lineSpacing_ > A4_HEIGHT) {
-            // A form longer than the sheet goes on over the next one.
-            endSheet();
-            sheet_ = Sheet{};
-            sheetHasText_ = false;
-            sheetY_ = 0;
-            line_ = 0;
+        } else {
+            keepLineOnSheet();
         }
+    }
+
+    // A form longer than the sheet goes on over the next one.
+    void keepLineOnSheet() {
+        if (sheetY_ == 0 || sheetY_ + lineSpacing_ <= A4_HEIGHT) return;
+        endSheet();
+        sheetHasText_ = false;
+        sheetY_ = 0;
+        line_ = 0;
     }
 
     void formFeed() {
@@ -231,6 +235,7 @@ private:
         const bool blank = c == ' ';
         if (run_.text.empty()) {
             if (!blank) {
+                keepLineOnSheet();   // the line spacing may have grown since the line began
                 run_.line = line_;
                 run_.x = x_;
                 run_.y = sheetY_;

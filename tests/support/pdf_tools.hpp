@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +39,9 @@ inline CommandRun runCommand(const std::string& command) {
 
 inline std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
-// The text of every page, laid out as on the page, each page ended by a form feed.
+// The text of every page as pdftotext lays it out, each page ended by a form
+// feed.  Its blanks are a guess from the gaps: exact for short pages, not for
+// full ones (see pdfTextInCells).
 inline std::string pdfText(const std::filesystem::path& pdf) {
     return runCommand("pdftotext -layout -enc UTF-8 " + quoted(pdf) + " - 2>&1").out;
 }
@@ -45,6 +50,78 @@ inline int pdfPageCount(const std::filesystem::path& pdf) {
     const std::string info = runCommand("pdfinfo " + quoted(pdf) + " 2>&1").out;
     const std::size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// Where a page puts its character cells, in points.
+struct CellGrid {
+    double left = 9.6;      // the first column's left edge
+    double top = 24.0;      // the first line's top edge
+    double width = 7.2;     // one column (10 cpi)
+    double height = 12.0;   // one line (1/6 inch)
+};
+
+// The words a reader finds (pdftotext -bbox) put back in their cells: each
+// word at the column and line its box falls in.  The same shape as the
+// interpreter's text dump: blanks at line ends and empty lines at a page's
+// end dropped, each page ended by a form feed.
+inline std::string pdfTextInCells(const std::filesystem::path& pdf, const CellGrid& grid = {}) {
+    const std::string html = runCommand("pdftotext -bbox -enc UTF-8 " + quoted(pdf) + " - 2>&1").out;
+    auto attribute = [](const std::string& tag, const char* name) {
+        const std::size_t at = tag.find(std::string(name) + "=\"");
+        return at == std::string::npos ? 0.0 : std::atof(tag.c_str() + at + std::strlen(name) + 2);
+    };
+    auto unescape = [](std::string s) {
+        const std::pair<const char*, const char*> entities[] = {
+            {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+        for (const auto& [from, to] : entities)
+            for (std::size_t at; (at = s.find(from)) != std::string::npos;) s.replace(at, std::strlen(from), to);
+        return s;
+    };
+    std::string out;
+    std::vector<std::vector<std::string>> lines;   // cells of UTF-8 characters
+    auto endPage = [&] {
+        while (!lines.empty() && lines.back().empty()) lines.pop_back();
+        for (auto& cells : lines) {
+            std::string line;
+            for (const std::string& c : cells) line += c.empty() ? " " : c;
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            out += line + "\n";
+        }
+        out += "\f";
+        lines.clear();
+    };
+    std::size_t pos = 0;
+    bool inPage = false;
+    for (;;) {
+        const std::size_t page = html.find("<page ", pos), word = html.find("<word ", pos),
+                          close = html.find("</page>", pos);
+        const std::size_t next = std::min({page, word, close});
+        if (next == std::string::npos) break;
+        if (next == page || next == close) {
+            if (inPage) endPage();
+            inPage = next == page;
+            pos = next + 6;
+            continue;
+        }
+        const std::size_t tagEnd = html.find('>', word), textEnd = html.find("</word>", word);
+        if (tagEnd == std::string::npos || textEnd == std::string::npos) break;
+        const std::string tag = html.substr(word, tagEnd - word);
+        const std::string text = unescape(html.substr(tagEnd + 1, textEnd - tagEnd - 1));
+        const double middle = (attribute(tag, "yMin") + attribute(tag, "yMax")) / 2;
+        const auto line = static_cast<std::size_t>(std::max(0.0, (middle - grid.top) / grid.height));
+        auto column = static_cast<std::size_t>(std::max(0.0, std::round((attribute(tag, "xMin") - grid.left) / grid.width)));
+        if (lines.size() <= line) lines.resize(line + 1);
+        for (std::size_t i = 0; i < text.size();) {
+            std::size_t n = 1;
+            while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+            auto& cells = lines[line];
+            if (cells.size() <= column) cells.resize(column + 1);
+            cells[column++] = text.substr(i, n);
+            i += n;
+        }
+        pos = textEnd;
+    }
+    return out;
 }
 
 struct GreyImage {
