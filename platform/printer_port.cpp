@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 
@@ -88,7 +89,6 @@ bool openDestination() {
     if (kind == Kind::Pipe) {
         // A command that ends early must not take the program down with it.
         std::signal(SIGPIPE, SIG_IGN);
-        std::fflush(nullptr);
         std::FILE* p = ::popen(setting.c_str() + 1, "we");
         if (p == nullptr) {
             fail(Step::Open, errno != 0 ? errno : ENOMEM);
@@ -169,6 +169,25 @@ int nextPdfNumber() {
     return highest + 1;
 }
 
+// The clock's time, with the host's offset from UTC unless the clock is a scripted one.
+std::string creationDate() {
+    const sysclock::DateTime t = sysclock::now();
+    char created[40];
+    const int n = std::snprintf(created, sizeof created, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                          t.minute, t.second);
+    if (!sysclock::isVirtual() && n > 0 && n < 24) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        if (::localtime_r(&now, &local) != nullptr) {
+            const long minutes = local.tm_gmtoff / 60;
+            const long a = minutes < 0 ? -minutes : minutes;
+            std::snprintf(created + n, sizeof created - static_cast<std::size_t>(n), "%c%02ld:%02ld",
+                          minutes < 0 ? '-' : '+', a / 60, a % 60);
+        }
+    }
+    return created;
+}
+
 PdfResult writePdf() {
     PdfResult result;
     if (jobBytes.empty() || isTurnedOff(std::getenv("TALMEDOR_PDF"))) return result;
@@ -176,10 +195,7 @@ PdfResult writePdf() {
         result.error = EFBIG;
         return result;
     }
-    const sysclock::DateTime t = sysclock::now();
-    char created[32];
-    std::snprintf(created, sizeof created, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
+    const std::string created = creationDate();
     for (int number = nextPdfNumber(), tries = 0; tries < 100; ++number, ++tries) {
         char name[32];
         std::snprintf(name, sizeof name, "%s%04d", PDF_PREFIX, number);
@@ -269,11 +285,11 @@ void newSheet() {
     if (!jobTooLarge) jobBytes.push_back(FORM_FEED);
 }
 
-JobResult endJob() {
+JobResult endJob(Pdf pdf) {
     JobResult result;
     if (!inJob) return result;
     if (!closeDestination(true)) result.end = latest;
-    result.pdf = writePdf();
+    if (pdf == Pdf::Write) result.pdf = writePdf();
     inJob = false;
     jobBytes.clear();
     jobBytes.shrink_to_fit();

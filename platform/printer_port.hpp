@@ -68,11 +68,14 @@ struct JobResult {
     PdfResult pdf;
 };
 
+// Pdf::Skip ends a job that is no document of its own (an alignment mark).
+enum class Pdf : std::uint8_t { Write, Skip };
+
 void beginJob();
 bool write(std::string_view bytes);
 Failure lastFailure();    // the job's latest failure (Step::None when none)
 void newSheet();
-JobResult endJob();
+JobResult endJob(Pdf pdf = Pdf::Write);
 bool jobOpen();
 // Ends a job left open, as endJob does (at the program's exit).
 void close();

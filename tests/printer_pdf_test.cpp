@@ -65,6 +65,17 @@ TEST_F(PrintPdf, AReaderFindsThePagesTextAsPrinted) {
     EXPECT_EQ(field("Page size"), "595.276 x 841.89 pts (A4)");
 }
 
+TEST_F(PrintPdf, EveryCodePage437CharacterIsFoundAsItsUnicodeCharacter) {
+    std::string job;
+    for (int c = 0x21; c <= 0xFE; ++c) {
+        if (c == 0x7F) continue;
+        job += static_cast<char>(c);
+        if (c % 32 == 31) job += "\r\n";
+    }
+    const fs::path pdf = pdfOf(job, "cp437");
+    EXPECT_EQ(testsupport::pdfTextInCells(pdf), escp::textDump(escp::interpret(job)));
+}
+
 TEST_F(PrintPdf, AFormLongerThanA4GoesOnOverTheNextPage) {
     std::string job = "\x1b" "C\x64";
     for (int i = 1; i <= 100; ++i) job += "ligne " + std::to_string(i) + "\r\n";

@@ -211,7 +211,7 @@ TEST_F(PrinterPort, PdfsAreNumberedAboveTheHighestOneThere) {
     EXPECT_EQ(testsupport::pdfPageCount("LPT1-0013.pdf"), 1);
 }
 
-TEST_F(PrinterPort, TalmedorPdfTurnsThePdfOff) {
+TEST_F(PrinterPort, TalmedorPdfOrTheCallerTurnsThePdfOff) {
     for (const char* off : {"0", "off", "No", "FALSE"}) {
         SCOPED_TRACE(off);
         setenv("TALMEDOR_PDF", off, 1);
@@ -221,9 +221,12 @@ TEST_F(PrinterPort, TalmedorPdfTurnsThePdfOff) {
         EXPECT_FALSE(r.pdf.written);
         EXPECT_EQ(r.pdf.error, 0);
     }
-    EXPECT_FALSE(fs::exists("LPT1-0001.pdf"));
-    EXPECT_EQ(testsupport::readWholeFile("LPT1.PRN"), "page\r\npage\r\npage\r\npage\r\n");
     setenv("TALMEDOR_PDF", "1", 1);
+    printerport::beginJob();
+    printerport::write("X\r");
+    EXPECT_FALSE(printerport::endJob(printerport::Pdf::Skip).pdf.written) << "an alignment mark is no document";
+    EXPECT_FALSE(fs::exists("LPT1-0001.pdf"));
+    EXPECT_EQ(testsupport::readWholeFile("LPT1.PRN"), "page\r\npage\r\npage\r\npage\r\nX\r");
     printerport::beginJob();
     printerport::write("page\r\n");
     EXPECT_TRUE(printerport::endJob().pdf.written);
