@@ -98,9 +98,7 @@ public:
     Document finish() {
         endRun();
         endSheet();
-        Document doc;
-        for (Sheet& s : sheets_)
-            if (!s.runs.empty()) doc.sheets.push_back(std::move(s));
+        Document doc{std::move(sheets_)};
         if (doc.sheets.empty()) doc.sheets.emplace_back();
         return doc;
     }
@@ -150,9 +148,10 @@ private:
         line_ = 0;
     }
 
+    // A sheet without text is not kept (a run of form feeds costs nothing).
     void endSheet() {
         endRun();
-        sheets_.push_back(std::move(sheet_));
+        if (!sheet_.runs.empty()) sheets_.push_back(std::move(sheet_));
         sheet_ = Sheet{};
     }
 
@@ -336,7 +335,7 @@ private:
         int previous = 0;
         while (!in.atEnd()) {
             const int n = in.take();
-            if (n == 0 || n <= previous) return;
+            if (n == NUL || n <= previous) return;
             previous = n;
             const int stop = leftMargin_ + n * advance();
             if (tabCount_ < MAX_TAB_STOPS && stop < CARRIAGE_WIDTH) tabs_[static_cast<std::size_t>(tabCount_++)] = stop;

@@ -143,6 +143,9 @@ TEST(EscpInterpreter, AnyInputGivesSheetsThatHoldTheirText) {
                                "\x1b*\x27\x05\x00" "abc\x1bK\x03\x00" "xy\x1b(U\x02\x00" "a\x1b" "D\x05\x09" + "\x0c\r\n";
     for (std::size_t n = 0; n <= sample.size(); ++n) check(sample.substr(0, n));
 
+    // Page ends by the million keep nothing.
+    EXPECT_EQ(escp::interpret("\x1b" "C\x01" + std::string(1 << 20, '\n')).sheets.size(), 1u);
+
     // Bytes drawn with a bias towards ESC, control codes and command letters.
     std::mt19937 rng(20240229);
     const std::string likely = "\x1b\x1b\x1b\r\n\t\x0c\x08\x0f\x12" "CDKL*(@MPg03Al$!B";

@@ -76,6 +76,13 @@ TEST_F(PrintPdf, EveryCodePage437CharacterIsFoundAsItsUnicodeCharacter) {
     EXPECT_EQ(testsupport::pdfTextInCells(pdf), escp::textDump(escp::interpret(job)));
 }
 
+TEST_F(PrintPdf, TwelveCpiFromTheSetupStringDrawsNarrowerCells) {
+    const std::string job = "\x1b@\x1bM" + tab(90) + "X\r\n" + "0123456789";
+    testsupport::CellGrid elite;
+    elite.width = 6.0;
+    EXPECT_EQ(testsupport::pdfTextInCells(pdfOf(job, "elite"), elite), std::string(90, ' ') + "X\n0123456789\n\f");
+}
+
 TEST_F(PrintPdf, AFormLongerThanA4GoesOnOverTheNextPage) {
     std::string job = "\x1b" "C\x64";
     for (int i = 1; i <= 100; ++i) job += "ligne " + std::to_string(i) + "\r\n";
