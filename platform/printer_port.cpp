@@ -44,6 +44,7 @@ struct Destination {
     Kind kind = Kind::None;
     int fd = -1;
     std::FILE* pipe = nullptr;
+    bool regularFile = false;   // synced at the end of the job (a FIFO cannot be)
 };
 
 std::optional<std::uint8_t> statusOverride;
@@ -94,7 +95,7 @@ bool openDestination() {
             fail(Step::Open, errno != 0 ? errno : ENOMEM);
             return false;
         }
-        dest = Destination{Kind::Pipe, ::fileno(p), p};
+        dest = Destination{Kind::Pipe, ::fileno(p), p, false};
         return true;
     }
     int fd = -1;
@@ -107,11 +108,12 @@ bool openDestination() {
         return false;
     }
     struct stat st;
-    if (kind == Kind::Device && ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && ::major(st.st_rdev) == LP_MAJOR) {
+    const bool known = ::fstat(fd, &st) == 0;
+    if (kind == Kind::Device && known && S_ISCHR(st.st_mode) && ::major(st.st_rdev) == LP_MAJOR) {
         // A parallel printer that goes off line fails the write instead of holding it for ever.
         ::ioctl(fd, LPABORT, 1);
     }
-    dest = Destination{kind, fd, nullptr};
+    dest = Destination{kind, fd, nullptr, known && S_ISREG(st.st_mode)};
     return true;
 }
 
@@ -132,7 +134,7 @@ bool closeDestination(bool report) {
             ok = false;
         }
     } else if (dest.kind != Kind::None) {
-        if (dest.kind == Kind::File && ::fsync(dest.fd) != 0) {
+        if (dest.regularFile && ::fsync(dest.fd) != 0) {
             if (report) fail(Step::Flush, errno);
             ok = false;
         }
@@ -156,8 +158,8 @@ bool isTurnedOff(const char* value) {
 int nextPdfNumber() {
     int highest = 0;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
-        const std::string name = entry.path().filename().string();
+    for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
         const std::size_t prefix = std::strlen(PDF_PREFIX), suffix = std::strlen(PDF_SUFFIX);
         if (name.size() <= prefix + suffix || name.compare(0, prefix, PDF_PREFIX) != 0 ||
             name.compare(name.size() - suffix, suffix, PDF_SUFFIX) != 0)
@@ -173,8 +175,8 @@ int nextPdfNumber() {
 std::string creationDate() {
     const sysclock::DateTime t = sysclock::now();
     char created[40];
-    const int n = std::snprintf(created, sizeof created, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                          t.minute, t.second);
+    const int n = std::snprintf(created, sizeof created, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
+                                t.hour, t.minute, t.second);
     if (!sysclock::isVirtual() && n > 0 && n < 24) {
         const std::time_t now = std::time(nullptr);
         std::tm local{};
@@ -196,11 +198,12 @@ PdfResult writePdf() {
         return result;
     }
     const std::string created = creationDate();
+    const escp::Document doc = escp::interpret(jobBytes);
     for (int number = nextPdfNumber(), tries = 0; tries < 100; ++number, ++tries) {
         char name[32];
         std::snprintf(name, sizeof name, "%s%04d", PDF_PREFIX, number);
         int error = 0;
-        const std::string pdf = printpdf::render(escp::interpret(jobBytes), {name, created}, error);
+        const std::string pdf = printpdf::render(doc, {name, created}, error);
         if (pdf.empty()) {
             result.error = error != 0 ? error : EIO;
             return result;
