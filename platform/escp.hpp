@@ -17,8 +17,8 @@
 //
 // Paper: a wide carriage (a character that would pass 13.6 inches starts a new
 // line, as the printer does at its right margin) and A4 sheets.  Each form
-// (FF, or the page length reached) starts a new sheet, and so does an explicit
-// sheet break (a byte FF placed by the port for a sheet-fed page end).  A form
+// (FF, or the page length reached) starts a new sheet; the port puts an FF in
+// the copy it interprets where a sheet-fed page ended, so that too.  A form
 // longer than A4 continues on the next sheet rather than being clipped.  A
 // page-length command or a reset after text on the sheet starts a new sheet,
 // so jobs appended to one file each begin on their own page.  Sheets without

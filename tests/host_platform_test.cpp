@@ -5,16 +5,13 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/backend.hpp"
 #include "platform/clock.hpp"
 #include "platform/ems.hpp"
 #include "platform/input.hpp"
-#include "tests/support/run_script.hpp"
 
 namespace {
 
