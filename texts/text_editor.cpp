@@ -84,12 +84,16 @@ std::string statusLine() {
     return s;
 }
 
-void drawStatus() {
+}  // namespace
+
+void refreshStatusLine() {
     std::string s = statusLine();
     if (s == shownStatus) return;
     writeRow(STATUS_ROW, s, STATUS_ATTR);
     shownStatus = std::move(s);
 }
+
+namespace {
 
 std::string_view keyLine(EditorMode mode) {
     switch (mode) {
@@ -346,7 +350,7 @@ void drawEditorScreen(std::string_view title, EditorMode mode) {
     writeRow(BAR_ROW, BLANK_ROW, BAR_ATTR);
     redrawTextRows();
     shownStatus.clear();
-    drawStatus();
+    refreshStatusLine();
     writeRow(KEYS_ROW, BLANK_ROW, KEYS_ATTR);
     writeRow(KEYS_ROW, keyLine(mode), KEYS_ATTR);
     drawCursorCell(CURSOR_ATTR);
@@ -392,17 +396,18 @@ EditorExit runTextEditor(std::string_view title, EditorMode mode) {
         ui::flushKeys();
         EditorInput in;
         for (;;) {
-            drawStatus();
+            refreshStatusLine();
+            // The pointer first, then the key: a key that arrives while the
+            // pointer is read is taken in the same pass, not flushed by the next.
+            ui::pollMouse();
             in.ch = ui::pollKey();
             in.scan = ui::lastScanCode;
-            ui::pollMouse();
             in.click = (ui::MouseState.buttons & 1) != 0;
             if (in.ch != 0 || in.scan != 0 || in.click) break;
         }
         in.mouseX = ui::MouseState.x;
         in.mouseY = ui::MouseState.y;
         end = editorPass(in, mode);
-        drawStatus();
     }
 
     files::reenterGraphics();

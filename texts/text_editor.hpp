@@ -61,6 +61,9 @@ bool importQuorumText();
 // or a left click at mouse-driver coordinates.
 void drawEditorScreen(std::string_view title, EditorMode mode);
 void redrawTextRows();
+// The status row, rewritten when it changed; it reads the keyboard's shift
+// state, which is an input poll.  The loop calls it each time it polls.
+void refreshStatusLine();
 struct EditorInput {
     std::uint8_t ch = 0, scan = 0;
     bool click = false;
