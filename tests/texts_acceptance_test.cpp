@@ -15,6 +15,7 @@
 #include "platform/cp437.hpp"
 #include "support/png_compare.hpp"
 #include "support/run_script.hpp"
+#include "tests/data_test_dirs.hpp"
 
 namespace {
 
@@ -102,6 +103,7 @@ const std::string SEPARATOR = std::string("\n\r**********\n\r") + "\r\n";
 
 TEST(TextsAcceptance, TheAgendaIsTypedGivenTheQuorumSavedAndAddedToTheMinutes) {
     const fs::path dir = tilleulsDir("txt-agenda");
+    testdirs::RemovedWhenPassed cleanup(dir);
     const std::string script =
         DATE + openedWithAttendance(false) + "alt J\nshot template-question\n" + TEMPLATE_NO +
         "shot agenda-editor\n"
@@ -148,6 +150,7 @@ TEST(TextsAcceptance, TheAgendaIsTypedGivenTheQuorumSavedAndAddedToTheMinutes) {
 
 TEST(TextsAcceptance, ASecondMeetingStartsFromTheSavedAgendaAndClosesWithItsLists) {
     const fs::path dir = tilleulsDir("txt-second");
+    testdirs::RemovedWhenPassed cleanup(dir);
     writeWholeFile(dir / "TILLEULS.PRO", FIRST_AGENDA);
     writeWholeFile(dir / "TILLEULS.P_V", SEPARATOR + FIRST_AGENDA);
     const std::string script =
@@ -192,6 +195,7 @@ TEST(TextsAcceptance, ASecondMeetingStartsFromTheSavedAgendaAndClosesWithItsList
 
 TEST(TextsAcceptance, ATextDiscardedGoesNowhere) {
     const fs::path dir = tilleulsDir("txt-discard");
+    testdirs::RemovedWhenPassed cleanup(dir);
     const std::string script = DATE + openedWithAttendance(false) + "alt J\n" + TEMPLATE_NO +
                                "type brouillon\nkey Esc\n" + SAVE_NO + DISCARD_TEXT + LOOK_AT_SEANCE_MENU + QUIT;
     const auto run = testsupport::runScript(dir, script);
@@ -205,6 +209,7 @@ TEST(TextsAcceptance, ATextDiscardedGoesNowhere) {
 
 TEST(TextsAcceptance, AHelpTextFromAUtf8FileIsConvertedAndNeverGoesToTheMinutes) {
     const fs::path dir = tilleulsDir("txt-help");
+    testdirs::RemovedWhenPassed cleanup(dir);
     writeWholeFile(dir / "LOI65.AID", "\xEF\xBB\xBF" "Article 24 : majorité des voix exprimées.\n"
                                       "Frais : 10 € par lot.\n");
     const std::string script = std::string("alt T\n") + TEMPLATE_YES + selectorName("LOI65") + "shot unmapped\n" +
