@@ -29,14 +29,12 @@ const fs::path EXPECTED = fs::path(TALMEDOR_SOURCE_DIR) / "tests" / "texts_data"
 // --- script pieces -----------------------------------------------------------------
 
 const std::string DATE = "date 2024-06-07 18:30\n";
-// Séance / Ouverture of TILLEULS, then the list: DUPONT present, MARTIN
-// represented, the quorum, the list not saved.
-std::string openedWithAttendance(bool reloadQuestion) {
-    return "alt O\nclick 380 208\ntype TILLEULS\nclick 384 340\n"
-           "alt L\n" +
-           std::string(reloadQuestion ? "click 260 285\n" : "click 260 285\n") +
-           "click 372 176\nclick 399 196\nclick 535 411\nclick 320 390\nclick 261 294\n";
-}
+// Séance / Ouverture of TILLEULS, then the list (no list reloaded): DUPONT
+// present, MARTIN represented, the quorum, the list not saved.
+const std::string OPENED_WITH_ATTENDANCE =
+    "alt O\nclick 380 208\ntype TILLEULS\nclick 384 340\n"
+    "alt L\nclick 260 285\n"
+    "click 372 176\nclick 399 196\nclick 535 411\nclick 320 390\nclick 261 294\n";
 const std::string TEMPLATE_NO = "click 260 296\n";
 const std::string TEMPLATE_YES = "click 379 296\n";
 const std::string SAVE_YES = "click 382 285\n";
@@ -101,19 +99,21 @@ const std::string SEPARATOR = std::string("\n\r**********\n\r") + "\r\n";
 
 // --- the agenda --------------------------------------------------------------------
 
+// Two lines typed, the quorum imported on line 4, saved as TILLEULS.PRO.
+const std::string FIRST_AGENDA_SCRIPT =
+    DATE + OPENED_WITH_ATTENDANCE + "alt J\nshot template-question\n" + TEMPLATE_NO +
+    "shot agenda-editor\n"
+    "type Premier point\nkey Enter\ntype Second point\n" +
+    clickCell(1, 7) +                       // text row 4: line 3 stays empty
+    "key F5\nshot quorum-question\nkey o\nshot agenda-imported\n"
+    "key F1\nshot agenda-help\nkey Space\n"
+    "key Esc\nshot save-question\n" +
+    SAVE_YES + "shot save-selector\n" + SELECTOR_OK + LOOK_AT_SEANCE_MENU + QUIT;
+
 TEST(TextsAcceptance, TheAgendaIsTypedGivenTheQuorumSavedAndAddedToTheMinutes) {
     const fs::path dir = tilleulsDir("txt-agenda");
     testdirs::RemovedWhenPassed cleanup(dir);
-    const std::string script =
-        DATE + openedWithAttendance(false) + "alt J\nshot template-question\n" + TEMPLATE_NO +
-        "shot agenda-editor\n"
-        "type Premier point\nkey Enter\ntype Second point\n" +
-        clickCell(1, 7) +                       // text row 4: line 3 stays empty
-        "key F5\nshot quorum-question\nkey o\nshot agenda-imported\n"
-        "key F1\nshot agenda-help\nkey Space\n"
-        "key Esc\nshot save-question\n" +
-        SAVE_YES + "shot save-selector\n" + SELECTOR_OK + LOOK_AT_SEANCE_MENU + QUIT;
-    const auto run = testsupport::runScript(dir, script);
+    const auto run = testsupport::runScript(dir, FIRST_AGENDA_SCRIPT);
     ASSERT_EQ(run.exitCode, 0) << run.stdErr;
     const std::string& log = run.textLog;
 
@@ -151,10 +151,10 @@ TEST(TextsAcceptance, TheAgendaIsTypedGivenTheQuorumSavedAndAddedToTheMinutes) {
 TEST(TextsAcceptance, ASecondMeetingStartsFromTheSavedAgendaAndClosesWithItsLists) {
     const fs::path dir = tilleulsDir("txt-second");
     testdirs::RemovedWhenPassed cleanup(dir);
-    writeWholeFile(dir / "TILLEULS.PRO", FIRST_AGENDA);
-    writeWholeFile(dir / "TILLEULS.P_V", SEPARATOR + FIRST_AGENDA);
+    ASSERT_EQ(testsupport::runScript(dir, FIRST_AGENDA_SCRIPT).exitCode, 0);
+    ASSERT_EQ(readWholeFile(dir / "TILLEULS.P_V"), SEPARATOR + FIRST_AGENDA);
     const std::string script =
-        DATE + openedWithAttendance(true) + "alt J\n" + TEMPLATE_YES + selectorName("TILLEULS") +
+        DATE + OPENED_WITH_ATTENDANCE + "alt J\n" + TEMPLATE_YES + selectorName("TILLEULS") +
         "shot template-loaded\n"
         "key F4\ntype 0 - Ouverture de la séance\n"
         "key Esc\n" +
@@ -196,7 +196,7 @@ TEST(TextsAcceptance, ASecondMeetingStartsFromTheSavedAgendaAndClosesWithItsList
 TEST(TextsAcceptance, ATextDiscardedGoesNowhere) {
     const fs::path dir = tilleulsDir("txt-discard");
     testdirs::RemovedWhenPassed cleanup(dir);
-    const std::string script = DATE + openedWithAttendance(false) + "alt J\n" + TEMPLATE_NO +
+    const std::string script = DATE + OPENED_WITH_ATTENDANCE + "alt J\n" + TEMPLATE_NO +
                                "type brouillon\nkey Esc\n" + SAVE_NO + DISCARD_TEXT + LOOK_AT_SEANCE_MENU + QUIT;
     const auto run = testsupport::runScript(dir, script);
     ASSERT_EQ(run.exitCode, 0) << run.stdErr;
