@@ -84,17 +84,6 @@ std::string statusLine() {
     return s;
 }
 
-}  // namespace
-
-void refreshStatusLine() {
-    std::string s = statusLine();
-    if (s == shownStatus) return;
-    writeRow(STATUS_ROW, s, STATUS_ATTR);
-    shownStatus = std::move(s);
-}
-
-namespace {
-
 std::string_view keyLine(EditorMode mode) {
     switch (mode) {
     case EditorMode::WithQuorumImport: return KEYS_QUORUM;
@@ -110,18 +99,16 @@ void fullRedraw() {
     drawCursorCell(CURSOR_ATTR);
 }
 
-void afterBox() { fullRedraw(); }
-
 void showReadNotes() {
     const ReadNotes notes = editorTextNotes;
     editorTextNotes = {};
     if (notes.cut) {
         runTextBox(TextBox::TextTooLong);
-        afterBox();
+        fullRedraw();
     }
     if (notes.unmapped) {
         runTextBox(TextBox::UnmappedCharacters);
-        afterBox();
+        fullRedraw();
     }
 }
 
@@ -250,14 +237,14 @@ void importVoteResult() {
 void pressF5(EditorMode mode) {
     if (mode == EditorMode::WithQuorumImport) {
         if (runTextBox(TextBox::ImportQuorum)) importQuorumText();
-        afterBox();
+        fullRedraw();
     } else if (mode == EditorMode::WithVote) {
         if (meeting::deliberationVoteState == DeliberationVoteState::VoteDone) {
             importVoteResult();
-            afterBox();
+            fullRedraw();
         } else if (meeting::deliberationVoteState == DeliberationVoteState::VoteImported) {
             runTextBox(TextBox::AlreadyImported);
-            afterBox();
+            fullRedraw();
         }
     }
 }
@@ -268,12 +255,12 @@ bool pressF6() {
     case DeliberationVoteState::NoVote: return true;
     case DeliberationVoteState::VoteDone: {
         const bool discard = runTextBox(TextBox::DiscardVote);
-        if (!discard) afterBox();
+        if (!discard) fullRedraw();
         return discard;
     }
     case DeliberationVoteState::VoteImported:
         runTextBox(TextBox::OneVoteOnly);
-        afterBox();
+        fullRedraw();
         return false;
     }
     return false;
@@ -300,7 +287,7 @@ bool runCommand(std::uint8_t code, EditorMode mode) {
     case scan::INS: insertMode = !insertMode; return true;
     case scan::F1:
         showHelpBox(mode);
-        afterBox();
+        fullRedraw();
         return true;
     case scan::F2:
         blankLine(editorText, editorCurrentLine());
@@ -335,6 +322,13 @@ void enterTextMode() {
 }
 
 }  // namespace
+
+void refreshStatusLine() {
+    std::string s = statusLine();
+    if (s == shownStatus) return;
+    writeRow(STATUS_ROW, s, STATUS_ATTR);
+    shownStatus = std::move(s);
+}
 
 void redrawTextRows() {
     for (int r = 1; r <= EDITOR_VISIBLE_ROWS; ++r) drawTextRow(r);
