@@ -54,7 +54,7 @@ TEST(ClosingLists, TheListOfAbsenteesHasItsHeadThenOneNameALine) {
 }
 
 TEST(ClosingLists, AListWithoutItsHeadIsNotRead) {
-    for (const std::string bytes : {std::string(""), std::string("COPROPRIETE\r\nX\r\n"),
+    for (const std::string& bytes : {std::string(""), std::string("COPROPRIETE\r\nX\r\n"),
                                     TILLEULS_HEAD.substr(0, TILLEULS_HEAD.size() - 2),
                                     "LISTE\r\n" + TILLEULS_HEAD.substr(13)})
         EXPECT_FALSE(texts::parseAbsenteeList(bytes).has_value()) << bytes;
