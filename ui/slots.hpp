@@ -41,6 +41,14 @@ inline constexpr Range ATTENDANCE_BOXES{30, 31};     // over both screens
 inline constexpr Range PROXY_VOTES_BOX{34, 35};      // over the list: its button, then its field
 inline constexpr Range QUORUM_BOXES{40, 49};
 
+// --- voting ---------------------------------------------------------------------
+inline constexpr Range VOTE_SETTINGS{0, 3};       // "Suite", "Retour à l'éditeur", the expense and point fields
+inline constexpr Range MAJORITY_SCREEN{0, 29};    // two buttons, five radio buttons from 10, ten boxes from 20
+inline constexpr Range ALPHABETICAL_VOTE{0, 13};  // "Valider", four radio buttons from 10
+inline constexpr Range SHOW_OF_HANDS{0, 12};      // "Résultat du vote", three radio buttons from 10
+inline constexpr Range VOTE_RESULT{0, 0};
+inline constexpr Range VOTE_BOXES{30, 31};        // over the vote screens
+
 static_assert(apart(GO_TO_LOT, QUOTE_PART_GRID) && apart(GO_TO_LOT, LOT_ATTRIBUTION));
 static_assert(apart(TABLE_FULL, LOT_ATTRIBUTION) && apart(TABLE_FULL, ADDRESS_ENTRY));
 static_assert(apart(ATTENDANCE_BOXES, ATTENDANCE_LIST) && apart(ATTENDANCE_BOXES, PROXY_VERIFICATION));
@@ -48,6 +56,8 @@ static_assert(apart(PROXY_VOTES_BOX, ATTENDANCE_LIST) && apart(ATTENDANCE_BOXES,
 static_assert(apart(PROXY_VERIFICATION, ATTENDANCE_LIST));
 static_assert(apart(QUORUM_SUITE, QUORUM_BOXES));
 static_assert(apart(RULE_SET_RADIOS, QUESTION));
+static_assert(apart(VOTE_BOXES, VOTE_SETTINGS) && apart(VOTE_BOXES, MAJORITY_SCREEN) &&
+              apart(VOTE_BOXES, ALPHABETICAL_VOTE) && apart(VOTE_BOXES, SHOW_OF_HANDS));
 static_assert(apart(DOS_ERROR, FILE_SELECTOR) && apart(DOS_ERROR, QUESTION) && apart(DOS_ERROR, RULE_SET_RADIOS));
 
 }  // namespace ui::slots

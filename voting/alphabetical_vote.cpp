@@ -7,6 +7,7 @@
 #include "platform/graphics.hpp"
 #include "platform/number_text.hpp"
 #include "ui/dialog.hpp"
+#include "ui/slots.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
 #include "voting/tally.hpp"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int VALIDATE_SLOT = 0;
 constexpr int FIRST_RADIO_SLOT = 10;   // Pour, Contre, Blanc, Abstention
-constexpr int BOX_SLOT = 30;
+constexpr int BOX_SLOT = ui::slots::VOTE_BOXES.first;
 constexpr int RADIO_ON = 2, RADIO_OFF = 1;
 constexpr int FACE_COLOUR = 8, TEXT_COLOUR = 11, WARNING_COLOUR = 12;
 constexpr int REPRESENTED_Y = 210, VOTES_Y = 250, SHARE_Y = 270;

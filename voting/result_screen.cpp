@@ -6,6 +6,7 @@
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "ui/dialog.hpp"
+#include "ui/slots.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
 #include "voting/result_text.hpp"
@@ -15,7 +16,7 @@ namespace voting {
 namespace {
 
 constexpr int EDITOR_SLOT = 0;
-constexpr int BOX_SLOT = 30;
+constexpr int BOX_SLOT = ui::slots::VOTE_BOXES.first;
 constexpr int TEXT_X = 6, TEXT_COLOUR = 11, VERDICT_COLOUR = 12;
 constexpr int SMALL_FONT_SIZE = 4;
 

@@ -11,6 +11,7 @@
 #include "platform/graphics.hpp"
 #include "platform/number_text.hpp"
 #include "ui/dialog.hpp"
+#include "ui/slots.hpp"
 #include "ui/fields.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
@@ -24,7 +25,8 @@ VoteSettingsScreenState voteSettingsScreen;
 namespace {
 
 constexpr int SUITE_SLOT = 0, EDITOR_SLOT = 1, EXPENSE_FIELD_SLOT = 2, POINT_FIELD_SLOT = 3;
-constexpr int BOX_SLOT = 30;   // the notice over the screen keeps the screen's own slots intact
+// The notice over the screen keeps the screen's own slots intact.
+constexpr int BOX_SLOT = ui::slots::VOTE_BOXES.first;
 constexpr int BUILDING_LINES = 4;
 constexpr int EXPENSE_DIGITS = 8, POINT_DIGITS = 3;
 constexpr int TEXT_COLOUR = 11, ARROW_COLOUR = 15;
@@ -211,7 +213,7 @@ SettingsExit runVoteSettings() {
                                                 POINT_FIELD_SLOT);
             if (field >= 0) {
                 editNumberField(field);
-                clickPending = ui::lastExitKey != 13;
+                clickPending = !ui::editEndedWithEnter();
             }
         }
         ui::setDefaultButton(SUITE_SLOT);
