@@ -1,6 +1,8 @@
 // DOS-like file services on the host file system.
 #include "platform/dos_files.hpp"
 
+#include "platform/line_reader.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -453,55 +455,58 @@ void injectWriteFailureAfter(long long bytes) { writeBudget = bytes; }
 // --- text files -------------------------------------------------------------------
 
 namespace {
+
 constexpr std::size_t BUFFER_SIZE = 64 * 1024;
-constexpr char CTRL_Z = 0x1A;   // end of a DOS text file
+
+// Every file the program reads is taken whole.  Far beyond the largest file
+// of ours, a file is refused rather than allowed to exhaust memory.
+constexpr std::uint64_t MAX_READ_BYTES = 256ull << 20;
+
+// The bytes of an open file into data; false with a pending code when they
+// could not all be read.
+bool readAllOf(int fd, const struct stat& st, std::string& data) {
+    data.clear();
+    const auto expected = static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0));
+    if (expected > MAX_READ_BYTES) {
+        setError(NOT_ENOUGH_MEMORY);
+        return false;
+    }
+    // One byte more than the size told, so that the end shows in one read.
+    data.resize(static_cast<std::size_t>(expected) + 1);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == data.size()) {
+            if (used >= MAX_READ_BYTES) {
+                setError(NOT_ENOUGH_MEMORY);
+                data.clear();
+                return false;
+            }
+            data.resize(used + BUFFER_SIZE);
+        }
+        ssize_t n = ::read(fd, data.data() + used, data.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            setError(errorFromErrno(errno, false));
+            data.clear();
+            return false;
+        }
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+    }
+    data.resize(used);
+    return true;
+}
+
 }  // namespace
 
 struct TextFile::Impl {
     enum class Mode { Closed, Reading, Writing };
     int fd = -1;
     Mode mode = Mode::Closed;
-    std::unique_ptr<char[]> buf;
-    std::size_t pos = 0, len = 0;
-    bool dataEnded = false;   // read() gave 0, or a Ctrl-Z was met
-
-    void ensureBuffer() {
-        if (!buf) buf = std::make_unique<char[]>(BUFFER_SIZE);
-        pos = len = 0;
-        dataEnded = false;
-    }
-
-    bool fill() {
-        if (dataEnded) return false;
-        pos = len = 0;
-        for (;;) {
-            ssize_t n = ::read(fd, buf.get(), BUFFER_SIZE);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                setError(errorFromErrno(errno, false));
-                dataEnded = true;
-                return false;
-            }
-            if (n == 0) {
-                dataEnded = true;
-                return false;
-            }
-            len = static_cast<std::size_t>(n);
-            return true;
-        }
-    }
-
-    // The next byte without taking it; -1 at the end of the data.
-    int peek() {
-        if (pos == len && !fill()) return -1;
-        char c = buf[pos];
-        if (c == CTRL_Z) {
-            dataEnded = true;
-            pos = len;
-            return -1;
-        }
-        return static_cast<unsigned char>(c);
-    }
+    std::unique_ptr<char[]> buf;   // what waits to be written
+    std::size_t pos = 0;
+    std::string data;              // the whole file being read
+    textlines::LineReader lines;
 
     bool flushBuffer() {
         std::size_t done = 0;
@@ -536,7 +541,15 @@ struct TextFile::Impl {
         }
         fd = f;
         mode = m;
-        ensureBuffer();
+        pos = 0;
+        if (m == Mode::Writing) {
+            if (!buf) buf = std::make_unique<char[]>(BUFFER_SIZE);
+        } else {
+            // The lines are taken from the whole file, so their rules live in
+            // the line reader alone.
+            readAllOf(fd, st, data);
+            lines = textlines::LineReader(data);
+        }
         return true;
     }
 
@@ -546,7 +559,9 @@ struct TextFile::Impl {
         if (::close(fd) != 0 && mode == Mode::Writing) setError(errorFromErrno(errno, true));
         fd = -1;
         mode = Mode::Closed;
-        pos = len = 0;
+        pos = 0;
+        data.clear();
+        lines = textlines::LineReader();
     }
 
     bool usableFor(Mode wanted) {
@@ -557,6 +572,24 @@ struct TextFile::Impl {
         return false;
     }
 };
+
+bool readWholeFile(std::string_view path, std::string& bytes) {
+    bytes.clear();
+    if (errorPending()) return false;
+    std::string host = hostPath(path);
+    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        setError(codeForHostError(errno, host, false));
+        return false;
+    }
+    struct stat st;
+    bool ok = false;
+    if (::fstat(fd, &st) != 0) setError(errorFromErrno(errno, false));
+    else if (S_ISDIR(st.st_mode)) setError(ACCESS_DENIED);
+    else ok = readAllOf(fd, st, bytes);
+    ::close(fd);
+    return ok;
+}
 
 TextFile::TextFile() : impl_(std::make_unique<Impl>()) {}
 TextFile::~TextFile() { impl_->closeFd(); }
@@ -571,63 +604,22 @@ bool TextFile::openAppend(std::string_view path) {
 bool TextFile::isOpen() const { return impl_->fd >= 0; }
 
 std::string TextFile::readLine(std::size_t maxChars) {
-    std::string line;
-    Impl& f = *impl_;
-    if (!f.usableFor(Impl::Mode::Reading)) return line;
-    for (;;) {
-        if (f.peek() < 0) return line;
-        // Take the run of ordinary bytes in the buffer at once.
-        const char* start = f.buf.get() + f.pos;
-        std::size_t avail = f.len - f.pos;
-        std::size_t run = 0;
-        while (run < avail && start[run] != '\n' && start[run] != '\r' && start[run] != CTRL_Z) ++run;
-        if (line.size() < maxChars) line.append(start, std::min(run, maxChars - line.size()));
-        f.pos += run;
-        int c = f.peek();
-        if (c < 0) return line;
-        if (c == '\n') {
-            ++f.pos;
-            return line;
-        }
-        if (c == '\r') {
-            ++f.pos;
-            if (f.peek() == '\n') {
-                ++f.pos;
-                return line;
-            }
-            if (line.size() < maxChars) line.push_back('\r');   // a lone CR is text
-        }
-    }
+    if (!impl_->usableFor(Impl::Mode::Reading)) return {};
+    return std::string(impl_->lines.readLine(maxChars));
 }
 
 std::int32_t TextFile::readNumber() {
-    Impl& f = *impl_;
-    if (!f.usableFor(Impl::Mode::Reading)) return 0;
-    if (f.peek() < 0) {
-        setError(DISK_READ_ERROR);   // no line left to hold the number
-        return 0;
-    }
-    std::string line = readLine(255);
-    std::size_t i = 0;
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    std::size_t end = i;
-    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
-    const char* first = line.data() + i;
-    const char* last = line.data() + end;
-    if (first < last && *first == '+') ++first;
+    if (!impl_->usableFor(Impl::Mode::Reading)) return 0;
     std::int32_t value = 0;
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    if (first == last || ec != std::errc() || ptr != last) {
-        setError(INVALID_NUMERIC_FORMAT);
-        return 0;
-    }
+    const DosError code = impl_->lines.readNumber(value);
+    if (code != OK) setError(code);
     return value;
 }
 
 bool TextFile::endOfFile() {
     Impl& f = *impl_;
     if (errorPending() || f.mode != Impl::Mode::Reading) return true;
-    return f.peek() < 0;
+    return f.lines.atEnd();
 }
 
 void TextFile::write(std::string_view bytes) {

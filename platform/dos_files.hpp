@@ -5,10 +5,9 @@
 // case-insensitively (an exact match wins), and blanks at the end of a name
 // or extension part are ignored, so "DUPONT  .FIC" opens "dupont.fic".
 //
-// Errors follow the run-time's rule with automatic checks off: a failing
-// operation leaves a pending DOS error code; while one is pending every
-// further file operation does nothing and end-of-file tests answer true;
-// ioResult() reads and clears it.
+// Errors work as with automatic I/O checks off: a failing operation leaves a
+// pending DOS error code; while one is pending every further file operation
+// does nothing and end-of-file tests answer true; ioResult() reads and clears it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +22,7 @@ enum DosError : int {
     PATH_NOT_FOUND = 3,
     TOO_MANY_OPEN_FILES = 4,
     ACCESS_DENIED = 5,
+    NOT_ENOUGH_MEMORY = 8,    // a file far larger than any of ours
     DISK_READ_ERROR = 100,
     DISK_WRITE_ERROR = 101,   // also a full disk
     FILE_NOT_OPEN = 103,
@@ -65,6 +65,10 @@ bool isDirectory(std::string_view path);
 bool removeFile(std::string_view path);
 bool renameFile(std::string_view from, std::string_view to);
 bool sizeAndTime(std::string_view path, std::uint32_t& size, std::uint32_t& dosTime);
+// The bytes of a plain file, for the pure readers of the file formats
+// (platform/line_reader.hpp takes their lines).  False with a pending code
+// (and bytes empty) when the file cannot be read whole.
+bool readWholeFile(std::string_view path, std::string& bytes);
 
 struct DosDate { int day, month, year, hour, minute, second; };
 DosDate unpackTime(std::uint32_t dosTime);
@@ -78,11 +82,12 @@ public:
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    bool openRead(std::string_view path);
+    bool openRead(std::string_view path);   // takes the whole file (see readWholeFile)
     bool create(std::string_view path);   // rewrite: truncates or creates
     bool openAppend(std::string_view path);   // creates the file when it does not exist
     bool isOpen() const;
 
+    // The lines follow textlines::LineReader (platform/line_reader.hpp).
     // Reads up to maxChars of the current line, drops the rest of it and the
     // line end (CR LF or LF; a lone CR is text; Ctrl-Z ends the file).  At the
     // end of the file: empty text and endOfFile() true.
