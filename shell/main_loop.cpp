@@ -29,7 +29,7 @@ void startUp(const StartOptions& options) {
     ui::resetMouse();
     ui::initGraphics(LAST_MENU_INDEX);
     ui::applyPalette();
-    data::clearStore();
+    data::clearStoreRecords();
     meeting::clearAttendance();
     files::drawDesktop();
     showTitleBox();
