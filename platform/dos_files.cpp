@@ -37,21 +37,6 @@ std::string_view trimRightBlanks(std::string_view s) {
     return s;
 }
 
-// The file selector pads names with blanks ("DUPONT  .FIC"); the file is
-// "DUPONT.FIC".  A name left with an empty extension loses its dot too.
-std::string withoutFillBlanks(std::string_view component) {
-    if (component == "." || component == "..") return std::string(component);
-    auto dot = component.rfind('.');
-    if (dot == std::string_view::npos) return std::string(trimRightBlanks(component));
-    std::string out(trimRightBlanks(component.substr(0, dot)));
-    std::string_view ext = trimRightBlanks(component.substr(dot + 1));
-    if (!ext.empty()) {
-        out += '.';
-        out += ext;
-    }
-    return out;
-}
-
 // A leading drive ("C:") has no meaning on the host: the rest of the path is
 // taken from the current directory, or from the root when it starts with a
 // separator.
@@ -253,6 +238,20 @@ int errorFromErrno(int err, bool forWriting) {
 }
 
 // --- paths ----------------------------------------------------------------------
+
+// The file selector pads names with blanks ("DUPONT  .FIC"); the file is "DUPONT.FIC".
+std::string withoutFillBlanks(std::string_view component) {
+    if (component == "." || component == "..") return std::string(component);
+    auto dot = component.rfind('.');
+    if (dot == std::string_view::npos) return std::string(trimRightBlanks(component));
+    std::string out(trimRightBlanks(component.substr(0, dot)));
+    std::string_view ext = trimRightBlanks(component.substr(dot + 1));
+    if (!ext.empty()) {
+        out += '.';
+        out += ext;
+    }
+    return out;
+}
 
 std::string hostPath(std::string_view dosPath) {
     Components c = splitComponents(withoutDrive(dosPath));

@@ -38,6 +38,11 @@ int errorFromErrno(int err, bool forWriting);
 
 // --- paths ----------------------------------------------------------------------
 std::string hostPath(std::string_view dosPath);     // the host path to use for the name
+// The one rule for fill blanks, which every path builder follows: blanks
+// ending the name part or the extension part of one file name count for
+// nothing, and a name left with an empty extension loses its dot
+// ("DUPONT  .FIC" is "DUPONT.FIC", "DUPONT  " is "DUPONT").
+std::string withoutFillBlanks(std::string_view fileName);
 std::string currentDirectory();                     // with a trailing '/'
 // Full form of a path: absolute, "." and ".." resolved, existing directories
 // spelled as on disk, separators '/'.  A trailing separator stays.
