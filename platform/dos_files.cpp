@@ -4,9 +4,11 @@
 #include "platform/line_reader.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <csignal>
 #include <ctime>
 
 #include <dirent.h>
@@ -20,6 +22,53 @@ namespace {
 
 int pendingCode = OK;
 long long writeBudget = -1;   // bytes the disk still takes; negative: unlimited
+
+// The test hook of injectFailure: per kind of operation, the calls seen and
+// the one to fail (0: none).
+struct Injection {
+    long long seen = 0;
+    long long failAt = 0;
+    int err = EIO;
+};
+std::array<Injection, FILE_OPERATION_KINDS> injections;
+
+// Counts the call; true (errno set) when it is the one to fail.
+bool failsNow(FileOperation op) {
+    Injection& i = injections[static_cast<std::size_t>(op)];
+    ++i.seen;
+    if (i.failAt == 0 || i.seen != i.failAt) return false;
+    i.failAt = 0;
+    errno = i.err;
+    return true;
+}
+
+// The operations of every file written or read, each of which a test can fail.
+int sysOpen(const char* path, int flags, mode_t mode = 0) {
+    if (failsNow(FileOperation::Open)) return -1;
+    return ::open(path, flags, mode);
+}
+ssize_t sysWrite(int fd, const void* data, std::size_t n) {
+    if (failsNow(FileOperation::Write)) return -1;
+    return ::write(fd, data, n);
+}
+int sysFsync(int fd) {
+    if (failsNow(FileOperation::Sync)) return -1;
+    return ::fsync(fd);
+}
+int sysRename(const char* from, const char* to) {
+    if (failsNow(FileOperation::Rename)) return -1;
+    return ::rename(from, to);
+}
+int sysLink(const char* from, const char* to) {
+    if (failsNow(FileOperation::Rename)) return -1;
+    return ::link(from, to);
+}
+// The descriptor is gone whatever close answers.
+int sysClose(int fd) {
+    const int r = ::close(fd);
+    if (failsNow(FileOperation::Close)) return -1;
+    return r;
+}
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -410,7 +459,7 @@ bool renameFile(std::string_view from, std::string_view to) {
         setError(ACCESS_DENIED);
         return false;
     }
-    if (::rename(fromHost.c_str(), toHost.c_str()) != 0) {
+    if (sysRename(fromHost.c_str(), toHost.c_str()) != 0) {
         setError(codeForHostError(errno, toHost, true));
         return false;
     }
@@ -450,6 +499,27 @@ std::uint32_t packTime(const DosDate& d) {
 }
 
 void injectWriteFailureAfter(long long bytes) { writeBudget = bytes; }
+
+void injectFailure(FileOperation op, int nth, int err) {
+    Injection& i = injections[static_cast<std::size_t>(op)];
+    i.seen = 0;
+    i.failAt = nth > 0 ? nth : 0;
+    i.err = err;
+}
+
+long long operationsSeen(FileOperation op) { return injections[static_cast<std::size_t>(op)].seen; }
+
+void clearInjectedFailures() {
+    for (Injection& i : injections) i = Injection{};
+    writeBudget = -1;
+}
+
+void ignoreFileSizeLimitSignal() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
 
 // --- text files -------------------------------------------------------------------
 
@@ -510,7 +580,7 @@ struct TextFile::Impl {
     bool flushBuffer() {
         std::size_t done = 0;
         while (done < pos) {
-            ssize_t n = ::write(fd, buf.get() + done, pos - done);
+            ssize_t n = sysWrite(fd, buf.get() + done, pos - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 setError(n < 0 ? errorFromErrno(errno, true) : DISK_WRITE_ERROR);
@@ -527,11 +597,29 @@ struct TextFile::Impl {
         if (errorPending()) return false;
         closeFd();
         std::string host = hostPath(path);
-        int f = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+        int f = sysOpen(host.c_str(), flags | O_CLOEXEC, 0666);
         if (f < 0) {
             setError(codeForHostError(errno, host, m == Mode::Writing));
             return false;
         }
+        return take(f, m);
+    }
+
+    // A temporary of a safe replacement: a new file at the exact host name,
+    // never through a link, its mode set on the open file.
+    bool createTemporary(const std::string& host, int modeBits) {
+        if (errorPending()) return false;
+        closeFd();
+        int f = sysOpen(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (f < 0) {
+            setError(codeForHostError(errno, host, true));
+            return false;
+        }
+        if (modeBits >= 0) ::fchmod(f, static_cast<mode_t>(modeBits));
+        return take(f, Mode::Writing);
+    }
+
+    bool take(int f, Mode m) {
         struct stat st;
         if (::fstat(f, &st) == 0 && S_ISDIR(st.st_mode)) {
             ::close(f);
@@ -555,7 +643,7 @@ struct TextFile::Impl {
     void closeFd() {
         if (fd < 0) return;
         if (mode == Mode::Writing && !errorPending()) flushBuffer();
-        if (::close(fd) != 0 && mode == Mode::Writing) setError(errorFromErrno(errno, true));
+        if (sysClose(fd) != 0 && mode == Mode::Writing) setError(errorFromErrno(errno, true));
         fd = -1;
         mode = Mode::Closed;
         pos = 0;
@@ -576,7 +664,7 @@ bool readWholeFile(std::string_view path, std::string& bytes) {
     bytes.clear();
     if (errorPending()) return false;
     std::string host = hostPath(path);
-    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = sysOpen(host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         setError(codeForHostError(errno, host, false));
         return false;
@@ -586,7 +674,7 @@ bool readWholeFile(std::string_view path, std::string& bytes) {
     if (::fstat(fd, &st) != 0) setError(errorFromErrno(errno, false));
     else if (S_ISDIR(st.st_mode)) setError(ACCESS_DENIED);
     else ok = readAllOf(fd, st, bytes);
-    ::close(fd);
+    sysClose(fd);
     return ok;
 }
 
@@ -666,7 +754,7 @@ bool TextFile::flushAndSync() {
     Impl& f = *impl_;
     if (!f.usableFor(Impl::Mode::Writing)) return false;
     if (!f.flushBuffer()) return false;
-    if (::fsync(f.fd) != 0) {
+    if (sysFsync(f.fd) != 0) {
         setError(errorFromErrno(errno, true));
         return false;
     }
@@ -680,6 +768,38 @@ void TextFile::close() { impl_->closeFd(); }
 SafeWriter::SafeWriter() = default;
 SafeWriter::~SafeWriter() { abandon(); }
 
+namespace {
+
+// DOS refuses to rewrite a read-only file or a directory.  The mode bits
+// decide as well as access(), which answers yes to root for any file.
+bool mayReplace(const std::string& host, const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    return ::access(host.c_str(), W_OK) == 0;
+}
+
+// What a write that never ended left at the temporary's name is ours to
+// remove; anything but a plain file there is somebody else's.
+bool clearTemporaryName(const std::string& host) {
+    struct stat st;
+    if (::lstat(host.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        setError(errorFromErrno(errno, true));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        setError(ACCESS_DENIED);
+        return false;
+    }
+    if (::unlink(host.c_str()) != 0) {
+        setError(errorFromErrno(errno, true));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool SafeWriter::begin(std::string_view finalPath, bool durable) {
     abandon();
     durable_ = durable;
@@ -691,14 +811,15 @@ bool SafeWriter::begin(std::string_view finalPath, bool durable) {
         return false;
     }
     struct stat st;
-    bool finalExists = ::stat(finalHost_.c_str(), &st) == 0;
-    if (finalExists && (!S_ISREG(st.st_mode) || ::access(finalHost_.c_str(), W_OK) != 0)) {
-        setError(ACCESS_DENIED);   // DOS refuses to rewrite a read-only file or a directory
+    const bool finalExists = ::stat(finalHost_.c_str(), &st) == 0;
+    if (finalExists && !mayReplace(finalHost_, st)) {
+        setError(ACCESS_DENIED);
         return false;
     }
     tempHost_ = finalHost_ + ".$$$";
-    if (!file_.create(tempHost_)) return false;
-    if (finalExists) ::chmod(tempHost_.c_str(), st.st_mode & 07777);
+    if (!clearTemporaryName(tempHost_)) return false;
+    if (!file_.impl_->createTemporary(tempHost_, finalExists ? static_cast<int>(st.st_mode & 07777) : -1))
+        return false;
     active_ = true;
     return true;
 }
@@ -725,15 +846,15 @@ bool SafeWriter::commit(std::string_view backupPath) {
         std::string backupHost = hostPath(backupPath);
         std::string keep = backupHost + ".$$$";
         ::unlink(keep.c_str());
-        if (::link(finalHost_.c_str(), keep.c_str()) == 0) {
+        if (sysLink(finalHost_.c_str(), keep.c_str()) == 0) {
             // The old file has a second name: the new one can take its place,
             // and the backup is replaced only once that has succeeded.
-            if (::rename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
+            if (sysRename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
                 int err = errno;
                 ::unlink(keep.c_str());
                 return fail(err);
             }
-            if (::rename(keep.c_str(), backupHost.c_str()) != 0) {
+            if (sysRename(keep.c_str(), backupHost.c_str()) != 0) {
                 int err = errno;
                 ::unlink(keep.c_str());
                 setError(errorFromErrno(err, true));   // saved, but the previous version is not kept
@@ -742,16 +863,16 @@ bool SafeWriter::commit(std::string_view backupPath) {
             // No hard links on this file system: move the old files aside
             // first, the older backup too, so a failure can put both back.
             const bool hadBackup = pathExists(backupHost);
-            if (hadBackup && ::rename(backupHost.c_str(), keep.c_str()) != 0) return fail(errno);
+            if (hadBackup && sysRename(backupHost.c_str(), keep.c_str()) != 0) return fail(errno);
             auto putBackupBack = [&] {
                 if (hadBackup) ::rename(keep.c_str(), backupHost.c_str());
             };
-            if (::rename(finalHost_.c_str(), backupHost.c_str()) != 0) {
+            if (sysRename(finalHost_.c_str(), backupHost.c_str()) != 0) {
                 int err = errno;
                 putBackupBack();
                 return fail(err);
             }
-            if (::rename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
+            if (sysRename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
                 int err = errno;
                 ::rename(backupHost.c_str(), finalHost_.c_str());
                 putBackupBack();
@@ -759,7 +880,7 @@ bool SafeWriter::commit(std::string_view backupPath) {
             }
             if (hadBackup) ::unlink(keep.c_str());
         }
-    } else if (::rename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
+    } else if (sysRename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
         return fail(errno);
     }
     return true;

@@ -8,6 +8,8 @@
 // Errors work as with automatic I/O checks off: a failing operation leaves a
 // pending DOS error code; while one is pending every further file operation
 // does nothing and end-of-file tests answer true; ioResult() reads and clears it.
+#include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -110,6 +112,7 @@ public:
     void close();
 
 private:
+    friend class SafeWriter;   // creates its temporary through the file
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
@@ -121,6 +124,14 @@ private:
 // On any failure nothing of the old files is touched, the temporary is removed
 // and the pending code tells why.  Should only the last step (the backup)
 // fail, commit() answers true (the new file is in place) with the code pending.
+//
+// begin() refuses (ACCESS_DENIED) a final file that is a directory or that
+// nobody may write (no write bit: the read-only attribute, whoever runs the
+// program) or this user may not.  The temporary is always a new file made
+// for this write: a regular file left at its name by a write that never
+// ended is removed first; a link or anything else there is never written
+// through nor removed (ACCESS_DENIED).  It takes the mode of the file it
+// replaces, set on the open file.
 class SafeWriter {
 public:
     SafeWriter();
@@ -137,8 +148,33 @@ private:
     bool durable_ = true;
 };
 
-// Test hook: the next writes fail with a full disk once this many bytes were written
+// At start-up: a file-size limit (RLIMIT_FSIZE) then makes a write fail with
+// DISK_WRITE_ERROR, its temporary removed and the old file kept, instead of
+// the signal ending the program.
+void ignoreFileSizeLimitSignal();
+
+// --- test hooks -------------------------------------------------------------------
+// The next writes fail with a full disk once this many bytes were written
 // (negative: never).
 void injectWriteFailureAfter(long long bytes);
+
+// Fault injection for the tests of every writer: from this call on, the
+// nth operation of the kind (1: the next) fails with err, as the disk would,
+// and the pending DOS code is errorFromErrno's for it; later ones succeed.
+//   Open    every file opened, read or written (the temporary of a SafeWriter too)
+//   Write   every write to the disk (a file's buffer going out)
+//   Sync    every fsync of a durable write
+//   Rename  every rename: renameFile, and the link and renames of a commit
+//   Close   every close (the file is closed all the same)
+// The steps of a commit that put the old files back after a failure are never
+// failed.  operationsSeen tells how many of the kind were made since the last
+// injectFailure of that kind (so a test can walk n over every step of a
+// writer); clearInjectedFailures disarms everything, injectWriteFailureAfter
+// included.
+enum class FileOperation : std::uint8_t { Open, Write, Sync, Rename, Close };
+inline constexpr std::size_t FILE_OPERATION_KINDS = 5;
+void injectFailure(FileOperation op, int nth, int err = EIO);
+long long operationsSeen(FileOperation op);
+void clearInjectedFailures();
 
 }  // namespace dosfs
