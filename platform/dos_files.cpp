@@ -60,7 +60,7 @@ int sysRename(const char* from, const char* to) {
     return ::rename(from, to);
 }
 int sysLink(const char* from, const char* to) {
-    if (failsNow(FileOperation::Rename)) return -1;
+    if (failsNow(FileOperation::Link)) return -1;
     return ::link(from, to);
 }
 // The descriptor is gone whatever close answers.

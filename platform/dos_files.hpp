@@ -164,15 +164,17 @@ void injectWriteFailureAfter(long long bytes);
 //   Open    every file opened, read or written (the temporary of a SafeWriter too)
 //   Write   every write to the disk (a file's buffer going out)
 //   Sync    every fsync of a durable write
-//   Rename  every rename: renameFile, and the link and renames of a commit
+//   Rename  every rename: renameFile, and the renames of a commit
 //   Close   every close (the file is closed all the same)
+//   Link    the second name a commit gives the old file before replacing it;
+//           failing it takes the way of a file system without hard links
 // The steps of a commit that put the old files back after a failure are never
 // failed.  operationsSeen tells how many of the kind were made since the last
 // injectFailure of that kind (so a test can walk n over every step of a
 // writer); clearInjectedFailures disarms everything, injectWriteFailureAfter
 // included.
-enum class FileOperation : std::uint8_t { Open, Write, Sync, Rename, Close };
-inline constexpr std::size_t FILE_OPERATION_KINDS = 5;
+enum class FileOperation : std::uint8_t { Open, Write, Sync, Rename, Close, Link };
+inline constexpr std::size_t FILE_OPERATION_KINDS = 6;
 void injectFailure(FileOperation op, int nth, int err = EIO);
 long long operationsSeen(FileOperation op);
 void clearInjectedFailures();

@@ -118,6 +118,33 @@ TEST_F(SafeWrites, AStaleTemporaryIsRemovedByTheNextSave) {
     }
 }
 
+// Where the old file cannot be given a second name, the old files are moved
+// aside first: a failure at any of those steps puts both back.
+TEST_F(SafeWrites, WithoutHardLinksAFailedStepPutsTheOldFilesBack) {
+    dosfs::injectFailure(dosfs::FileOperation::Link, 1);
+    dosfs::injectFailure(dosfs::FileOperation::Rename, 0);
+    EXPECT_TRUE(save());
+    EXPECT_EQ(dosfs::ioResult(), 0);
+    EXPECT_EQ(readWholeFile(dir / "X.FIC"), NEW);
+    EXPECT_EQ(readWholeFile(dir / "X.BAK"), OLD);
+    EXPECT_EQ(names(dir), (std::vector<std::string>{"X.BAK", "X.FIC"}));
+    const long long renames = dosfs::operationsSeen(dosfs::FileOperation::Rename);
+    ASSERT_EQ(renames, 3);   // the older backup aside, the old file to the backup, the new file in place
+    for (int n = 1; n <= renames; ++n) {
+        SCOPED_TRACE("rename " + std::to_string(n));
+        writeWholeFile(dir / "X.FIC", OLD);
+        writeWholeFile(dir / "X.BAK", OLDER);
+        dosfs::injectFailure(dosfs::FileOperation::Link, 1);
+        dosfs::injectFailure(dosfs::FileOperation::Rename, n);
+        EXPECT_FALSE(save());
+        EXPECT_EQ(dosfs::ioResult(), dosfs::DISK_WRITE_ERROR);
+        EXPECT_EQ(readWholeFile(dir / "X.FIC"), OLD);
+        EXPECT_EQ(readWholeFile(dir / "X.BAK"), OLDER);
+        EXPECT_EQ(names(dir), (std::vector<std::string>{"X.BAK", "X.FIC"}));
+    }
+    dosfs::clearInjectedFailures();
+}
+
 // The read-only attribute holds whoever runs the program (root included):
 // the save is refused before anything is touched.
 TEST_F(SafeWrites, AFileNobodyMayWriteIsNotReplaced) {
