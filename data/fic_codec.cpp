@@ -82,13 +82,17 @@ std::uint32_t hashText(std::string_view s, std::uint32_t h = 2166136261u) {
 
 FicParseResult damaged(int code) { return {ReadOutcome::IoError, code}; }
 
-// One lot block after another, appended to the file in one piece.
+// The lines of one block gathered before they join the file in one piece:
+// far cheaper than growing the file line by line.
 class FicText {
 public:
     explicit FicText(std::size_t expected) { out_.reserve(expected); }
     void line(std::string_view text) {
-        out_.append(text);
-        out_.append("\r\n");
+        text = text.substr(0, std::min(text.size(), sizeof block_ - 2 - used_));
+        std::copy(text.begin(), text.end(), block_ + used_);
+        used_ += text.size();
+        block_[used_++] = '\r';
+        block_[used_++] = '\n';
     }
     void number(std::int32_t value) {
         char digits[16];
@@ -97,12 +101,21 @@ public:
         line(std::string_view(digits, static_cast<std::size_t>(end - digits)));
     }
     void emptyLines(int n) {
-        for (int i = 0; i < n; ++i) out_.append("\r\n");
+        for (int i = 0; i < n; ++i) line({});
     }
-    std::string take() { return std::move(out_); }
+    void endBlock() {
+        out_.append(block_, used_);
+        used_ = 0;
+    }
+    std::string take() {
+        endBlock();
+        return std::move(out_);
+    }
 
 private:
     std::string out_;
+    char block_[1024];   // a block is at most 20 lines of 50 characters, a header 19
+    std::size_t used_ = 0;
 };
 
 }  // namespace
@@ -229,6 +242,7 @@ std::string formatFic(const CoownershipStore& from, const FicSideLines& side) {
     out.line("");
     for (int k = 2; k <= KEY_COUNT; ++k) out.line(from.keyNames[static_cast<std::size_t>(k)]);
     out.emptyLines(RESERVED_HEADER_LINES);
+    out.endBlock();
 
     std::array<bool, MAX_COOWNERS + 1> sideWritten{};
     for (int i = 1; i <= lotCount; ++i) {
@@ -268,6 +282,7 @@ std::string formatFic(const CoownershipStore& from, const FicSideLines& side) {
         out.line(entry ? entry->identifier.view() : std::string_view());
         out.line(entry ? entry->secondLine.view() : std::string_view());
         out.emptyLines(RESERVED_BLOCK_LINES);
+        out.endBlock();
     }
     return out.take();
 }
@@ -280,6 +295,7 @@ std::string formatSideFile(const FicSideLines& side) {
         out.line(entry.name);
         out.line(entry.secondLine);
         out.line(entry.identifier);
+        out.endBlock();
     }
     return out.take();
 }

@@ -577,20 +577,25 @@ struct TextFile::Impl {
     std::string data;              // the whole file being read
     textlines::LineReader lines;
 
-    bool flushBuffer() {
+    // Everything of data to the disk; false (and a pending code) when it did not all go.
+    bool writeOut(const char* data, std::size_t size) {
         std::size_t done = 0;
-        while (done < pos) {
-            ssize_t n = sysWrite(fd, buf.get() + done, pos - done);
+        while (done < size) {
+            ssize_t n = sysWrite(fd, data + done, size - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 setError(n < 0 ? errorFromErrno(errno, true) : DISK_WRITE_ERROR);
-                pos = 0;
                 return false;
             }
             done += static_cast<std::size_t>(n);
         }
-        pos = 0;
         return true;
+    }
+
+    bool flushBuffer() {
+        const bool ok = writeOut(buf.get(), pos);
+        pos = 0;
+        return ok;
     }
 
     bool open(std::string_view path, int flags, Mode m) {
@@ -725,6 +730,11 @@ void TextFile::write(std::string_view bytes) {
     if (writeBudget >= 0) writeBudget -= static_cast<long long>(bytes.size());
     while (!bytes.empty()) {
         if (f.pos == BUFFER_SIZE && !f.flushBuffer()) return;
+        if (f.pos == 0 && bytes.size() >= BUFFER_SIZE) {
+            // A whole file from a codec goes out as it is, without the copy.
+            if (!f.writeOut(bytes.data(), bytes.size())) return;
+            break;
+        }
         std::size_t n = std::min(bytes.size(), BUFFER_SIZE - f.pos);
         std::memcpy(f.buf.get() + f.pos, bytes.data(), n);
         f.pos += n;
