@@ -625,7 +625,7 @@ struct TextFile::Impl {
     }
 
     bool take(int f, Mode m) {
-        struct stat st;
+        struct stat st {};
         if (::fstat(f, &st) == 0 && S_ISDIR(st.st_mode)) {
             ::close(f);
             setError(ACCESS_DENIED);
@@ -639,7 +639,10 @@ struct TextFile::Impl {
         } else {
             // The lines are taken from the whole file, so their rules live in
             // the line reader alone.
-            readAllOf(fd, st, data);
+            if (!readAllOf(fd, st, data)) {
+                closeFd();
+                return false;
+            }
             lines = textlines::LineReader(data);
         }
         return true;
