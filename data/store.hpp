@@ -95,8 +95,9 @@ struct CoownershipStore {
 
 extern CoownershipStore store;
 
-// The functions below work on the global store unless given another one
-// (the file reader fills a store its caller owns).
+// A function with a store parameter works on the global store unless given
+// another one (the file reader fills a store its caller owns); the others
+// work on the global store.
 
 // Empties every record: the lots' quote-parts, buildings and owners (their
 // numbers and lotCount stay: whoever fills the lots sets them), the

@@ -577,11 +577,11 @@ struct TextFile::Impl {
     std::string data;              // the whole file being read
     textlines::LineReader lines;
 
-    // Everything of data to the disk; false (and a pending code) when it did not all go.
-    bool writeOut(const char* data, std::size_t size) {
+    // All the bytes to the disk; false (and a pending code) when they did not all go.
+    bool writeOut(const char* bytes, std::size_t size) {
         std::size_t done = 0;
         while (done < size) {
-            ssize_t n = sysWrite(fd, data + done, size - done);
+            ssize_t n = sysWrite(fd, bytes + done, size - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 setError(n < 0 ? errorFromErrno(errno, true) : DISK_WRITE_ERROR);
