@@ -73,7 +73,7 @@ TEST(Reset, OuiEmptiesTheProgramAndNonKeepsEverything) {
         EXPECT_EQ(ui::currentFileName.view(), "TILLEULS");
         EXPECT_EQ(ui::saveDepth(), 0) << "the question is not saved: the desktop is redrawn";
     }
-    data::clearStore();
+    data::clearStoreRecords();
     meeting::clearAttendance();
     shell::installMenuTable();
 }
