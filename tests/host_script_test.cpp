@@ -269,6 +269,9 @@ const ExcerptCase EXCERPT_CASES[] = {
     {"absent after the last line", "235 288 4 Non\n! Info\n", true},
     {"present after the last line", "8 8 0 Info\n! Fin\n", false},
     {"before the first line", "! Fin\n235 288 4 Non\n", true},
+    {"absent from the whole log", "235 288 4 Non\n!! Oui\n322 189 0 Fin\n", true},
+    {"present before the lines around it", "235 288 4 Non\n!! Info\n322 189 0 Fin\n", false},
+    {"present after the lines around it", "8 8 0 Info\n!! Fin\n235 288 4 Non\n", false},
 };
 
 TEST(ScriptExcerpts, LinesInOrderAndTextsAbsentBetweenThem) {

@@ -16,7 +16,8 @@
 //                       #: then directory NAME         NAME is a directory
 //   <name>.expected   lines of the text log that must appear, in this order (others may come
 //                     between); "! TEXT" says that no line between the lines around it holds
-//                     TEXT; blank lines and lines starting with "#" are comments
+//                     TEXT, "!! TEXT" that no line of the whole log does; blank lines and lines
+//                     starting with "#" are comments
 //   expected/<name>-<shot>.png   the reference picture of each `shot` of the script
 //
 // A script without a .expected file is judged by its exit code, files and
@@ -176,7 +177,7 @@ inline std::vector<std::string> logLines(const std::string& log) {
 }
 
 // The lines of an excerpt appear in the log in order; the "! TEXT" lines
-// hold between their neighbours.
+// hold between their neighbours, the "!! TEXT" lines everywhere.
 inline ::testing::AssertionResult logFollowsExcerpt(const std::string& log, const std::string& excerpt) {
     const std::vector<std::string> lines = logLines(log);
     std::size_t from = 0;                   // the first log line not yet passed
@@ -198,6 +199,14 @@ inline ::testing::AssertionResult logFollowsExcerpt(const std::string& log, cons
         ++number;
         if (!want.empty() && want.back() == '\r') want.pop_back();
         if (want.empty() || want[0] == '#') continue;
+        if (want.rfind("!! ", 0) == 0) {
+            const std::string text = want.substr(3);
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                if (lines[i].find(text) != std::string::npos)
+                    return ::testing::AssertionFailure() << "log line " << i + 1 << " \"" << lines[i] << "\" holds \""
+                                                         << text << "\"";
+            continue;
+        }
         if (want.rfind("! ", 0) == 0) {
             forbidden.push_back(want.substr(2));
             continue;
