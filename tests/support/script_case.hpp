@@ -14,6 +14,9 @@
 //                       #: then NAME unchanged         NAME as it was given
 //                       #: then NAME absent            no NAME in the working directory
 //                       #: then directory NAME         NAME is a directory
+//                       #: unchecked SHOT X1 Y1 X2 Y2  that rectangle of the picture is not compared: it
+//                                                      shows what varies from run to run (the date of a
+//                                                      file the run wrote)
 //   <name>.expected   lines of the text log that must appear, in this order (others may come
 //                     between); "! TEXT" says that no line between the lines around it holds
 //                     TEXT, "!! TEXT" that no line of the whole log does; blank lines and lines
@@ -29,10 +32,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/headless.hpp"
@@ -63,6 +68,10 @@ struct GivenFile {
     bool directory = false;
 };
 
+struct Rectangle {
+    int x1 = 0, y1 = 0, x2 = -1, y2 = -1;   // inclusive
+};
+
 struct ThenFile {
     enum class Kind { Equals, Unchanged, Absent, Directory } kind = Kind::Equals;
     std::string name;
@@ -76,7 +85,8 @@ struct ScriptSpec {
     std::string options;
     int exitCode = 0;
     std::vector<std::string> shots;
-    std::vector<std::string> errors;   // lines that could not be understood
+    std::vector<std::pair<std::string, Rectangle>> unchecked;   // shot name, rectangle
+    std::vector<std::string> errors;                          // lines that could not be understood
 };
 
 inline std::vector<std::string> words(const std::string& text) {
@@ -131,6 +141,11 @@ inline ScriptSpec readScriptSpec(const std::filesystem::path& script) {
             spec.then.push_back({ThenFile::Kind::Absent, w[1], ""});
         } else if (w[0] == "then" && w.size() == 3 && w[1] == "directory") {
             spec.then.push_back({ThenFile::Kind::Directory, w[2], ""});
+        } else if (w[0] == "unchecked" && w.size() == 6 &&
+                   std::all_of(w.begin() + 2, w.end(), [](const std::string& n) {
+                       return !n.empty() && n.find_first_not_of("0123456789") == std::string::npos;
+                   })) {
+            spec.unchecked.push_back({w[1], {std::stoi(w[2]), std::stoi(w[3]), std::stoi(w[4]), std::stoi(w[5])}});
         } else {
             bad();
         }
@@ -278,6 +293,13 @@ struct ScriptDirLock {
     ScriptDirLock& operator=(const ScriptDirLock&) = delete;
 };
 
+// Given files carry one date, whenever the test runs: 3 January 2000 at noon
+// (UTC, the same day in every time zone the screens could be shown in).
+inline void setFixedDate(const std::filesystem::path& file) {
+    const struct timespec times[2] = {{946900800, 0}, {946900800, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0) << file;
+}
+
 // The working directory made ready as the "given" lines say, then the run;
 // what the run left is moved to a directory of the test's own, removed when
 // the test passes.
@@ -296,6 +318,7 @@ inline PlayedScript playScript(const ScriptCase& c) {
             }
             const std::string source = g.sources.size() > 1 ? c.variant : g.sources.front();
             std::filesystem::copy_file(c.folder() / source, SCRIPT_DIR / g.name);
+            setFixedDate(SCRIPT_DIR / g.name);
         }
         p.run = runScriptFile(SCRIPT_DIR, c.script, p.spec.options);
         std::filesystem::rename(SCRIPT_DIR, kept);
@@ -336,9 +359,26 @@ inline void expectWhatTheFilesSay(const PlayedScript& p) {
         }
     }
 
-    for (const std::string& shot : p.spec.shots)
-        EXPECT_TRUE(pngMatchesGolden(p.run.screensDir / (shot + ".png"),
-                                     p.which.folder() / "expected" / (p.which.stem() + "-" + shot + ".png")));
+    for (const std::string& shot : p.spec.shots) {
+        const std::filesystem::path reference = p.which.folder() / "expected" / (p.which.stem() + "-" + shot + ".png");
+        IndexedImage actual, want;
+        std::string error;
+        if (!loadIndexedPng(p.run.screensDir / (shot + ".png"), actual, &error)) {
+            ADD_FAILURE() << error;
+            continue;
+        }
+        // What the reference holds in an unchecked rectangle stands for what the run drew there.
+        if (loadIndexedPng(reference, want) && want.width == actual.width && want.height == actual.height)
+            for (const auto& [name, r] : p.spec.unchecked)
+                if (name == shot)
+                    for (int y = std::max(r.y1, 0); y <= std::min(r.y2, actual.height - 1); ++y)
+                        for (int x = std::max(r.x1, 0); x <= std::min(r.x2, actual.width - 1); ++x)
+                            actual.pixels[static_cast<std::size_t>(y * actual.width + x)] = want.at(x, y);
+        EXPECT_TRUE(matchesGolden(actual, reference));
+    }
+    for (const auto& [name, r] : p.spec.unchecked)
+        if (std::find(p.spec.shots.begin(), p.spec.shots.end(), name) == p.spec.shots.end())
+            ADD_FAILURE() << "unchecked " << name << ": no such shot";
 }
 
 // A shot of the run as palette indices (blank when it cannot be read, with a failure).
