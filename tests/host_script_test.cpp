@@ -187,6 +187,31 @@ TEST(ScriptRun, CommandLineMistakesEndWithCode2) {
     for (const C& c : cases) EXPECT_EQ(runProgram(c.args, dir), c.code) << c.args;
 }
 
+TEST(ScriptExcerpts, AnUncheckedRectangleIsLeftOutOfThePictureComparisonAndNothingElse) {
+    const auto dir = testsupport::freshDir("host-unchecked");
+    testsupport::IndexedImage reference;
+    reference.width = 8;
+    reference.height = 6;
+    reference.pixels.assign(48, 1);
+    reference.palette = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}};
+    ASSERT_TRUE(testsupport::saveIndexedPng(dir / "ref.png", reference));
+    const testsupport::Rectangle date{2, 1, 4, 3};
+    struct Case { const char* what; int x, y; bool matches; };
+    const Case cases[] = {
+        {"a pixel inside", 3, 2, true},    {"the top left corner", 2, 1, true}, {"the bottom right corner", 4, 3, true},
+        {"left of it", 1, 2, false},       {"below it", 3, 4, false},           {"right of it", 5, 1, false},
+    };
+    for (const Case& c : cases) {
+        testsupport::IndexedImage shot = reference;
+        shot.pixels[static_cast<std::size_t>(c.y * shot.width + c.x)] = 2;
+        ASSERT_TRUE(testsupport::saveIndexedPng(dir / "shot.png", shot));
+        EXPECT_EQ(static_cast<bool>(testsupport::shotMatchesReference(dir / "shot.png", dir / "ref.png", {date})),
+                  c.matches)
+            << c.what;
+        EXPECT_FALSE(testsupport::shotMatchesReference(dir / "shot.png", dir / "ref.png", {})) << c.what;
+    }
+}
+
 // --- the runner's own scripts, in tests/host_data -----------------------------------
 
 const std::filesystem::path HOST_DATA = std::filesystem::path(TALMEDOR_SOURCE_DIR) / "tests" / "host_data";
@@ -293,6 +318,7 @@ TEST(ScriptExcerpts, TheDirectivesOfAScript) {
                                 "#: then E.FIC equals e.FIC\n"
                                 "#: then F.FIC absent\n"
                                 "#: then directory D.LIS\n"
+                                "#: unchecked two 1 2 30 40\n"
                                 "shot one\nkey Enter\nshot two\n");
     const testsupport::ScriptSpec spec = testsupport::readScriptSpec(dir / "a.script");
     EXPECT_TRUE(spec.errors.empty());
@@ -307,6 +333,10 @@ TEST(ScriptExcerpts, TheDirectivesOfAScript) {
     ASSERT_EQ(spec.then.size(), 4u);
     EXPECT_EQ(spec.then[1].source, "e.FIC");
     EXPECT_EQ(spec.shots, (std::vector<std::string>{"one", "two"}));
+    ASSERT_EQ(spec.unchecked.size(), 1u);
+    EXPECT_EQ(spec.unchecked[0].first, "two");
+    EXPECT_EQ(spec.unchecked[0].second.x1, 1);
+    EXPECT_EQ(spec.unchecked[0].second.y2, 40);
 
     const auto cases = testsupport::scriptCases(dir);
     ASSERT_EQ(cases.size(), 2u) << "once per file given";
@@ -314,7 +344,8 @@ TEST(ScriptExcerpts, TheDirectivesOfAScript) {
     EXPECT_EQ(cases[1].name(), "a@two");
 
     for (const char* bad : {"#: given\n", "#: giv A\n", "#: then A.FIC\n", "#: exit x\n", "#: then A equals\n",
-                            "#: given A from each of x y\n#: given B from each of z w\n", "shot a\nshot a\n"}) {
+                            "#: given A from each of x y\n#: given B from each of z w\n", "shot a\nshot a\n",
+                            "#: unchecked a 1 2 3\n", "#: unchecked a 1 2 3 x\n"}) {
         testsupport::writeWholeFile(dir / "b.script", bad);
         EXPECT_FALSE(testsupport::readScriptSpec(dir / "b.script").errors.empty()) << bad;
     }

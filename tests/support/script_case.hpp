@@ -329,6 +329,22 @@ inline PlayedScript playScript(const ScriptCase& c) {
     return p;
 }
 
+// A shot against its reference, but for the rectangles left unchecked: what
+// the reference holds there stands for what the run drew.
+inline ::testing::AssertionResult shotMatchesReference(const std::filesystem::path& actualPng,
+                                                       const std::filesystem::path& reference,
+                                                       const std::vector<Rectangle>& unchecked) {
+    IndexedImage actual, want;
+    std::string error;
+    if (!loadIndexedPng(actualPng, actual, &error)) return ::testing::AssertionFailure() << error;
+    if (loadIndexedPng(reference, want) && want.width == actual.width && want.height == actual.height)
+        for (const Rectangle& r : unchecked)
+            for (int y = std::max(r.y1, 0); y <= std::min(r.y2, actual.height - 1); ++y)
+                for (int x = std::max(r.x1, 0); x <= std::min(r.x2, actual.width - 1); ++x)
+                    actual.pixels[static_cast<std::size_t>(y * actual.width + x)] = want.at(x, y);
+    return matchesGolden(actual, reference);
+}
+
 // Everything the files beside the script say about the run.
 inline void expectWhatTheFilesSay(const PlayedScript& p) {
     for (const std::string& e : p.spec.errors) ADD_FAILURE() << p.which.script.filename() << ": " << e;
@@ -360,21 +376,12 @@ inline void expectWhatTheFilesSay(const PlayedScript& p) {
     }
 
     for (const std::string& shot : p.spec.shots) {
-        const std::filesystem::path reference = p.which.folder() / "expected" / (p.which.stem() + "-" + shot + ".png");
-        IndexedImage actual, want;
-        std::string error;
-        if (!loadIndexedPng(p.run.screensDir / (shot + ".png"), actual, &error)) {
-            ADD_FAILURE() << error;
-            continue;
-        }
-        // What the reference holds in an unchecked rectangle stands for what the run drew there.
-        if (loadIndexedPng(reference, want) && want.width == actual.width && want.height == actual.height)
-            for (const auto& [name, r] : p.spec.unchecked)
-                if (name == shot)
-                    for (int y = std::max(r.y1, 0); y <= std::min(r.y2, actual.height - 1); ++y)
-                        for (int x = std::max(r.x1, 0); x <= std::min(r.x2, actual.width - 1); ++x)
-                            actual.pixels[static_cast<std::size_t>(y * actual.width + x)] = want.at(x, y);
-        EXPECT_TRUE(matchesGolden(actual, reference));
+        std::vector<Rectangle> unchecked;
+        for (const auto& [name, r] : p.spec.unchecked)
+            if (name == shot) unchecked.push_back(r);
+        EXPECT_TRUE(shotMatchesReference(p.run.screensDir / (shot + ".png"),
+                                         p.which.folder() / "expected" / (p.which.stem() + "-" + shot + ".png"),
+                                         unchecked));
     }
     for (const auto& [name, r] : p.spec.unchecked)
         if (std::find(p.spec.shots.begin(), p.spec.shots.end(), name) == p.spec.shots.end())
