@@ -320,23 +320,23 @@ TEST(ScriptExcerpts, TheDirectivesOfAScript) {
                                 "#: then directory D.LIS\n"
                                 "#: unchecked two 1 2 30 40\n"
                                 "shot one\nkey Enter\nshot two\n");
-    const testsupport::ScriptSpec spec = testsupport::readScriptSpec(dir / "a.script");
-    EXPECT_TRUE(spec.errors.empty());
-    ASSERT_EQ(spec.given.size(), 4u);
-    EXPECT_EQ(spec.given[0].name, "A.FIC");
-    EXPECT_EQ(spec.given[0].sources, std::vector<std::string>{"A.FIC"});
-    EXPECT_EQ(spec.given[1].sources, std::vector<std::string>{"other.FIC"});
-    EXPECT_EQ(spec.given[2].sources, (std::vector<std::string>{"one.LIS", "two.LIS"}));
-    EXPECT_TRUE(spec.given[3].directory);
-    EXPECT_EQ(spec.options, " --no-ems");
-    EXPECT_EQ(spec.exitCode, 3);
-    ASSERT_EQ(spec.then.size(), 4u);
-    EXPECT_EQ(spec.then[1].source, "e.FIC");
-    EXPECT_EQ(spec.shots, (std::vector<std::string>{"one", "two"}));
-    ASSERT_EQ(spec.unchecked.size(), 1u);
-    EXPECT_EQ(spec.unchecked[0].first, "two");
-    EXPECT_EQ(spec.unchecked[0].second.x1, 1);
-    EXPECT_EQ(spec.unchecked[0].second.y2, 40);
+    const testsupport::ScriptSetup setup = testsupport::readScriptSetup(dir / "a.script");
+    EXPECT_TRUE(setup.errors.empty());
+    ASSERT_EQ(setup.given.size(), 4u);
+    EXPECT_EQ(setup.given[0].name, "A.FIC");
+    EXPECT_EQ(setup.given[0].sources, std::vector<std::string>{"A.FIC"});
+    EXPECT_EQ(setup.given[1].sources, std::vector<std::string>{"other.FIC"});
+    EXPECT_EQ(setup.given[2].sources, (std::vector<std::string>{"one.LIS", "two.LIS"}));
+    EXPECT_TRUE(setup.given[3].directory);
+    EXPECT_EQ(setup.options, " --no-ems");
+    EXPECT_EQ(setup.exitCode, 3);
+    ASSERT_EQ(setup.then.size(), 4u);
+    EXPECT_EQ(setup.then[1].source, "e.FIC");
+    EXPECT_EQ(setup.shots, (std::vector<std::string>{"one", "two"}));
+    ASSERT_EQ(setup.unchecked.size(), 1u);
+    EXPECT_EQ(setup.unchecked[0].first, "two");
+    EXPECT_EQ(setup.unchecked[0].second.x1, 1);
+    EXPECT_EQ(setup.unchecked[0].second.y2, 40);
 
     const auto cases = testsupport::scriptCases(dir);
     ASSERT_EQ(cases.size(), 2u) << "once per file given";
@@ -347,7 +347,7 @@ TEST(ScriptExcerpts, TheDirectivesOfAScript) {
                             "#: given A from each of x y\n#: given B from each of z w\n", "shot a\nshot a\n",
                             "#: unchecked a 1 2 3\n", "#: unchecked a 1 2 3 x\n"}) {
         testsupport::writeWholeFile(dir / "b.script", bad);
-        EXPECT_FALSE(testsupport::readScriptSpec(dir / "b.script").errors.empty()) << bad;
+        EXPECT_FALSE(testsupport::readScriptSetup(dir / "b.script").errors.empty()) << bad;
     }
 }
 

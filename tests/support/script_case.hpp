@@ -79,7 +79,7 @@ struct ThenFile {
 };
 
 // What the "#:" lines of a script say, and the names of its shots.
-struct ScriptSpec {
+struct ScriptSetup {
     std::vector<GivenFile> given;
     std::vector<ThenFile> then;
     std::string options;
@@ -96,17 +96,17 @@ inline std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
-inline ScriptSpec readScriptSpec(const std::filesystem::path& script) {
-    ScriptSpec spec;
+inline ScriptSetup readScriptSetup(const std::filesystem::path& script) {
+    ScriptSetup setup;
     const std::string text = readWholeFile(script);
     headless::Script parsed;
     headless::ParseError error;
     if (headless::parseScript(text, parsed, error)) {
         for (const headless::Action& a : parsed.actions)
             if (a.op == headless::Op::Shot) {
-                if (std::find(spec.shots.begin(), spec.shots.end(), a.name) != spec.shots.end())
-                    spec.errors.push_back("shot " + a.name + " taken twice");
-                spec.shots.push_back(a.name);
+                if (std::find(setup.shots.begin(), setup.shots.end(), a.name) != setup.shots.end())
+                    setup.errors.push_back("shot " + a.name + " taken twice");
+                setup.shots.push_back(a.name);
             }
     }
     std::istringstream in(text);
@@ -118,42 +118,42 @@ inline ScriptSpec readScriptSpec(const std::filesystem::path& script) {
         if (start == std::string::npos || line.compare(start, 2, "#:") != 0) continue;
         const std::string rest = line.substr(start + 2);
         const std::vector<std::string> w = words(rest);
-        auto bad = [&] { spec.errors.push_back("line " + std::to_string(number) + ": " + line); };
+        auto bad = [&] { setup.errors.push_back("line " + std::to_string(number) + ": " + line); };
         if (w.empty()) {
             bad();
         } else if (w[0] == "given" && w.size() == 3 && w[1] == "directory") {
-            spec.given.push_back({w[2], {}, true});
+            setup.given.push_back({w[2], {}, true});
         } else if (w[0] == "given" && w.size() == 2) {
-            spec.given.push_back({w[1], {w[1]}, false});
+            setup.given.push_back({w[1], {w[1]}, false});
         } else if (w[0] == "given" && w.size() == 4 && w[2] == "from") {
-            spec.given.push_back({w[1], {w[3]}, false});
+            setup.given.push_back({w[1], {w[3]}, false});
         } else if (w[0] == "given" && w.size() >= 6 && w[2] == "from" && w[3] == "each" && w[4] == "of") {
-            spec.given.push_back({w[1], std::vector<std::string>(w.begin() + 5, w.end()), false});
+            setup.given.push_back({w[1], std::vector<std::string>(w.begin() + 5, w.end()), false});
         } else if (w[0] == "options" && w.size() >= 2) {
-            spec.options = rest.substr(rest.find("options") + 7);
+            setup.options = rest.substr(rest.find("options") + 7);
         } else if (w[0] == "exit" && w.size() == 2 && w[1].find_first_not_of("0123456789") == std::string::npos) {
-            spec.exitCode = std::stoi(w[1]);
+            setup.exitCode = std::stoi(w[1]);
         } else if (w[0] == "then" && w.size() == 4 && w[2] == "equals") {
-            spec.then.push_back({ThenFile::Kind::Equals, w[1], w[3]});
+            setup.then.push_back({ThenFile::Kind::Equals, w[1], w[3]});
         } else if (w[0] == "then" && w.size() == 3 && w[2] == "unchanged") {
-            spec.then.push_back({ThenFile::Kind::Unchanged, w[1], ""});
+            setup.then.push_back({ThenFile::Kind::Unchanged, w[1], ""});
         } else if (w[0] == "then" && w.size() == 3 && w[2] == "absent") {
-            spec.then.push_back({ThenFile::Kind::Absent, w[1], ""});
+            setup.then.push_back({ThenFile::Kind::Absent, w[1], ""});
         } else if (w[0] == "then" && w.size() == 3 && w[1] == "directory") {
-            spec.then.push_back({ThenFile::Kind::Directory, w[2], ""});
+            setup.then.push_back({ThenFile::Kind::Directory, w[2], ""});
         } else if (w[0] == "unchecked" && w.size() == 6 &&
                    std::all_of(w.begin() + 2, w.end(), [](const std::string& n) {
                        return !n.empty() && n.find_first_not_of("0123456789") == std::string::npos;
                    })) {
-            spec.unchecked.push_back({w[1], {std::stoi(w[2]), std::stoi(w[3]), std::stoi(w[4]), std::stoi(w[5])}});
+            setup.unchecked.push_back({w[1], {std::stoi(w[2]), std::stoi(w[3]), std::stoi(w[4]), std::stoi(w[5])}});
         } else {
             bad();
         }
     }
     int multiple = 0;
-    for (const GivenFile& g : spec.given) multiple += g.sources.size() > 1 ? 1 : 0;
-    if (multiple > 1) spec.errors.push_back("more than one \"from each of\"");
-    return spec;
+    for (const GivenFile& g : setup.given) multiple += g.sources.size() > 1 ? 1 : 0;
+    if (multiple > 1) setup.errors.push_back("more than one \"from each of\"");
+    return setup;
 }
 
 // Every script of a folder, in name order, a script given "from each of"
@@ -166,7 +166,7 @@ inline std::vector<ScriptCase> scriptCases(const std::filesystem::path& folder) 
     std::vector<ScriptCase> cases;
     for (const auto& script : scripts) {
         std::vector<std::string> variants;
-        for (const GivenFile& g : readScriptSpec(script).given)
+        for (const GivenFile& g : readScriptSetup(script).given)
             if (g.sources.size() > 1) variants = g.sources;
         if (variants.empty()) cases.push_back({script, ""});
         for (const std::string& v : variants) cases.push_back({script, v});
@@ -270,7 +270,7 @@ inline ::testing::AssertionResult sameBytes(const std::filesystem::path& actualP
 
 struct PlayedScript {
     ScriptCase which;
-    ScriptSpec spec;
+    ScriptSetup setup;
     ScriptRun run;
     std::vector<Drawn> log;
 };
@@ -304,14 +304,14 @@ inline void setFixedDate(const std::filesystem::path& file) {
 // what the run left is moved to a directory of the test's own, removed when
 // the test passes.
 inline PlayedScript playScript(const ScriptCase& c) {
-    PlayedScript p{c, readScriptSpec(c.script), {}, {}};
+    PlayedScript p{c, readScriptSetup(c.script), {}, {}};
     const std::filesystem::path kept = freshDir(c.name());
     std::filesystem::remove(kept);
     {
         const ScriptDirLock lock;
         std::filesystem::remove_all(SCRIPT_DIR);
         std::filesystem::create_directories(SCRIPT_DIR);
-        for (const GivenFile& g : p.spec.given) {
+        for (const GivenFile& g : p.setup.given) {
             if (g.directory) {
                 std::filesystem::create_directories(SCRIPT_DIR / g.name);
                 continue;
@@ -320,7 +320,7 @@ inline PlayedScript playScript(const ScriptCase& c) {
             std::filesystem::copy_file(c.folder() / source, SCRIPT_DIR / g.name);
             setFixedDate(SCRIPT_DIR / g.name);
         }
-        p.run = runScriptFile(SCRIPT_DIR, c.script, p.spec.options);
+        p.run = runScriptFile(SCRIPT_DIR, c.script, p.setup.options);
         std::filesystem::rename(SCRIPT_DIR, kept);
     }
     p.run.workDir = kept;
@@ -347,21 +347,21 @@ inline ::testing::AssertionResult shotMatchesReference(const std::filesystem::pa
 
 // Everything the files beside the script say about the run.
 inline void expectWhatTheFilesSay(const PlayedScript& p) {
-    for (const std::string& e : p.spec.errors) ADD_FAILURE() << p.which.script.filename() << ": " << e;
-    ASSERT_EQ(p.run.exitCode, p.spec.exitCode) << p.run.stdErr;
+    for (const std::string& e : p.setup.errors) ADD_FAILURE() << p.which.script.filename() << ": " << e;
+    ASSERT_EQ(p.run.exitCode, p.setup.exitCode) << p.run.stdErr;
 
     const std::filesystem::path excerpt = p.which.folder() / (p.which.stem() + ".expected");
     if (std::filesystem::exists(excerpt)) {
         EXPECT_TRUE(logFollowsExcerpt(p.run.textLog, readWholeFile(excerpt))) << excerpt.filename();
     }
 
-    for (const ThenFile& t : p.spec.then) {
+    for (const ThenFile& t : p.setup.then) {
         const std::filesystem::path actual = p.run.workDir / t.name;
         switch (t.kind) {
         case ThenFile::Kind::Equals: EXPECT_TRUE(sameBytes(actual, p.which.folder() / t.source)); break;
         case ThenFile::Kind::Unchanged: {
             std::string source;
-            for (const GivenFile& g : p.spec.given)
+            for (const GivenFile& g : p.setup.given)
                 if (g.name == t.name) source = g.sources.size() > 1 ? p.which.variant : g.sources.front();
             if (source.empty()) {
                 ADD_FAILURE() << t.name << " was not given";
@@ -375,16 +375,16 @@ inline void expectWhatTheFilesSay(const PlayedScript& p) {
         }
     }
 
-    for (const std::string& shot : p.spec.shots) {
+    for (const std::string& shot : p.setup.shots) {
         std::vector<Rectangle> unchecked;
-        for (const auto& [name, r] : p.spec.unchecked)
+        for (const auto& [name, r] : p.setup.unchecked)
             if (name == shot) unchecked.push_back(r);
         EXPECT_TRUE(shotMatchesReference(p.run.screensDir / (shot + ".png"),
                                          p.which.folder() / "expected" / (p.which.stem() + "-" + shot + ".png"),
                                          unchecked));
     }
-    for (const auto& [name, r] : p.spec.unchecked)
-        if (std::find(p.spec.shots.begin(), p.spec.shots.end(), name) == p.spec.shots.end())
+    for (const auto& [name, r] : p.setup.unchecked)
+        if (std::find(p.setup.shots.begin(), p.setup.shots.end(), name) == p.setup.shots.end())
             ADD_FAILURE() << "unchecked " << name << ": no such shot";
 }
 
