@@ -1,7 +1,8 @@
 #pragma once
 // Acceptance scripts kept as files a person can replay by hand (see
 // tests/README.md): tests/<area>_data/<name>.script, run by the real program
-// in a fresh working directory, then judged by what lies beside the script.
+// in a working directory made fresh for the run, then judged by what lies
+// beside the script.
 //
 //   <name>.script     the actions; its "#:" lines say what the run needs and leaves:
 //                       #: given NAME                  NAME copied from the script's folder
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -321,7 +323,12 @@ inline PlayedScript playScript(const ScriptCase& c) {
             setFixedDate(SCRIPT_DIR / g.name);
         }
         p.run = runScriptFile(SCRIPT_DIR, c.script, p.setup.options);
-        std::filesystem::rename(SCRIPT_DIR, kept);
+        std::error_code elsewhere;
+        std::filesystem::rename(SCRIPT_DIR, kept, elsewhere);
+        if (elsewhere) {   // a temporary area on another file system
+            std::filesystem::copy(SCRIPT_DIR, kept, std::filesystem::copy_options::recursive);
+            std::filesystem::remove_all(SCRIPT_DIR);
+        }
     }
     p.run.workDir = kept;
     p.run.screensDir = kept / "screens";
