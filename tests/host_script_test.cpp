@@ -187,31 +187,6 @@ TEST(ScriptRun, CommandLineMistakesEndWithCode2) {
     for (const C& c : cases) EXPECT_EQ(runProgram(c.args, dir), c.code) << c.args;
 }
 
-TEST(ScriptExcerpts, AnUncheckedRectangleIsLeftOutOfThePictureComparisonAndNothingElse) {
-    const auto dir = testsupport::freshDir("host-unchecked");
-    testsupport::IndexedImage reference;
-    reference.width = 8;
-    reference.height = 6;
-    reference.pixels.assign(48, 1);
-    reference.palette = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}};
-    ASSERT_TRUE(testsupport::saveIndexedPng(dir / "ref.png", reference));
-    const testsupport::Rectangle date{2, 1, 4, 3};
-    struct Case { const char* what; int x, y; bool matches; };
-    const Case cases[] = {
-        {"a pixel inside", 3, 2, true},    {"the top left corner", 2, 1, true}, {"the bottom right corner", 4, 3, true},
-        {"left of it", 1, 2, false},       {"below it", 3, 4, false},           {"right of it", 5, 1, false},
-    };
-    for (const Case& c : cases) {
-        testsupport::IndexedImage shot = reference;
-        shot.pixels[static_cast<std::size_t>(c.y * shot.width + c.x)] = 2;
-        ASSERT_TRUE(testsupport::saveIndexedPng(dir / "shot.png", shot));
-        EXPECT_EQ(static_cast<bool>(testsupport::shotMatchesReference(dir / "shot.png", dir / "ref.png", {date})),
-                  c.matches)
-            << c.what;
-        EXPECT_FALSE(testsupport::shotMatchesReference(dir / "shot.png", dir / "ref.png", {})) << c.what;
-    }
-}
-
 // --- the runner's own scripts, in tests/host_data -----------------------------------
 
 const std::filesystem::path HOST_DATA = std::filesystem::path(TALMEDOR_SOURCE_DIR) / "tests" / "host_data";
@@ -348,6 +323,31 @@ TEST(ScriptExcerpts, TheDirectivesOfAScript) {
                             "#: unchecked a 1 2 3\n", "#: unchecked a 1 2 3 x\n"}) {
         testsupport::writeWholeFile(dir / "b.script", bad);
         EXPECT_FALSE(testsupport::readScriptSetup(dir / "b.script").errors.empty()) << bad;
+    }
+}
+
+TEST(ScriptExcerpts, AnUncheckedRectangleIsLeftOutOfThePictureComparisonAndNothingElse) {
+    const auto dir = testsupport::freshDir("host-unchecked");
+    testsupport::IndexedImage reference;
+    reference.width = 8;
+    reference.height = 6;
+    reference.pixels.assign(48, 1);
+    reference.palette = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}};
+    ASSERT_TRUE(testsupport::saveIndexedPng(dir / "ref.png", reference));
+    const testsupport::Rectangle date{2, 1, 4, 3};
+    struct Case { const char* what; int x, y; bool matches; };
+    const Case cases[] = {
+        {"a pixel inside", 3, 2, true},    {"the top left corner", 2, 1, true}, {"the bottom right corner", 4, 3, true},
+        {"left of it", 1, 2, false},       {"below it", 3, 4, false},           {"right of it", 5, 1, false},
+    };
+    for (const Case& c : cases) {
+        testsupport::IndexedImage shot = reference;
+        shot.pixels[static_cast<std::size_t>(c.y * shot.width + c.x)] = 2;
+        ASSERT_TRUE(testsupport::saveIndexedPng(dir / "shot.png", shot));
+        EXPECT_EQ(static_cast<bool>(testsupport::shotMatchesReference(dir / "shot.png", dir / "ref.png", {date})),
+                  c.matches)
+            << c.what;
+        EXPECT_FALSE(testsupport::shotMatchesReference(dir / "shot.png", dir / "ref.png", {})) << c.what;
     }
 }
 
