@@ -1,6 +1,7 @@
 // DOS-like file services on the host file system.
 #include "platform/dos_files.hpp"
 
+#include "platform/clock.hpp"
 #include "platform/line_reader.hpp"
 
 #include <algorithm>
@@ -568,6 +569,28 @@ bool readAllOf(int fd, const struct stat& st, std::string& data) {
 
 }  // namespace
 
+namespace {
+
+// Scripted runs keep their own clock: the files they write carry its time,
+// so a run gives the same dates (the summary shows the file's) on any day.
+void stampWithVirtualClock(int fd) {
+    if (!sysclock::isVirtual()) return;
+    const sysclock::DateTime t = sysclock::now();
+    std::tm tm{};
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    tm.tm_isdst = -1;
+    const timespec when{std::mktime(&tm), 0};
+    const timespec times[2] = {when, when};
+    ::futimens(fd, times);
+}
+
+}  // namespace
+
 struct TextFile::Impl {
     enum class Mode { Closed, Reading, Writing };
     int fd = -1;
@@ -651,6 +674,7 @@ struct TextFile::Impl {
     void closeFd() {
         if (fd < 0) return;
         if (mode == Mode::Writing && !errorPending()) flushBuffer();
+        if (mode == Mode::Writing) stampWithVirtualClock(fd);
         if (sysClose(fd) != 0 && mode == Mode::Writing) setError(errorFromErrno(errno, true));
         fd = -1;
         mode = Mode::Closed;
