@@ -71,7 +71,7 @@ struct Pictures { Screen first, last; };
 Pictures run(const HandlerCase& c, const DrawingState& state, const std::filesystem::path& dir) {
     while (ui::saveDepth() > 0) ui::restoreRegion();
     shell::installMenuTable();
-    data::emptyStore();
+    data::resetToNoCoownership();
     meeting::clearAttendance();
     ui::workDirectory = dir.string() + "/";
     ui::initGraphics(3);

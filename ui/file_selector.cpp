@@ -54,11 +54,6 @@ std::array<ListEntry, MAX_LIST_ENTRIES + 1> entries;
 int entryCount = 0;
 bool leftOut = false;
 
-std::string_view trimRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 bool isAscii(std::string_view s) {
     for (char c : s)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -266,7 +261,7 @@ void formatFileDate(ShortText<20>& text, std::uint32_t dosTime) {
 
 std::string programFilePath(std::string_view ext) {
     std::string path(workDirectory.view());
-    path += trimRight(currentFileName.view());
+    path += dosfs::withoutFillBlanks(currentFileName.view());
     path += ext;
     return path;
 }
