@@ -108,20 +108,6 @@ bool editHitFields(const DialogLayout& layout, DialogValues* values) {
     return false;
 }
 
-}  // namespace
-
-void drawDialog(const DialogLayout& layout, const DialogValues* values) {
-    drawFrame(layout);
-    drawTexts(layout);
-    drawRadios(layout, values ? values->radio : 0);
-    if (!layout.fieldsAfterButtons) drawFields(layout, values);
-    drawButtons(layout);
-    if (layout.fieldsAfterButtons) drawFields(layout, values);
-    if (layout.pointerX >= 0 && layout.pointerY >= 0) moveMouse(layout.pointerX, layout.pointerY);
-}
-
-namespace {
-
 // FieldEntry::EnterAnswers: the field to edit on this pass, -1 for none.
 // After an edit a click on a field opens it again without a new poll.
 int fieldToEdit(const DialogLayout& layout, bool firstPass) {
@@ -159,6 +145,16 @@ int waitEnterAnswers(const DialogLayout& layout, DialogValues& values) {
 }
 
 }  // namespace
+
+void drawDialog(const DialogLayout& layout, const DialogValues* values) {
+    drawFrame(layout);
+    drawTexts(layout);
+    drawRadios(layout, values ? values->radio : 0);
+    if (!layout.fieldsAfterButtons) drawFields(layout, values);
+    drawButtons(layout);
+    if (layout.fieldsAfterButtons) drawFields(layout, values);
+    if (layout.pointerX >= 0 && layout.pointerY >= 0) moveMouse(layout.pointerX, layout.pointerY);
+}
 
 int waitDialog(const DialogLayout& layout, DialogValues* values) {
     const bool hasFields = values != nullptr && fieldCount(layout) > 0;
