@@ -10,8 +10,8 @@
 #include "shell/version.hpp"
 #include "ui/colours.hpp"
 #include "ui/dialog.hpp"
-#include "ui/slots.hpp"
 #include "ui/screen.hpp"
+#include "ui/slots.hpp"
 #include "ui/widgets.hpp"
 
 namespace shell {
