@@ -4,10 +4,11 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEB_PACKAGES = build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
                libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux hershey-fonts-data \
                xvfb xdotool imagemagick \
-               libcairo2-dev fonts-dejavu-core poppler-utils libreoffice-calc-nogui
+               libcairo2-dev fonts-dejavu-core poppler-utils libreoffice-calc-nogui \
+               clang-16 libclang-rt-16-dev
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test sanitize bench monkey clean
+.PHONY: all deps build run test sanitize fuzz bench monkey clean
 
 all: build
 
@@ -39,6 +40,18 @@ sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# Every reader under libFuzzer (clang-16, ASan, UBSan), all side by side,
+# FUZZ_SECONDS each; a finding fails the run and is kept in $(FUZZ_BUILD)/findings/.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_CXX ?= clang++-16
+FUZZ_TARGETS ?= fic lis dft text acc nda script escp lines
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DTALMEDOR_FUZZ=ON \
+	  -DTALMEDOR_SDL=OFF -DTALMEDOR_TESTS=OFF -DTALMEDOR_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 bench: build
 	$(BUILD)/talmedor_bench

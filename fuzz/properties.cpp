@@ -1,0 +1,746 @@
+// The properties every reader keeps on any bytes.
+#include "fuzz/properties.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "data/fic_codec.hpp"
+#include "data/settings.hpp"
+#include "data/store.hpp"
+#include "meeting/assent.hpp"
+#include "meeting/attendance_list.hpp"
+#include "meeting/attendance_list_file.hpp"
+#include "platform/escp.hpp"
+#include "platform/graphics.hpp"
+#include "platform/headless.hpp"
+#include "platform/line_reader.hpp"
+#include "texts/closing_lists.hpp"
+#include "texts/editor_text.hpp"
+#include "texts/text_file.hpp"
+
+namespace fuzzcheck {
+
+namespace {
+
+using data::CoownershipStore;
+using meeting::AttendanceRow;
+using meeting::AttendanceRows;
+using meeting::AttendanceState;
+
+// --- no global changed ---------------------------------------------------------------
+
+// The program's state a reader could reach by mistake, as bytes at the start
+// of the run: nothing in this process writes it, so any difference is a reader's.
+struct Snapshot {
+    const char* what;
+    const unsigned char* at;
+    std::vector<unsigned char> bytes;
+};
+
+template <typename T>
+Snapshot snapshotOf(const char* what, const T& object) {
+    const auto* at = reinterpret_cast<const unsigned char*>(&object);
+    return {what, at, std::vector<unsigned char>(at, at + sizeof object)};
+}
+
+const std::vector<Snapshot>& snapshots() {
+    static const std::vector<Snapshot> taken = {
+        snapshotOf("the store", data::store),
+        snapshotOf("the printer settings", data::printerSettings),
+        snapshotOf("the rule set", data::ruleSet),
+        snapshotOf("the attendance list", meeting::attendanceList),
+        snapshotOf("the present count", meeting::presentCount),
+        snapshotOf("the represented count", meeting::representedCount),
+        snapshotOf("the assent flags", meeting::assentFlag),
+        snapshotOf("the editor's text", texts::editorText),
+        snapshotOf("the editor's notes", texts::editorTextNotes),
+        snapshotOf("the import line", texts::importLine),
+    };
+    return taken;
+}
+
+std::string globalsChanged() {
+    for (const Snapshot& s : snapshots())
+        if (std::memcmp(s.at, s.bytes.data(), s.bytes.size()) != 0) return std::string("the reader changed ") + s.what;
+    return {};
+}
+
+// Cheap and deterministic: the choices a check makes from its input.
+std::uint32_t hashBytes(std::string_view s) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+std::uint32_t nextRandom(std::uint32_t& state) {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+}
+
+// --- images of what a read gives, for comparisons ---------------------------------
+
+struct Image {
+    std::string out;
+    void text(std::string_view t) {
+        number(static_cast<long long>(t.size()));
+        out += t;
+    }
+    void number(long long v) {
+        out += std::to_string(v);
+        out += ';';
+    }
+};
+
+std::string storeImage(const CoownershipStore& s) {
+    Image im;
+    im.text(s.coownershipName);
+    im.text(s.coownershipAddress);
+    im.text(s.coownershipPostalCode);
+    im.text(s.coownershipCity);
+    for (int k = 2; k <= data::KEY_COUNT; ++k) im.text(s.keyNames[static_cast<std::size_t>(k)]);
+    im.number(s.lotCount);
+    im.number(s.coownerCount);
+    im.number(s.addressCount);
+    im.number(s.correspondentCount);
+    for (int i = 1; i <= std::min<int>(s.lotCount, data::MAX_LOTS); ++i) {
+        const data::Lot& lot = s.lots[static_cast<std::size_t>(i)];
+        im.text(lot.number);
+        im.text(lot.building);
+        for (int c = 1; c <= data::KEY_COUNT; ++c) im.number(lot.quoteParts[static_cast<std::size_t>(c)]);
+        im.number(lot.owner);
+    }
+    for (int k = 1; k <= std::min<int>(s.coownerCount, data::MAX_COOWNERS); ++k) {
+        const data::Coowner& c = s.coowners[static_cast<std::size_t>(k)];
+        im.text(c.name);
+        im.text(c.building);
+        im.number(c.address);
+        im.number(c.correspondent);
+        im.number(s.coownerOrder[static_cast<std::size_t>(k)]);
+    }
+    for (int a = 1; a <= std::min<int>(s.addressCount, data::MAX_ADDRESSES); ++a) {
+        const data::PostalAddress& x = s.addresses[static_cast<std::size_t>(a)];
+        im.text(x.line);
+        im.text(x.city);
+        im.number(x.postalCode);
+    }
+    for (int c = 1; c <= std::min<int>(s.correspondentCount, data::MAX_CORRESPONDENTS); ++c)
+        im.text(s.correspondents[static_cast<std::size_t>(c)].name);
+    return im.out;
+}
+
+std::string sideImage(const data::FicSideLines& side) {
+    Image im;
+    im.text(side.headerLine);
+    im.number(side.count);
+    for (int i = 1; i <= std::clamp(side.count, 0, data::MAX_COOWNERS); ++i) {
+        const data::FicSideEntry& e = side.entries[static_cast<std::size_t>(i)];
+        im.text(e.name);
+        im.text(e.identifier);
+        im.text(e.secondLine);
+    }
+    return im.out;
+}
+
+// --- attendance lists ---------------------------------------------------------------
+
+constexpr AttendanceRow JUNK_ROW{AttendanceState::Present, 9, 1234};
+
+// What parseAttendanceList promises of every row it did not take from the file.
+std::string rowsReset(const CoownershipStore& coowners, const AttendanceRows& rows) {
+    for (int p = 0; p <= data::MAX_COOWNERS; ++p) {
+        const AttendanceRow& r = rows[static_cast<std::size_t>(p)];
+        const bool listed = p >= 1 && p <= coowners.coownerCount;
+        if (r.carriedVotes != 0) return "row " + std::to_string(p) + " keeps carried votes";
+        if (r.attendanceState != AttendanceState::Present && r.proxyCount != 0)
+            return "row " + std::to_string(p) + " holds proxies without being present";
+        if (!listed && (r.attendanceState != AttendanceState::Absent || r.proxyCount != 0))
+            return "row " + std::to_string(p) + ", past the co-owners, is not reset";
+    }
+    return {};
+}
+
+std::string sameRows(const CoownershipStore& coowners, const AttendanceRows& a, const AttendanceRows& b) {
+    for (int p = 1; p <= coowners.coownerCount; ++p) {
+        const AttendanceRow& x = a[static_cast<std::size_t>(p)];
+        const AttendanceRow& y = b[static_cast<std::size_t>(p)];
+        if (x.attendanceState != y.attendanceState || x.proxyCount != y.proxyCount)
+            return "row " + std::to_string(p) + " comes back otherwise";
+    }
+    return {};
+}
+
+AttendanceRows& rowsBuffer(int which) {
+    static std::array<AttendanceRows, 3> buffers;
+    return buffers[static_cast<std::size_t>(which)];
+}
+
+// A list of any states and proxies (proxies on present rows only, as the
+// screen keeps them), saved on these co-owners, reloads as it was.
+std::string listReloads(const CoownershipStore& coowners, std::uint32_t seed) {
+    AttendanceRows& rows = rowsBuffer(0);
+    AttendanceRows& back = rowsBuffer(1);
+    rows.fill(AttendanceRow{});
+    for (int p = 1; p <= coowners.coownerCount; ++p) {
+        AttendanceRow& r = rows[static_cast<std::size_t>(p)];
+        r.attendanceState = static_cast<AttendanceState>(nextRandom(seed) % 3);
+        if (r.attendanceState == AttendanceState::Present) r.proxyCount = static_cast<std::uint8_t>(nextRandom(seed));
+    }
+    const std::string written = meeting::formatAttendanceList(coowners, rows);
+    back.fill(JUNK_ROW);
+    const meeting::ListParse read = meeting::parseAttendanceList(written, coowners, back);
+    if (!read.concordant)
+        return "a list saved on these co-owners is refused on reloading, at record " + std::to_string(read.recordsRead);
+    if (std::string f = sameRows(coowners, rows, back); !f.empty()) return "a saved list reloads changed: " + f;
+    if (std::string f = rowsReset(coowners, back); !f.empty()) return f;
+    if (meeting::formatAttendanceList(coowners, back) != written) return "a reloaded list writes other bytes";
+    return {};
+}
+
+// --- the co-ownership file ---------------------------------------------------------------
+
+struct FicRead {
+    std::unique_ptr<CoownershipStore> store = std::make_unique<CoownershipStore>();
+    std::unique_ptr<data::FicSideLines> side = std::make_unique<data::FicSideLines>();
+    data::FicParseResult result;
+
+    void read(const FicRead& from, std::string_view bytes, const data::FicLimits& limits = {}) {
+        *store = *from.store;
+        *side = *from.side;
+        result = data::parseFic(bytes, *store, *side, limits);
+    }
+};
+
+// A file of every kind of record, so that a store that held it has
+// something left in every table for a careless read to keep.
+std::string busyFile() {
+    std::string f;
+    auto line = [&f](std::string_view s) {
+        f += s;
+        f += "\r\n";
+    };
+    for (std::string_view s : {"OTHER WRITER", "RESIDENCE DES AULNES", "12 RUE BASSE", "ORLEANS", "45000", "", "ASCENSEUR",
+                               "CHAUFFAGE", "", "GARAGES", "EAU"})
+        line(s);
+    for (int i = 0; i < 8; ++i) line("");
+    for (int i = 1; i <= 60; ++i) {
+        const std::string n = std::to_string(i);
+        line("A" + n);
+        line("B" + std::to_string(i % 4));
+        for (int c = 1; c <= data::KEY_COUNT; ++c) line(std::to_string(i * 37 + c));
+        const int owner = i % 17;
+        if (owner == 0) {
+            line("");
+            line("");
+            line("");
+            line("0");
+            line("");
+            line("");
+            line("");
+            line("");
+        } else {
+            line("PROPRIETAIRE " + std::to_string(owner));
+            line(std::to_string(owner % 6) + " AVENUE DU PARC");
+            line("TOURS");
+            line(std::to_string(37000 + owner % 6));
+            line("B" + std::to_string(owner % 3));
+            line(owner % 2 ? "SYNDIC " + std::to_string(owner % 5) : "");
+            line("ID" + n);
+            line("BATIMENT " + n);
+        }
+        for (int r = 0; r < 4; ++r) line("");
+    }
+    return f;
+}
+
+struct FicWork {
+    FicRead busy, empty, a, b, again, limited;
+    FicWork() {
+        busy.read(empty, busyFile());
+        if (busy.result.outcome != data::ReadOutcome::Ok || busy.store->coownerCount == 0) std::abort();
+        data::resetToNoCoownership(*empty.store);
+    }
+};
+
+FicWork& ficWork() {
+    static FicWork work;
+    return work;
+}
+
+std::string checkFicRead(std::string_view bytes) {
+    FicWork& w = ficWork();
+    w.a.read(w.busy, bytes);
+    w.b.read(w.empty, bytes);
+    const data::FicParseResult& r = w.b.result;
+    if (w.a.result.outcome != r.outcome || w.a.result.errorCode != r.errorCode)
+        return "the outcome depends on the file the store held before";
+    const bool damaged = r.outcome == data::ReadOutcome::IoError;
+    if (damaged != (r.errorCode != 0)) return "an outcome and its DOS code disagree";
+    if (damaged && r.errorCode != dosfs::DISK_READ_ERROR && r.errorCode != dosfs::INVALID_NUMERIC_FORMAT)
+        return "a damaged file gives the DOS code " + std::to_string(r.errorCode);
+
+    if (r.outcome != data::ReadOutcome::Ok) {
+        // What the caller does with a failed read; nothing of the file may stay.
+        data::resetToNoCoownership(*w.a.store);
+        w.a.side->count = 0;
+        w.a.side->headerLine = data::FIC_HEADER_TEXT;
+        if (storeImage(*w.a.store) != storeImage(*w.empty.store) ||
+            data::formatFic(*w.a.store, *w.a.side) != data::formatFic(*w.empty.store, *w.empty.side))
+            return "a failed read leaves something once the store is emptied";
+        return {};
+    }
+    if (storeImage(*w.a.store) != storeImage(*w.b.store) || sideImage(*w.a.side) != sideImage(*w.b.side))
+        return "a read keeps something of the file the store held before";
+
+    const std::string written = data::formatFic(*w.b.store, *w.b.side);
+    w.again.read(w.busy, written);
+    if (w.again.result.outcome != data::ReadOutcome::Ok) return "a file the program wrote is refused on reading";
+    if (storeImage(*w.again.store) != storeImage(*w.b.store)) return "a file read back from its writing is another store";
+    if (sideImage(*w.again.side) != sideImage(*w.b.side)) return "the side lines change from one writing to the next";
+    if (data::formatFic(*w.again.store, *w.again.side) != written) return "the second writing differs from the first";
+    if (data::formatSideFile(*w.again.side) != data::formatSideFile(*w.b.side)) return "the side file changes";
+
+    // Limits: met exactly, the same read; one below a count, that count's outcome.
+    const CoownershipStore& s = *w.b.store;
+    const data::FicLimits exact{s.lotCount, s.coownerCount, s.addressCount, s.correspondentCount};
+    w.limited.read(w.empty, bytes, exact);
+    if (w.limited.result.outcome != data::ReadOutcome::Ok || storeImage(*w.limited.store) != storeImage(s))
+        return "limits equal to the file's counts refuse or change it";
+    struct Tight { int data::FicLimits::*limit; data::ReadOutcome outcome; };
+    constexpr Tight TIGHT[] = {
+        {&data::FicLimits::lots, data::ReadOutcome::TooManyLots},
+        {&data::FicLimits::coowners, data::ReadOutcome::TooManyCoowners},
+        {&data::FicLimits::addresses, data::ReadOutcome::TooManyAddresses},
+        {&data::FicLimits::correspondents, data::ReadOutcome::TooManyCorrespondents},
+    };
+    const Tight& t = TIGHT[bytes.size() % std::size(TIGHT)];
+    data::FicLimits tight = exact;
+    if (tight.*t.limit > 0) {
+        --(tight.*t.limit);
+        w.limited.read(w.empty, bytes, tight);
+        if (w.limited.result.outcome != t.outcome) return "a limit one below the file's count gives another outcome";
+    }
+
+    return listReloads(s, hashBytes(bytes));
+}
+
+// --- attendance list -------------------------------------------------------------------
+
+struct ListWork {
+    std::unique_ptr<CoownershipStore> named = std::make_unique<CoownershipStore>();
+    std::unique_ptr<CoownershipStore> none = std::make_unique<CoownershipStore>();
+    std::vector<std::string_view> names;
+    std::vector<std::int32_t> votes;
+};
+
+ListWork& listWork() {
+    static ListWork work;
+    return work;
+}
+
+// The co-owners a list names, in its order, each with the votes given
+// beside it (0 when that line holds no number); stored backwards so that
+// rows go through coownerOrder.
+void coownersNamedBy(std::string_view bytes, ListWork& w) {
+    w.names.clear();
+    w.votes.clear();
+    textlines::LineReader in(bytes);
+    in.readLine();
+    while (!in.atEnd() && w.names.size() < static_cast<std::size_t>(data::MAX_COOWNERS)) {
+        w.names.push_back(in.readLine(textlines::DEFAULT_LINE_CHARS));
+        std::int32_t v = 0;
+        if (!textlines::parseNumber(in.readLine(), v)) v = 0;
+        w.votes.push_back(v);
+        in.readLine();
+        in.readLine();
+    }
+    CoownershipStore& s = *w.named;
+    const int n = static_cast<int>(w.names.size());
+    s.coownerCount = static_cast<std::int16_t>(n);
+    s.coownershipName = "LISTE";
+    for (int p = 1; p <= n; ++p) {
+        const auto k = static_cast<std::size_t>(n + 1 - p);
+        s.coownerOrder[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(k);
+        s.coowners[k].name = w.names[static_cast<std::size_t>(p - 1)];
+        s.coownerVotes[k] = w.votes[static_cast<std::size_t>(p - 1)];
+    }
+}
+
+std::string checkListOn(std::string_view bytes, const CoownershipStore& coowners) {
+    AttendanceRows& staged = rowsBuffer(2);
+    staged.fill(JUNK_ROW);
+    const meeting::ListParse read = meeting::parseAttendanceList(bytes, coowners, staged);
+    if (std::string f = rowsReset(coowners, staged); !f.empty()) return f;
+    if (read.recordsRead < 0 || read.recordsRead > coowners.coownerCount + 1)
+        return "the records read are out of range: " + std::to_string(read.recordsRead);
+    if (!read.concordant) return {};
+    if (read.recordsRead != coowners.coownerCount) return "a concordant list counts other records than rows";
+    const AttendanceRows loaded = staged;
+    const std::string written = meeting::formatAttendanceList(coowners, loaded);
+    staged.fill(JUNK_ROW);
+    if (!meeting::parseAttendanceList(written, coowners, staged).concordant) return "a list read and saved is refused";
+    if (std::string f = sameRows(coowners, loaded, staged); !f.empty()) return "a list read and saved reloads changed: " + f;
+    if (meeting::formatAttendanceList(coowners, staged) != written) return "the second writing of a list differs";
+    return {};
+}
+
+std::string checkListRead(std::string_view bytes) {
+    ListWork& w = listWork();
+    coownersNamedBy(bytes, w);
+    if (std::string f = checkListOn(bytes, *w.named); !f.empty()) return f;
+    if (std::string f = checkListOn(bytes, *w.none); !f.empty()) return "with no co-owner: " + f;
+    // No co-owner: only a list of a header and nothing more agrees.
+    textlines::LineReader in(bytes);
+    in.readLine();
+    AttendanceRows& staged = rowsBuffer(2);
+    if (meeting::parseAttendanceList(bytes, *w.none, staged).concordant != in.atEnd())
+        return "a list of records agrees with no co-owner, or a header alone does not";
+    return listReloads(*w.named, hashBytes(bytes));
+}
+
+// --- printer settings --------------------------------------------------------------------
+
+bool samePrinter(const data::PrinterSettings& a, const data::PrinterSettings& b) {
+    return a.setupString == b.setupString && a.linesPerPage == b.linesPerPage && a.paperMode == b.paperMode;
+}
+
+std::string checkSettingsOf(std::string_view bytes, data::SettingsFile kind) {
+    const data::Settings baseA{{std::string_view("\x1B@"), 72, 1}, data::RuleSet::CurrentLaw};
+    const data::Settings baseB{{std::string_view("X"), 12, 0}, data::RuleSet::ProgramRules};
+    const data::SettingsParse a = data::parseSettings(bytes, baseA, kind);
+    const data::SettingsParse b = data::parseSettings(bytes, baseB, kind);
+    if (a.errorCode != b.errorCode) return "the outcome depends on the settings in force";
+    if (a.errorCode != 0 && a.errorCode != dosfs::INVALID_NUMERIC_FORMAT)
+        return "a settings file gives the DOS code " + std::to_string(a.errorCode);
+    // A field taken from the file is the same over either base; one not taken is its base's.
+    const data::PrinterSettings& pa = a.settings.printer;
+    const data::PrinterSettings& pb = b.settings.printer;
+    if (pa.setupString != pb.setupString) return "the setup string is not taken from the file";
+    const bool linesTaken = pa.linesPerPage == pb.linesPerPage;
+    const bool paperTaken = pa.paperMode == pb.paperMode;
+    const bool rulesTaken = a.settings.ruleSet == b.settings.ruleSet;
+    if ((!linesTaken && (pa.linesPerPage != baseA.printer.linesPerPage || pb.linesPerPage != baseB.printer.linesPerPage)) ||
+        (!paperTaken && (pa.paperMode != baseA.printer.paperMode || pb.paperMode != baseB.printer.paperMode)) ||
+        (!rulesTaken && (a.settings.ruleSet != baseA.ruleSet || b.settings.ruleSet != baseB.ruleSet)))
+        return "a field is neither the file's nor the one in force";
+    if (linesTaken && pa.linesPerPage == 0) return "a page length of 0 is taken";
+    if (kind == data::SettingsFile::Printer && rulesTaken) return "a printer file sets the rule set";
+    if (a.errorCode != 0 && (paperTaken || rulesTaken)) return "a line after a damaged number is taken";
+
+    // What was read is saved later: it reads back as itself over other settings.
+    for (const data::SettingsParse* read : {&a, &b}) {
+        const std::string written = data::formatSettings(read->settings, kind);
+        const data::Settings other = read == &a ? baseB : baseA;
+        const data::SettingsParse back = data::parseSettings(written, other, kind);
+        if (back.errorCode != 0) return "settings the program wrote are damaged on reading";
+        if (!samePrinter(back.settings.printer, read->settings.printer)) return "saved printer settings read back otherwise";
+        if (kind == data::SettingsFile::General && back.settings.ruleSet != read->settings.ruleSet)
+            return "a saved rule set reads back otherwise";
+        if (data::formatSettings(back.settings, kind) != written) return "the second writing of the settings differs";
+    }
+    return {};
+}
+
+// --- text files ----------------------------------------------------------------------------
+
+texts::ParsedText& textBuffer(int which) {
+    static std::array<std::unique_ptr<texts::ParsedText>, 2> buffers = {std::make_unique<texts::ParsedText>(),
+                                                                       std::make_unique<texts::ParsedText>()};
+    return *buffers[static_cast<std::size_t>(which)];
+}
+
+// A buffer full of text and notes, as the previous use of it may have left.
+void soil(texts::ParsedText& t) {
+    for (auto& line : t.text.lines) line.fill('X');
+    t.text.continues.fill(true);
+    t.notes = {true, true, true};
+}
+
+bool sameText(const texts::EditorText& a, const texts::EditorText& b) {
+    for (int line = 1; line <= texts::EDITOR_LINE_COUNT; ++line) {
+        const auto l = static_cast<std::size_t>(line);
+        if (a.lines[l] != b.lines[l] || a.continues[l] != b.continues[l]) return false;
+    }
+    return true;
+}
+
+std::string checkTextRead(std::string_view bytes) {
+    texts::ParsedText& first = textBuffer(0);
+    texts::ParsedText& second = textBuffer(1);
+    soil(first);
+    texts::parseText(bytes, first.text, first.notes);
+    if (!texts::isBlankLine(first.text, texts::EDITOR_LINE_COUNT) || first.text.continues[texts::EDITOR_LINE_COUNT])
+        return "a read fills the buffer's last line";
+    if (first.notes.unmapped && !first.notes.fromUtf8) return "characters without CP437 form in a file that is not UTF-8";
+    const int last = texts::lastNonBlankLine(first.text);
+    for (int line = last; line < texts::EDITOR_LINE_COUNT && !first.notes.cut; ++line)
+        if (first.text.continues[static_cast<std::size_t>(line)]) return "the last line of a text read continues on nothing";
+    soil(second);
+    texts::parseText(bytes, second.text, second.notes);
+    if (!sameText(first.text, second.text)) return "a read depends on what the buffer held";
+
+    const std::string written = texts::formatText(first.text);
+    if (written.find('\x1A') != std::string::npos) return "a text is written with a Ctrl-Z, which ends its file";
+    soil(second);
+    texts::parseText(written, second.text, second.notes);
+    // Bytes that happen to be UTF-8 are read as such: the note tells it.
+    if (second.notes.fromUtf8) return {};
+    if (!first.notes.cut && (!sameText(first.text, second.text) || second.notes.cut || second.notes.unmapped))
+        return "a text read back from its writing has other lines";
+    if (texts::formatText(second.text) != written) return "the second writing of a text differs from the first";
+    return {};
+}
+
+// --- closing lists -----------------------------------------------------------------------
+
+bool sameList(const texts::AbsenteeList& a, const texts::AbsenteeList& b) {
+    return a.name == b.name && a.address == b.address && a.city == b.city && a.postalCode == b.postalCode &&
+           a.day == b.day && a.month == b.month && a.year == b.year && a.absentees == b.absentees;
+}
+
+bool sameRecord(const texts::NotificationRecord& a, const texts::NotificationRecord& b) {
+    return a.nameLength == b.nameLength && a.storedName == b.storedName && a.flagCount == b.flagCount &&
+           a.flags == b.flags;
+}
+
+// --- scripts -----------------------------------------------------------------------------
+
+std::size_t scriptLineCount(std::string_view text) {
+    std::size_t n = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (!text.empty() && text.back() != '\n') ++n;
+    return n;
+}
+
+bool isActionLine(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string_view::npos && line[first] != '#';
+}
+
+std::string actionInRange(const headless::Action& a) {
+    using headless::KEEP;
+    using headless::Op;
+    switch (a.op) {
+    case Op::Mouse:
+        if ((a.x != KEEP && (a.x < 0 || a.x >= gfx::SCREEN_W)) || (a.y != KEEP && (a.y < 0 || a.y >= gfx::SCREEN_H)) ||
+            (a.buttons != KEEP && a.buttons != 0 && a.buttons != 1))
+            return "a mouse action out of the screen";
+        return {};
+    case Op::Wait: return a.count < 0 ? "a negative wait" : "";
+    case Op::Date:
+        if (a.year < 1980 || a.year > 2099 || a.month < 1 || a.month > 12 || a.day < 1 || a.day > 31 || a.hour < 0 ||
+            a.hour > 23 || a.minute < 0 || a.minute > 59)
+            return "a date out of range";
+        return {};
+    case Op::Shot: return a.name.empty() || a.name.find('/') != std::string::npos ? "a shot name that is no file name" : "";
+    case Op::Key:
+        if (a.key.ch == 0 && a.key.scan == 0) return "a key that is no key";
+        return {};
+    case Op::Caps:
+    case Op::PrinterStatus: return {};
+    }
+    return "an action of no known kind";
+}
+
+// --- printer bytes -----------------------------------------------------------------------
+
+constexpr int PITCHES[] = {18, 21, 24, 30, 36};
+
+std::string checkSheets(const escp::Document& doc) {
+    if (doc.sheets.empty()) return "a job without a sheet";
+    for (const escp::Sheet& sheet : doc.sheets) {
+        if (sheet.runs.empty() && doc.sheets.size() > 1) return "a blank sheet among printed ones";
+        for (const escp::TextRun& r : sheet.runs) {
+            if (r.text.empty() || r.text.front() == ' ' || r.text.back() == ' ') return "a run that starts or ends blank";
+            if (std::find(std::begin(PITCHES), std::end(PITCHES), r.advance) == std::end(PITCHES))
+                return "a run at a pitch we never print: " + std::to_string(r.advance);
+            if (r.x < 0 || r.x >= escp::CARRIAGE_WIDTH) return "a run off the carriage at " + std::to_string(r.x);
+            if (r.line < 0 || r.y < 0 || r.height < 0) return "a run above its sheet";
+        }
+    }
+    return {};
+}
+
+// --- lines -------------------------------------------------------------------------------
+
+// The number a line holds by the reader's rule, worked out another way: its
+// first word, one '+' allowed before an optional '-', digits only, within 32 bits.
+bool referenceNumber(std::string_view line, std::int32_t& value) {
+    std::size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::size_t end = i;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+    std::string_view word = line.substr(i, end - i);
+    if (!word.empty() && word[0] == '+') word.remove_prefix(1);
+    bool negative = false;
+    if (!word.empty() && word[0] == '-') {
+        negative = true;
+        word.remove_prefix(1);
+    }
+    if (word.empty()) return false;
+    long long v = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+        if (v > 2147483648LL) return false;
+    }
+    if (negative) v = -v;
+    if (v > 2147483647LL || v < -2147483648LL) return false;
+    value = static_cast<std::int32_t>(v);
+    return true;
+}
+
+}  // namespace
+
+// --- the checks ------------------------------------------------------------------------
+
+std::string checkFic(std::string_view bytes) {
+    snapshots();
+    if (std::string f = checkFicRead(bytes); !f.empty()) return f;
+    return globalsChanged();
+}
+
+std::string checkAttendanceList(std::string_view bytes) {
+    snapshots();
+    if (std::string f = checkListRead(bytes); !f.empty()) return f;
+    return globalsChanged();
+}
+
+std::string checkSettings(std::string_view bytes) {
+    snapshots();
+    for (data::SettingsFile kind : {data::SettingsFile::Printer, data::SettingsFile::General})
+        if (std::string f = checkSettingsOf(bytes, kind); !f.empty())
+            return (kind == data::SettingsFile::General ? "general: " : "printer: ") + f;
+    return globalsChanged();
+}
+
+std::string checkText(std::string_view bytes) {
+    snapshots();
+    if (std::string f = checkTextRead(bytes); !f.empty()) return f;
+    return globalsChanged();
+}
+
+std::string checkAbsenteeList(std::string_view bytes) {
+    snapshots();
+    const std::optional<texts::AbsenteeList> read = texts::parseAbsenteeList(bytes);
+    if (read) {
+        const std::string written = texts::formatAbsenteeList(*read);
+        const std::optional<texts::AbsenteeList> back = texts::parseAbsenteeList(written);
+        if (!back) return "a list the program wrote is refused on reading";
+        if (!sameList(*read, *back)) return "a list read back from its writing is another list";
+        if (texts::formatAbsenteeList(*back) != written) return "the second writing of a list differs";
+    }
+    return globalsChanged();
+}
+
+std::string checkNotificationRecord(std::string_view bytes) {
+    snapshots();
+    const texts::ParsedRecord read = texts::parseNotificationRecord(bytes);
+    if (read.problem != texts::RecordProblem::None) {
+        if (!sameRecord(read.record, texts::NotificationRecord{})) return "a refused record carries part of the file";
+        return globalsChanged();
+    }
+    const texts::NotificationRecord& r = read.record;
+    if (r.nameLength > texts::NDA_NAME_MAX || r.flagCount < 0 || r.flagCount > data::MAX_COOWNERS)
+        return "an accepted record out of range";
+    const std::string written = texts::formatNotificationRecord(r);
+    const texts::ParsedRecord back = texts::parseNotificationRecord(written);
+    if (back.problem != texts::RecordProblem::None) return "a record the program wrote is refused on reading";
+    if (!sameRecord(back.record, r)) return "a record read back from its writing is another record";
+    if (texts::formatNotificationRecord(back.record) != written) return "the second writing of a record differs";
+    // Zeros after the name are what the program writes: such a file comes back byte for byte.
+    const std::size_t nameEnd = 1 + std::min<std::size_t>(r.nameLength, texts::NDA_NAME_STORED);
+    const std::string_view padding = bytes.substr(nameEnd, texts::NDA_NAME_FIELD - nameEnd);
+    if (std::all_of(padding.begin(), padding.end(), [](char c) { return c == 0; }) && written != bytes)
+        return "a record with a clean name field is written back otherwise";
+    if (!texts::recordBelongsTo(r, r.storedName.view(), r.flagCount) && r.nameLength <= texts::NDA_NAME_STORED)
+        return "a record does not belong to the co-ownership it names";
+    return globalsChanged();
+}
+
+std::string checkScript(std::string_view bytes) {
+    snapshots();
+    headless::Script script;
+    headless::ParseError error;
+    const bool parsed = headless::parseScript(bytes, script, error);
+    const std::size_t lines = scriptLineCount(bytes);
+    if (parsed) {
+        if (script.lines.size() != lines) return "a parsed script keeps another number of lines";
+        for (const headless::Action& a : script.actions) {
+            if (a.line < 1 || static_cast<std::size_t>(a.line) > lines) return "an action from no line of the script";
+            if (!isActionLine(script.lines[static_cast<std::size_t>(a.line - 1)]))
+                return "an action from a blank or comment line";
+            if (std::string f = actionInRange(a); !f.empty()) return f;
+        }
+    } else {
+        if (error.line < 1 || static_cast<std::size_t>(error.line) > lines)
+            return "an error at line " + std::to_string(error.line) + " of a script of " + std::to_string(lines);
+        if (static_cast<std::size_t>(error.line) != script.lines.size()) return "an error that is not at the line read last";
+        if (error.message.empty()) return "an error without a message";
+        if (!isActionLine(script.lines[static_cast<std::size_t>(error.line - 1)]))
+            return "an error on a blank or comment line";
+    }
+    headless::Script again;
+    headless::ParseError againError;
+    if (headless::parseScript(bytes, again, againError) != parsed || again.actions.size() != script.actions.size() ||
+        (!parsed && (againError.line != error.line || againError.message != error.message)))
+        return "a second parse of the same script differs";
+    return globalsChanged();
+}
+
+std::string checkPrinterBytes(std::string_view bytes) {
+    snapshots();
+    const escp::Document doc = escp::interpret(bytes);
+    if (std::string f = checkSheets(doc); !f.empty()) return f;
+    const std::string dump = escp::textDump(doc);
+    if (escp::textDump(escp::interpret(bytes)) != dump) return "a second interpretation dumps other text";
+    return globalsChanged();
+}
+
+std::string checkLines(std::string_view bytes) {
+    snapshots();
+    const std::string_view data = bytes.substr(0, bytes.find(textlines::END_OF_FILE_MARK));
+    const std::size_t capacity = 1 + bytes.size() % 97;
+    textlines::LineReader whole(bytes), cut(bytes), numbers(bytes);
+    std::size_t pos = 0;
+    while (!whole.atEnd()) {
+        const std::string_view line = whole.readLine(std::string_view::npos);
+        if (cut.atEnd()) return "a reader with a smaller capacity ends sooner";
+        if (cut.readLine(capacity) != line.substr(0, capacity)) return "a cut line is not the start of the whole one";
+        if (line.find('\n') != std::string_view::npos) return "a line holds a line feed";
+        if (line.data() != data.data() + pos) return "a line is not where the previous one ended";
+        pos += line.size();
+        if (pos < data.size()) {
+            if (data[pos] == '\r' && pos + 1 < data.size() && data[pos + 1] == '\n') pos += 2;
+            else if (data[pos] == '\n') pos += 1;
+            else return "a line ends on no line end";
+        }
+        std::int32_t value = 0, expected = 0;
+        const dosfs::DosError code = numbers.readNumber(value);
+        const bool isNumber = referenceNumber(line.substr(0, textlines::DEFAULT_LINE_CHARS), expected);
+        if (code != (isNumber ? dosfs::OK : dosfs::INVALID_NUMERIC_FORMAT) || value != (isNumber ? expected : 0))
+            return "a number line reads otherwise than its first word says";
+    }
+    if (pos != data.size()) return "the lines do not cover the bytes up to Ctrl-Z";
+    if (!cut.atEnd() || !numbers.atEnd()) return "readers of one text end at different lines";
+    std::int32_t value = 7;
+    if (numbers.readNumber(value) != dosfs::DISK_READ_ERROR || value != 0) return "a number read past the end";
+    return globalsChanged();
+}
+
+int runTarget(Check check, const std::uint8_t* data, std::size_t size) {
+    const std::string finding = check(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!finding.empty()) {
+        std::fprintf(stderr, "property failed: %s\n", finding.c_str());
+        std::abort();
+    }
+    return 0;
+}
+
+}  // namespace fuzzcheck

@@ -1,0 +1,80 @@
+#pragma once
+// What must hold for any bytes given to a reader.  The fuzz targets run one
+// check per input and stop on the first finding; the test suite replays the
+// committed corpus through the same checks, so an input that once failed
+// stays a regression case under the ordinary build.
+//
+// Every check answers an empty text when its properties hold, else what went
+// wrong.  Common to all: the reader touches no global (the store, the
+// attendance list, the editor's text, the settings in force), and reading the
+// same bytes twice gives the same result.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fuzzcheck {
+
+// ".FIC": a read into a store that held another file gives what a read into
+// an empty one gives; a failed read, once the caller has emptied the store,
+// leaves nothing; a good one reads back from its own writing as the same
+// store, and the second writing equals the first; limits met exactly pass,
+// one below a count fails with that count's outcome; an attendance list
+// saved on the store read reloads unchanged.
+std::string checkFic(std::string_view bytes);
+
+// ".LIS", against the co-owners the bytes name and against none: every row
+// the file does not set is reset; a concordant list writes, reloads and
+// writes again unchanged; a list of any states and proxies reloads as it was.
+std::string checkAttendanceList(std::string_view bytes);
+
+// ".DFT", printer and general: a damaged number line keeps what came before
+// it and takes nothing after it; a good read writes and reads back the same
+// settings over any others, and writes again the same bytes.
+std::string checkSettings(std::string_view bytes);
+
+// Text files of the editor: the buffer keeps its shape (80 characters a
+// line, line 420 never filled); what a read gives writes, reads back and
+// writes again unchanged, the lines themselves the same unless the read was
+// cut; unless the bytes written read as UTF-8, which the notes then say.
+std::string checkText(std::string_view bytes);
+
+// ".ACC" and ".NDA": a refused record carries nothing; an accepted one writes
+// and reads back the same, and a record with a clean name field writes back
+// its very bytes.
+std::string checkAbsenteeList(std::string_view bytes);
+std::string checkNotificationRecord(std::string_view bytes);
+
+// The script parser: a script parses, or the error names its last line read
+// with a message; every action comes from a line of the script and holds
+// values in range.
+std::string checkScript(std::string_view bytes);
+
+// The ESC/P interpreter: at least one sheet, every run a non-blank text at a
+// pitch we print, on the carriage and on the sheet's lines; the text dump is
+// the same for a second interpretation.
+std::string checkPrinterBytes(std::string_view bytes);
+
+// The line reader: the lines and their ends give back the bytes up to a
+// Ctrl-Z; a cut line is the start of the whole one; a number read is the
+// number of the line's first word.
+std::string checkLines(std::string_view bytes);
+
+using Check = std::string (*)(std::string_view);
+
+struct Target {
+    std::string_view name;   // also the corpus folder fuzz/corpus/<name>
+    Check check;
+};
+
+inline constexpr Target TARGETS[] = {
+    {"fic", checkFic},       {"lis", checkAttendanceList}, {"dft", checkSettings},
+    {"text", checkText},     {"acc", checkAbsenteeList},   {"nda", checkNotificationRecord},
+    {"script", checkScript}, {"escp", checkPrinterBytes},  {"lines", checkLines},
+};
+
+// The body of a libFuzzer entry point: a finding is printed and aborts the
+// run, so that libFuzzer keeps the input.
+int runTarget(Check check, const std::uint8_t* data, std::size_t size);
+
+}  // namespace fuzzcheck
