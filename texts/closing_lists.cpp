@@ -93,30 +93,24 @@ std::string formatNotificationRecord(const NotificationRecord& record) {
 }
 
 ParsedRecord parseNotificationRecord(std::string_view bytes) {
+    // A refused record carries nothing of the file: no half of it is ever taken for a record.
+    auto refused = [](RecordProblem problem) {
+        ParsedRecord none;
+        none.problem = problem;
+        return none;
+    };
+    if (bytes.size() < static_cast<std::size_t>(NDA_NAME_FIELD)) return refused(RecordProblem::TooShort);
     ParsedRecord parsed;
-    if (bytes.size() < static_cast<std::size_t>(NDA_NAME_FIELD)) {
-        parsed.problem = RecordProblem::TooShort;
-        return parsed;
-    }
     NotificationRecord& r = parsed.record;
     r.nameLength = static_cast<std::uint8_t>(bytes[0]);
-    if (r.nameLength > NDA_NAME_MAX) {
-        parsed.problem = RecordProblem::BadNameLength;
-        return parsed;
-    }
+    if (r.nameLength > NDA_NAME_MAX) return refused(RecordProblem::BadNameLength);
     r.storedName = bytes.substr(1, std::min<int>(r.nameLength, NDA_NAME_STORED));
     const std::string_view flags = bytes.substr(NDA_NAME_FIELD);
-    if (flags.size() > static_cast<std::size_t>(data::MAX_COOWNERS)) {
-        parsed.problem = RecordProblem::TooManyFlags;
-        return parsed;
-    }
+    if (flags.size() > static_cast<std::size_t>(data::MAX_COOWNERS)) return refused(RecordProblem::TooManyFlags);
     r.flagCount = static_cast<int>(flags.size());
     for (int k = 1; k <= r.flagCount; ++k) {
         const auto flag = static_cast<std::uint8_t>(flags[static_cast<std::size_t>(k - 1)]);
-        if (flag > 1) {
-            parsed.problem = RecordProblem::BadFlag;
-            return parsed;
-        }
+        if (flag > 1) return refused(RecordProblem::BadFlag);
         r.flags[static_cast<std::size_t>(k)] = flag;
     }
     return parsed;

@@ -55,7 +55,7 @@ enum class RecordProblem {
     BadFlag,         // a flag other than 0 or 1
 };
 struct ParsedRecord {
-    NotificationRecord record;
+    NotificationRecord record;   // empty unless problem is None
     RecordProblem problem = RecordProblem::None;
 };
 ParsedRecord parseNotificationRecord(std::string_view bytes);

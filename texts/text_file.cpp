@@ -34,7 +34,10 @@ constexpr std::array<Reverse, REVERSE_COUNT> REVERSE = [] {
     return r;
 }();
 
-// The CP437 byte of a code point read from a UTF-8 file; false when it has none.
+// The CP437 byte of a code point read from a UTF-8 file; false when it has
+// none.  The symbols CP437 draws at the line ends and the end-of-file mark
+// (U+25D9, U+266A, U+2192) have no form either: saved, such a byte would end
+// the line or the whole text there.
 bool toCp437(char32_t cp, unsigned char& out) {
     if (cp < 0x80) {   // ASCII, control characters included, stays as it is
         out = static_cast<unsigned char>(cp);
@@ -43,6 +46,8 @@ bool toCp437(char32_t cp, unsigned char& out) {
     const auto it = std::lower_bound(REVERSE.begin(), REVERSE.end(), cp,
                                      [](const Reverse& r, char32_t v) { return r.cp < v; });
     if (it == REVERSE.end() || it->cp != cp) return false;
+    const char byte = static_cast<char>(it->byte);
+    if (byte == LF || byte == CR || byte == CTRL_Z) return false;
     out = it->byte;
     return true;
 }

@@ -1,0 +1,84 @@
+// The fuzz targets' properties on every input of the committed corpus, and
+// the faults the fuzzing found, each as its smallest case.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fuzz/properties.hpp"
+#include "tests/support/run_script.hpp"
+#include "texts/closing_lists.hpp"
+#include "texts/text_file.hpp"
+
+namespace fuzzcheck {
+// The target's name in the test names and messages, not its bytes.
+void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
+}  // namespace fuzzcheck
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path CORPUS = fs::path(TALMEDOR_SOURCE_DIR) / "fuzz" / "corpus";
+
+class FuzzCorpus : public ::testing::TestWithParam<fuzzcheck::Target> {};
+
+TEST_P(FuzzCorpus, EveryInputKeepsTheProperties) {
+    const fuzzcheck::Target& target = GetParam();
+    std::vector<fs::path> inputs;
+    for (const auto& entry : fs::directory_iterator(CORPUS / std::string(target.name)))
+        if (entry.is_regular_file()) inputs.push_back(entry.path());
+    std::sort(inputs.begin(), inputs.end());
+    ASSERT_FALSE(inputs.empty()) << "no seed for " << target.name;
+    for (const fs::path& input : inputs) {
+        const std::string bytes = testsupport::readWholeFile(input);
+        EXPECT_EQ(target.check(bytes), "") << input;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, FuzzCorpus, ::testing::ValuesIn(fuzzcheck::TARGETS),
+                         [](const ::testing::TestParamInfo<fuzzcheck::Target>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A UTF-8 text holding the symbols CP437 draws for LF, CR and Ctrl-Z: read
+// as those bytes, the text saved was cut at the arrow on its next opening.
+TEST(FuzzFindings, Utf8LineEndSymbolsBecomeBlanksNotLineEnds) {
+    const texts::ParsedText read = texts::parseText("Vote \xE2\x86\x92 adopt\xC3\xA9 \xE2\x99\xAA \xE2\x97\x99 fin\r\nSuite\r\n");
+    EXPECT_TRUE(read.notes.fromUtf8);
+    EXPECT_TRUE(read.notes.unmapped);
+    const std::string written = texts::formatText(read.text);
+    EXPECT_EQ(written, "Vote   adopt\x82     fin\r\nSuite\r\n");
+    const texts::ParsedText back = texts::parseText(written);
+    EXPECT_EQ(texts::formatText(back.text), written);
+    // Typed in CP437 those symbols stay what they are.
+    EXPECT_EQ(texts::formatText(texts::parseText("\x10 A\r\n").text), "\x10 A\r\n");
+}
+
+// A record refused for a flag past good ones used to come back with its name
+// and length filled in.
+TEST(FuzzFindings, ARefusedNotificationRecordCarriesNothing) {
+    std::string bytes(1, '\x09');
+    bytes += "LES ROSES";
+    bytes.append(20, '\0');
+    const struct { const char* what; std::string bytes; texts::RecordProblem problem; } CASES[] = {
+        {"a flag of 2 after three good ones", bytes + std::string("\x01\x00\x01\x02", 4), texts::RecordProblem::BadFlag},
+        {"a length byte of 31", std::string(1, '\x1F') + bytes.substr(1), texts::RecordProblem::BadNameLength},
+        {"more flags than co-owners", bytes + std::string(701, '\x01'), texts::RecordProblem::TooManyFlags},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        const texts::ParsedRecord parsed = texts::parseNotificationRecord(c.bytes);
+        EXPECT_EQ(parsed.problem, c.problem);
+        EXPECT_EQ(parsed.record.nameLength, 0);
+        EXPECT_TRUE(parsed.record.storedName.empty());
+        EXPECT_EQ(parsed.record.flagCount, 0);
+        EXPECT_EQ(std::count(parsed.record.flags.begin(), parsed.record.flags.end(), 0),
+                  static_cast<long>(parsed.record.flags.size()));
+    }
+}
+
+}  // namespace
