@@ -54,6 +54,10 @@ TEST(FuzzFindings, Utf8LineEndSymbolsBecomeBlanksNotLineEnds) {
     EXPECT_EQ(written, "Vote   adopt\x82     fin\r\nSuite\r\n");
     const texts::ParsedText back = texts::parseText(written);
     EXPECT_EQ(texts::formatText(back.text), written);
+    // After a byte-order mark an overlong form of Ctrl-Z gave the mark itself.
+    const texts::ParsedText overlong = texts::parseText("\xEF\xBB\xBFFin\xC0\x9A suite\r\n");
+    EXPECT_TRUE(overlong.notes.unmapped);
+    EXPECT_EQ(texts::formatText(overlong.text), "Fin  suite\r\n");
     // Typed in CP437 those symbols stay what they are.
     EXPECT_EQ(texts::formatText(texts::parseText("\x10 A\r\n").text), "\x10 A\r\n");
 }

@@ -40,6 +40,9 @@ constexpr std::array<Reverse, REVERSE_COUNT> REVERSE = [] {
 // the line or the whole text there.
 bool toCp437(char32_t cp, unsigned char& out) {
     if (cp < 0x80) {   // ASCII, control characters included, stays as it is
+        // The bytes end at the first Ctrl-Z, so only a malformed (overlong)
+        // sequence after a byte-order mark gives one here.
+        if (static_cast<char>(cp) == CTRL_Z) return false;
         out = static_cast<unsigned char>(cp);
         return true;
     }
