@@ -18,7 +18,8 @@
 // on each other.  At most TEXT_LOAD_MAX_LINES lines are filled.  Byte 255 is
 // read as a blank.  A UTF-8 file (a byte-order mark, or valid UTF-8 holding
 // bytes above 127) is converted; a character without CP437 form is read as a
-// blank.
+// blank, and so are the symbols CP437 draws for LF, CR and Ctrl-Z (saved as
+// those bytes they would end the line or the text).
 #include <string>
 #include <string_view>
 
