@@ -19,6 +19,7 @@
 #include "platform/graphics.hpp"
 #include "platform/headless.hpp"
 #include "platform/line_reader.hpp"
+#include "platform/number_text.hpp"
 #include "texts/closing_lists.hpp"
 #include "texts/editor_text.hpp"
 #include "texts/text_file.hpp"
@@ -260,6 +261,75 @@ std::string busyFile() {
     return f;
 }
 
+// The store a good read gave, against the file's layout line by line: a
+// header of 19 lines, then blocks of 20, each field cut to its capacity
+// before its leading blanks go; a co-owner's first block fixes it.
+std::string ficLayoutKept(std::string_view bytes, const CoownershipStore& s, const data::FicSideLines& side) {
+    std::vector<std::string_view> lines;
+    textlines::LineReader in(bytes);
+    while (!in.atEnd()) lines.push_back(in.readLine(std::string_view::npos));
+    auto field = [&lines](std::size_t i, std::size_t capacity) { return lines[i].substr(0, capacity); };
+    auto stripped = [&](std::size_t i, std::size_t capacity) { return numtext::withoutLeadingBlanks(field(i, capacity)); };
+    auto number = [&](std::size_t i) {
+        std::int32_t v = 0;
+        return textlines::parseNumber(field(i, textlines::DEFAULT_LINE_CHARS), v) ? v : -1;
+    };
+    if (lines.size() < static_cast<std::size_t>(data::FIC_HEADER_LINES)) return "a file shorter than its header is read";
+    if (side.headerLine != field(0, 30) || s.coownershipName != stripped(1, 30) || s.coownershipAddress != stripped(2, 30) ||
+        s.coownershipCity != stripped(3, 30) || s.coownershipPostalCode != stripped(4, 5))
+        return "the header is not read as its lines say";
+    for (std::size_t k = 2; k <= static_cast<std::size_t>(data::KEY_COUNT); ++k) {
+        const std::string_view name = stripped(4 + k, 15);
+        if (s.keyNames[k] != (name.empty() ? std::string_view("*") : name)) return "a key name is not read as its line says";
+    }
+    const std::size_t body = lines.size() - static_cast<std::size_t>(data::FIC_HEADER_LINES);
+    const std::size_t blocks = body / data::FIC_LOT_BLOCK_LINES;
+    if (static_cast<std::size_t>(s.lotCount) != blocks) return "the lots read are not the file's blocks";
+    if (body % data::FIC_LOT_BLOCK_LINES > 1 ||
+        (body % data::FIC_LOT_BLOCK_LINES == 1 && field(lines.size() - 1, 10).find_first_not_of(' ') != std::string_view::npos))
+        return "a file with more than a blank line after its last block is read";
+    std::vector<int> firstLotOf(static_cast<std::size_t>(data::MAX_COOWNERS) + 1, 0);
+    int sideEntry = 0;
+    for (std::size_t i = 1; i <= blocks; ++i) {
+        const std::size_t at = data::FIC_HEADER_LINES + (i - 1) * data::FIC_LOT_BLOCK_LINES;
+        const data::Lot& lot = s.lots[i];
+        if (lot.number != numtext::withoutLeadingBlanks(field(at, 10)).substr(0, 5) || lot.building != field(at + 1, 3))
+            return "lot " + std::to_string(i) + ": its number or building is not its lines'";
+        for (std::size_t c = 1; c <= static_cast<std::size_t>(data::KEY_COUNT); ++c)
+            if (lot.quoteParts[c] != number(at + 1 + c)) return "lot " + std::to_string(i) + ": a quote-part is not its line's";
+        const std::string_view name = stripped(at + 8, 38);
+        if (name.empty() != (lot.owner == 0)) return "lot " + std::to_string(i) + ": an owner without a name, or a name without one";
+        if (name.empty()) continue;
+        if (lot.owner < 1 || lot.owner > s.coownerCount) return "lot " + std::to_string(i) + ": an owner out of the table";
+        const data::Coowner& owner = s.coowners[static_cast<std::size_t>(lot.owner)];
+        if (owner.name != name) return "lot " + std::to_string(i) + ": its owner is another co-owner";
+        int& first = firstLotOf[static_cast<std::size_t>(lot.owner)];
+        if (first != 0) continue;
+        first = static_cast<int>(i);
+        const std::string_view line = stripped(at + 9, 50), city = stripped(at + 10, 30);
+        const std::int32_t postal = number(at + 11);
+        if (owner.building != stripped(at + 12, 3)) return "a co-owner's building is not its first block's";
+        if (line.empty() && city.empty() && postal == 0) {
+            if (owner.address != 0) return "a co-owner given no address has one";
+        } else {
+            if (owner.address < 1 || owner.address > s.addressCount) return "a co-owner's address is out of the table";
+            const data::PostalAddress& a = s.addresses[static_cast<std::size_t>(owner.address)];
+            if (a.line != line || a.city != city || a.postalCode != postal) return "a co-owner's address is not its first block's";
+        }
+        const std::string_view correspondent = stripped(at + 13, 38);
+        if (correspondent.empty() != (owner.correspondent == 0) ||
+            (!correspondent.empty() &&
+             s.correspondents[static_cast<std::size_t>(owner.correspondent)].name != correspondent))
+            return "a co-owner's correspondent is not its first block's";
+        const data::FicSideEntry& entry = side.entries[static_cast<std::size_t>(++sideEntry)];
+        if (sideEntry > side.count || entry.name != name || entry.identifier != stripped(at + 14, 40) ||
+            entry.secondLine != stripped(at + 15, 40))
+            return "lines 15 and 16 of a co-owner's first block are not kept beside it";
+    }
+    if (sideEntry != side.count || sideEntry != s.coownerCount) return "side lines of no co-owner, or a co-owner without";
+    return {};
+}
+
 struct FicWork {
     FicRead busy, empty, a, b, again, limited;
     FicWork() {
@@ -298,6 +368,7 @@ std::string checkFicRead(std::string_view bytes) {
     }
     if (storeImage(*w.a.store) != storeImage(*w.b.store) || sideImage(*w.a.side) != sideImage(*w.b.side))
         return "a read keeps something of the file the store held before";
+    if (std::string f = ficLayoutKept(bytes, *w.b.store, *w.b.side); !f.empty()) return f;
 
     const std::string written = data::formatFic(*w.b.store, *w.b.side);
     w.again.read(w.busy, written);
@@ -333,6 +404,48 @@ std::string checkFicRead(std::string_view bytes) {
 
 // --- attendance list -------------------------------------------------------------------
 
+// A number line of the list worked out by the rule the file follows: the
+// number alone on its line, blanks around it, '+' or '-' before its digits,
+// at most 18 characters after the '+'.
+bool listNumber(std::string_view line, std::int64_t low, std::int64_t high, std::int64_t& value) {
+    const std::size_t b = line.find_first_not_of(' ');
+    if (b == std::string_view::npos) return false;
+    std::string_view t = line.substr(b, line.find_last_not_of(' ') - b + 1);
+    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+    if (t.size() > 18) return false;
+    const bool negative = !t.empty() && t[0] == '-';
+    if (negative) t.remove_prefix(1);
+    if (t.empty()) return false;
+    long long v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return false;
+        v = std::min(v * 10 + (c - '0'), 1LL << 40);
+    }
+    if (negative) v = -v;
+    if (v < low || v > high) return false;
+    value = v;
+    return true;
+}
+
+constexpr std::int64_t INT32_LOW = -2147483648LL, INT32_HIGH = 2147483647LL;
+
+// Whether the list agrees with the co-owners it names (coownersNamedBy): every
+// record whole, a name the store can hold, numbers in their ranges.
+bool wellFormedList(std::string_view bytes) {
+    textlines::LineReader in(bytes);
+    in.readLine();
+    int records = 0;
+    while (!in.atEnd()) {
+        if (++records > data::MAX_COOWNERS) return false;
+        if (in.readLine(textlines::DEFAULT_LINE_CHARS).size() > 38) return false;
+        std::int64_t v = 0;
+        if (in.atEnd() || !listNumber(in.readLine(), INT32_LOW, INT32_HIGH, v)) return false;
+        if (in.atEnd() || !listNumber(in.readLine(), 0, 2, v)) return false;
+        if (in.atEnd() || !listNumber(in.readLine(), 0, 255, v)) return false;
+    }
+    return true;
+}
+
 struct ListWork {
     std::unique_ptr<CoownershipStore> named = std::make_unique<CoownershipStore>();
     std::unique_ptr<CoownershipStore> none = std::make_unique<CoownershipStore>();
@@ -355,9 +468,9 @@ void coownersNamedBy(std::string_view bytes, ListWork& w) {
     in.readLine();
     while (!in.atEnd() && w.names.size() < static_cast<std::size_t>(data::MAX_COOWNERS)) {
         w.names.push_back(in.readLine(textlines::DEFAULT_LINE_CHARS));
-        std::int32_t v = 0;
-        if (!textlines::parseNumber(in.readLine(), v)) v = 0;
-        w.votes.push_back(v);
+        std::int64_t v = 0;
+        if (!listNumber(in.readLine(), INT32_LOW, INT32_HIGH, v)) v = 0;
+        w.votes.push_back(static_cast<std::int32_t>(v));
         in.readLine();
         in.readLine();
     }
@@ -395,6 +508,9 @@ std::string checkListRead(std::string_view bytes) {
     ListWork& w = listWork();
     coownersNamedBy(bytes, w);
     if (std::string f = checkListOn(bytes, *w.named); !f.empty()) return f;
+    AttendanceRows& named = rowsBuffer(2);
+    if (meeting::parseAttendanceList(bytes, *w.named, named).concordant != wellFormedList(bytes))
+        return "a well-formed list is refused by the co-owners it names, or another one agrees";
     if (std::string f = checkListOn(bytes, *w.none); !f.empty()) return "with no co-owner: " + f;
     // No co-owner: only a list of a header and nothing more agrees.
     textlines::LineReader in(bytes);
