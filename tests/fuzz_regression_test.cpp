@@ -55,7 +55,7 @@ TEST(FuzzFindings, Utf8LineEndSymbolsBecomeBlanksNotLineEnds) {
     const texts::ParsedText back = texts::parseText(written);
     EXPECT_EQ(texts::formatText(back.text), written);
     // After a byte-order mark an overlong form of Ctrl-Z gave the mark itself.
-    const texts::ParsedText overlong = texts::parseText("\xEF\xBB\xBFFin\xC0\x9A suite\r\n");
+    const texts::ParsedText overlong = texts::parseText("\xEF\xBB\xBF" "Fin\xC0\x9A suite\r\n");
     EXPECT_TRUE(overlong.notes.unmapped);
     EXPECT_EQ(texts::formatText(overlong.text), "Fin  suite\r\n");
     // Typed in CP437 those symbols stay what they are.
