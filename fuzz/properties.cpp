@@ -35,41 +35,58 @@ using meeting::AttendanceState;
 
 // --- no global changed ---------------------------------------------------------------
 
-// The program's state a reader could reach by mistake, as bytes at the start
-// of the run: nothing in this process writes it, so any difference is a reader's.
-struct Snapshot {
+// The program's state a reader could reach by mistake.  Each check copies it
+// before the reader runs and compares after, so a test program that changes
+// it between two checks is no false alarm.
+struct Region {
     const char* what;
     const unsigned char* at;
-    std::vector<unsigned char> bytes;
+    std::size_t size;
 };
 
 template <typename T>
-Snapshot snapshotOf(const char* what, const T& object) {
-    const auto* at = reinterpret_cast<const unsigned char*>(&object);
-    return {what, at, std::vector<unsigned char>(at, at + sizeof object)};
+Region regionOf(const char* what, const T& object) {
+    return {what, reinterpret_cast<const unsigned char*>(&object), sizeof object};
 }
 
-const std::vector<Snapshot>& snapshots() {
-    static const std::vector<Snapshot> taken = {
-        snapshotOf("the store", data::store),
-        snapshotOf("the printer settings", data::printerSettings),
-        snapshotOf("the rule set", data::ruleSet),
-        snapshotOf("the attendance list", meeting::attendanceList),
-        snapshotOf("the present count", meeting::presentCount),
-        snapshotOf("the represented count", meeting::representedCount),
-        snapshotOf("the assent flags", meeting::assentFlag),
-        snapshotOf("the editor's text", texts::editorText),
-        snapshotOf("the editor's notes", texts::editorTextNotes),
-        snapshotOf("the import line", texts::importLine),
+const std::vector<Region>& globalRegions() {
+    static const std::vector<Region> regions = {
+        regionOf("the store", data::store),
+        regionOf("the printer settings", data::printerSettings),
+        regionOf("the rule set", data::ruleSet),
+        regionOf("the attendance list", meeting::attendanceList),
+        regionOf("the present count", meeting::presentCount),
+        regionOf("the represented count", meeting::representedCount),
+        regionOf("the assent flags", meeting::assentFlag),
+        regionOf("the editor's text", texts::editorText),
+        regionOf("the editor's notes", texts::editorTextNotes),
+        regionOf("the import line", texts::importLine),
     };
-    return taken;
+    return regions;
 }
 
-std::string globalsChanged() {
-    for (const Snapshot& s : snapshots())
-        if (std::memcmp(s.at, s.bytes.data(), s.bytes.size()) != 0) return std::string("the reader changed ") + s.what;
-    return {};
-}
+class GlobalsKept {
+public:
+    GlobalsKept() {
+        static std::vector<std::vector<unsigned char>> buffers(globalRegions().size());
+        copies_ = &buffers;
+        for (std::size_t i = 0; i < globalRegions().size(); ++i) {
+            const Region& r = globalRegions()[i];
+            buffers[i].assign(r.at, r.at + r.size);
+        }
+    }
+    // What the reader changed, if anything.
+    std::string changed() const {
+        for (std::size_t i = 0; i < globalRegions().size(); ++i) {
+            const Region& r = globalRegions()[i];
+            if (std::memcmp(r.at, (*copies_)[i].data(), r.size) != 0) return std::string("the reader changed ") + r.what;
+        }
+        return {};
+    }
+
+private:
+    const std::vector<std::vector<unsigned char>>* copies_;
+};
 
 // Cheap and deterministic: the choices a check makes from its input.
 std::uint32_t hashBytes(std::string_view s) {
@@ -717,33 +734,33 @@ bool referenceNumber(std::string_view line, std::int32_t& value) {
 // --- the checks ------------------------------------------------------------------------
 
 std::string checkFic(std::string_view bytes) {
-    snapshots();
+    const GlobalsKept globals;
     if (std::string f = checkFicRead(bytes); !f.empty()) return f;
-    return globalsChanged();
+    return globals.changed();
 }
 
 std::string checkAttendanceList(std::string_view bytes) {
-    snapshots();
+    const GlobalsKept globals;
     if (std::string f = checkListRead(bytes); !f.empty()) return f;
-    return globalsChanged();
+    return globals.changed();
 }
 
 std::string checkSettings(std::string_view bytes) {
-    snapshots();
+    const GlobalsKept globals;
     for (data::SettingsFile kind : {data::SettingsFile::Printer, data::SettingsFile::General})
         if (std::string f = checkSettingsOf(bytes, kind); !f.empty())
             return (kind == data::SettingsFile::General ? "general: " : "printer: ") + f;
-    return globalsChanged();
+    return globals.changed();
 }
 
 std::string checkText(std::string_view bytes) {
-    snapshots();
+    const GlobalsKept globals;
     if (std::string f = checkTextRead(bytes); !f.empty()) return f;
-    return globalsChanged();
+    return globals.changed();
 }
 
 std::string checkAbsenteeList(std::string_view bytes) {
-    snapshots();
+    const GlobalsKept globals;
     const std::optional<texts::AbsenteeList> read = texts::parseAbsenteeList(bytes);
     if (read) {
         const std::string written = texts::formatAbsenteeList(*read);
@@ -752,15 +769,15 @@ std::string checkAbsenteeList(std::string_view bytes) {
         if (!sameList(*read, *back)) return "a list read back from its writing is another list";
         if (texts::formatAbsenteeList(*back) != written) return "the second writing of a list differs";
     }
-    return globalsChanged();
+    return globals.changed();
 }
 
 std::string checkNotificationRecord(std::string_view bytes) {
-    snapshots();
+    const GlobalsKept globals;
     const texts::ParsedRecord read = texts::parseNotificationRecord(bytes);
     if (read.problem != texts::RecordProblem::None) {
         if (!sameRecord(read.record, texts::NotificationRecord{})) return "a refused record carries part of the file";
-        return globalsChanged();
+        return globals.changed();
     }
     const texts::NotificationRecord& r = read.record;
     if (r.nameLength > texts::NDA_NAME_MAX || r.flagCount < 0 || r.flagCount > data::MAX_COOWNERS)
@@ -777,11 +794,11 @@ std::string checkNotificationRecord(std::string_view bytes) {
         return "a record with a clean name field is written back otherwise";
     if (!texts::recordBelongsTo(r, r.storedName.view(), r.flagCount) && r.nameLength <= texts::NDA_NAME_STORED)
         return "a record does not belong to the co-ownership it names";
-    return globalsChanged();
+    return globals.changed();
 }
 
 std::string checkScript(std::string_view bytes) {
-    snapshots();
+    const GlobalsKept globals;
     headless::Script script;
     headless::ParseError error;
     const bool parsed = headless::parseScript(bytes, script, error);
@@ -807,20 +824,20 @@ std::string checkScript(std::string_view bytes) {
     if (headless::parseScript(bytes, again, againError) != parsed || again.actions.size() != script.actions.size() ||
         (!parsed && (againError.line != error.line || againError.message != error.message)))
         return "a second parse of the same script differs";
-    return globalsChanged();
+    return globals.changed();
 }
 
 std::string checkPrinterBytes(std::string_view bytes) {
-    snapshots();
+    const GlobalsKept globals;
     const escp::Document doc = escp::interpret(bytes);
     if (std::string f = checkSheets(doc); !f.empty()) return f;
     const std::string dump = escp::textDump(doc);
     if (escp::textDump(escp::interpret(bytes)) != dump) return "a second interpretation dumps other text";
-    return globalsChanged();
+    return globals.changed();
 }
 
 std::string checkLines(std::string_view bytes) {
-    snapshots();
+    const GlobalsKept globals;
     const std::string_view data = bytes.substr(0, bytes.find(textlines::END_OF_FILE_MARK));
     const std::size_t capacity = 1 + bytes.size() % 97;
     textlines::LineReader whole(bytes), cut(bytes), numbers(bytes);
@@ -847,7 +864,7 @@ std::string checkLines(std::string_view bytes) {
     if (!cut.atEnd() || !numbers.atEnd()) return "readers of one text end at different lines";
     std::int32_t value = 7;
     if (numbers.readNumber(value) != dosfs::DISK_READ_ERROR || value != 0) return "a number read past the end";
-    return globalsChanged();
+    return globals.changed();
 }
 
 int runTarget(Check check, const std::uint8_t* data, std::size_t size) {
