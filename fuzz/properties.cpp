@@ -15,6 +15,7 @@
 #include "meeting/assent.hpp"
 #include "meeting/attendance_list.hpp"
 #include "meeting/attendance_list_file.hpp"
+#include "platform/cp437.hpp"
 #include "platform/escp.hpp"
 #include "platform/graphics.hpp"
 #include "platform/headless.hpp"
@@ -604,6 +605,37 @@ bool sameText(const texts::EditorText& a, const texts::EditorText& b) {
     return true;
 }
 
+// The file lines of CP437 bytes by the reader's rule, apart from it: CR LF,
+// LF and CR each end one, Ctrl-Z ends the bytes, a last line end opens no line.
+std::vector<std::string> cp437FileLines(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\x1A'));
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') {
+            lines.back() += c == texts::LINE_END_MARK ? ' ' : c;
+            continue;
+        }
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        if (i + 1 < bytes.size()) lines.emplace_back();
+    }
+    for (std::string& l : lines) l.erase(l.find_last_not_of(' ') + 1);
+    return lines;
+}
+
+// The paragraphs of the buffer: lines joined while they continue, each up to its mark.
+std::vector<std::string> bufferParagraphs(const texts::EditorText& text) {
+    std::vector<std::string> paragraphs;
+    std::string current;
+    for (int line = 1; line <= texts::lastNonBlankLine(text); ++line) {
+        current += texts::lineText(text, line);
+        if (text.continues[static_cast<std::size_t>(line)]) continue;
+        paragraphs.push_back(current.substr(0, current.rfind(texts::LINE_END_MARK)));
+        current.clear();
+    }
+    return paragraphs;
+}
+
 std::string checkTextRead(std::string_view bytes) {
     texts::ParsedText& first = textBuffer(0);
     texts::ParsedText& second = textBuffer(1);
@@ -618,6 +650,8 @@ std::string checkTextRead(std::string_view bytes) {
     soil(second);
     texts::parseText(bytes, second.text, second.notes);
     if (!sameText(first.text, second.text)) return "a read depends on what the buffer held";
+    if (!first.notes.fromUtf8 && !first.notes.cut && bufferParagraphs(first.text) != cp437FileLines(bytes))
+        return "the lines of the buffer are not the lines of the file";
 
     const std::string written = texts::formatText(first.text);
     if (written.find('\x1A') != std::string::npos) return "a text is written with a Ctrl-Z, which ends its file";
@@ -698,6 +732,55 @@ std::string checkSheets(const escp::Document& doc) {
         }
     }
     return {};
+}
+
+// Plain text made of the bytes: letters, blanks, an accented letter and CR LF.
+std::string plainTextOf(std::string_view bytes) {
+    std::string text;
+    for (unsigned char b : bytes) {
+        switch (b % 8) {
+        case 0: text += "\r\n"; break;
+        case 1: text += ' '; break;
+        case 2: text += '\x82'; break;
+        default: text += static_cast<char>('a' + b % 26); break;
+        }
+    }
+    return text;
+}
+
+// What plain text prints as, worked out apart from the interpreter: rows of
+// at most 136 characters at 10 cpi (a longer row goes on the next line), 66
+// lines to the 11-inch form, blanks at row ends and empty rows at sheet ends
+// dropped, sheets without text left out.
+std::string plainTextDump(std::string_view text) {
+    constexpr std::size_t COLUMNS = escp::CARRIAGE_WIDTH / 36;
+    constexpr std::size_t FORM_LINES = 66;
+    std::vector<std::vector<std::string>> sheets(1);
+    std::string row;
+    auto endRow = [&] {
+        sheets.back().push_back(row);
+        row.clear();
+        if (sheets.back().size() == FORM_LINES) sheets.emplace_back();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') continue;
+        if (text[i] == '\n') {
+            endRow();
+            continue;
+        }
+        if (row.size() == COLUMNS) endRow();
+        row += text[i];
+    }
+    sheets.back().push_back(row);
+    std::string dump;
+    for (auto& rows : sheets) {
+        for (std::string& r : rows) r.erase(r.find_last_not_of(' ') + 1);
+        while (!rows.empty() && rows.back().empty()) rows.pop_back();
+        if (rows.empty()) continue;
+        for (const std::string& r : rows) dump += cp437::toUtf8(r) + "\n";
+        dump += '\f';
+    }
+    return dump.empty() ? "\f" : dump;
 }
 
 // --- lines -------------------------------------------------------------------------------
@@ -833,6 +916,8 @@ std::string checkPrinterBytes(std::string_view bytes) {
     if (std::string f = checkSheets(doc); !f.empty()) return f;
     const std::string dump = escp::textDump(doc);
     if (escp::textDump(escp::interpret(bytes)) != dump) return "a second interpretation dumps other text";
+    const std::string plain = plainTextOf(bytes.substr(0, 4096));
+    if (escp::textDump(escp::interpret(plain)) != plainTextDump(plain)) return "plain text prints otherwise than laid out";
     return globals.changed();
 }
 

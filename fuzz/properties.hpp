@@ -34,7 +34,8 @@ std::string checkAttendanceList(std::string_view bytes);
 std::string checkSettings(std::string_view bytes);
 
 // Text files of the editor: the buffer keeps its shape (80 characters a
-// line, line 420 never filled); what a read gives writes, reads back and
+// line, line 420 never filled) and its paragraphs are the lines of a CP437
+// file; what a read gives writes, reads back and
 // writes again unchanged, the lines themselves the same unless the read was
 // cut; unless the bytes written read as UTF-8, which the notes then say.
 std::string checkText(std::string_view bytes);
@@ -52,7 +53,8 @@ std::string checkScript(std::string_view bytes);
 
 // The ESC/P interpreter: at least one sheet, every run a non-blank text at a
 // pitch we print, on the carriage and on the sheet's lines; the text dump is
-// the same for a second interpretation.
+// the same for a second interpretation; plain text made of the bytes prints
+// in rows of 136 and forms of 66 lines.
 std::string checkPrinterBytes(std::string_view bytes);
 
 // The line reader: the lines and their ends give back the bytes up to a
