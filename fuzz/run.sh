@@ -10,6 +10,12 @@ cd "$(dirname "$0")/.."
 mkdir -p "$build/findings" "$build/logs"
 pids=()
 for t in "$@"; do
+  if [ ! -x "$build/fuzz_$t" ]; then
+    echo "no fuzz target $build/fuzz_$t (make fuzz builds them)" >&2
+    exit 2
+  fi
+done
+for t in "$@"; do
   mkdir -p "$build/corpus/$t"
   ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$build/fuzz_$t" -max_total_time="$seconds" -timeout=20 -max_len="${FUZZ_MAX_LEN:-8192}" -use_value_profile=1 \
