@@ -66,27 +66,28 @@ const std::vector<Region>& globalRegions() {
     return regions;
 }
 
+// The copies of the last check; checks never run inside one another.
+std::vector<std::vector<unsigned char>>& globalCopies() {
+    static std::vector<std::vector<unsigned char>> copies(globalRegions().size());
+    return copies;
+}
+
 class GlobalsKept {
 public:
     GlobalsKept() {
-        static std::vector<std::vector<unsigned char>> buffers(globalRegions().size());
-        copies_ = &buffers;
         for (std::size_t i = 0; i < globalRegions().size(); ++i) {
             const Region& r = globalRegions()[i];
-            buffers[i].assign(r.at, r.at + r.size);
+            globalCopies()[i].assign(r.at, r.at + r.size);
         }
     }
     // What the reader changed, if anything.
     std::string changed() const {
         for (std::size_t i = 0; i < globalRegions().size(); ++i) {
             const Region& r = globalRegions()[i];
-            if (std::memcmp(r.at, (*copies_)[i].data(), r.size) != 0) return std::string("the reader changed ") + r.what;
+            if (std::memcmp(r.at, globalCopies()[i].data(), r.size) != 0) return std::string("the reader changed ") + r.what;
         }
         return {};
     }
-
-private:
-    const std::vector<std::vector<unsigned char>>* copies_;
 };
 
 // Cheap and deterministic: the choices a check makes from its input.
