@@ -63,14 +63,14 @@ struct DialogLayout {
     std::string_view title;
     bool saveBeneath = true;          // false: the screen below is redrawn by the caller, not restored
     TextAnchor anchor = TextAnchor::Top;
-    std::span<const DialogText> texts;
-    std::span<const DialogButton> buttons;   // drawn in this order
+    std::span<const DialogText> texts{};
+    std::span<const DialogButton> buttons{};   // drawn in this order
     int defaultAnswer = NO_ANSWER;    // the button Enter chooses (drawn with a red label)
     int escapeAnswer = NO_ANSWER;     // what Esc answers; NO_ANSWER: Esc is not an answer
     int firstSlot = 0;                // buttons take slots firstSlot, firstSlot + 1, ...
-    std::span<const DialogRadio> radios;
+    std::span<const DialogRadio> radios{};
     int firstRadioSlot = 0;           // never 0: slot 0 stands for "no click" in the radio hit test
-    std::span<const DialogField> fields;
+    std::span<const DialogField> fields{};
     int firstFieldSlot = 0;
     int pointerX = -1, pointerY = -1;   // where the pointer is put once the box is drawn; -1: left alone
 };
