@@ -5,7 +5,6 @@
 namespace printing {
 void exportMailMerge() { ui::showNotYetAvailable(); }
 void runPrinterSetup() { ui::showNotYetAvailable(); }
-void printAttendanceSheet() { ui::showNotYetAvailable(); }
 void printMinutes() { ui::showNotYetAvailable(); }
 void printVoteDetails() { ui::showNotYetAvailable(); }
 void printLabels() { ui::showNotYetAvailable(); }

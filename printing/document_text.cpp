@@ -1,0 +1,24 @@
+#include "printing/document_text.hpp"
+
+#include "data/store.hpp"
+#include "platform/number_text.hpp"
+
+namespace printing {
+
+std::string postalCodeText(std::int32_t code) {
+    if (code == 0) return {};
+    if (code < 0 || code > 99999) return numtext::decimal(code);
+    std::string digits = numtext::decimal(code);
+    return std::string(5 - digits.size(), '0') + digits;
+}
+
+std::string padLeft(std::string_view text, int width) {
+    std::string out;
+    if (static_cast<int>(text.size()) < width) out.assign(static_cast<std::size_t>(width) - text.size(), ' ');
+    out.append(text);
+    return out;
+}
+
+bool isResidentLine(std::string_view addressLine) { return addressLine == data::store.coownershipName.view(); }
+
+}  // namespace printing

@@ -1,0 +1,27 @@
+#pragma once
+// Small pieces of text every document writes the same way.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace printing {
+
+// The pieces one after the other.
+template <typename... Pieces>
+std::string join(const Pieces&... pieces) {
+    std::string out;
+    (out.append(std::string_view(pieces)), ...);
+    return out;
+}
+
+// A postal code as five digits (01000); 0, which means none, gives the empty
+// text; a number that does not fit five digits is written as it is.
+std::string postalCodeText(std::int32_t code);
+
+// Text padded with blanks on the left to width characters (longer text is kept whole).
+std::string padLeft(std::string_view text, int width);
+
+// Whether an address line is the co-ownership's own (its co-owner lives there).
+bool isResidentLine(std::string_view addressLine);
+
+}  // namespace printing
