@@ -2,7 +2,6 @@
 // on the printer or in the ".L_P" file.
 #include <string>
 
-#include "data/fic_file.hpp"
 #include "data/store.hpp"
 #include "files/coownership_file.hpp"
 #include "platform/clock.hpp"
@@ -10,6 +9,7 @@
 #include "platform/graphics.hpp"
 #include "platform/number_text.hpp"
 #include "printing/attendance_sheet.hpp"
+#include "printing/document_files.hpp"
 #include "printing/loaded_file.hpp"
 #include "printing/printer_output.hpp"
 #include "printing/printing.hpp"
@@ -139,7 +139,7 @@ void exportSheet() {
     writeAttendanceSheet(meetingInfo);
     const std::string text = takeExport();
     exportToFile = false;
-    data::writeFileSafely(ui::programFilePath(".L_P"), "", [&](dosfs::TextFile& f) { f.write(text); });
+    writeDocumentFile(ui::programFilePath(".L_P"), text);
 }
 
 }  // namespace

@@ -19,6 +19,27 @@ std::string padLeft(std::string_view text, int width) {
     return out;
 }
 
+std::string_view nextLine(std::string_view bytes, std::size_t& pos) {
+    constexpr char CTRL_Z = '\x1a';
+    const std::size_t start = pos;
+    for (std::size_t i = start; i < bytes.size(); ++i) {
+        if (bytes[i] == CTRL_Z) {
+            pos = bytes.size();
+            return bytes.substr(start, i - start);
+        }
+        if (bytes[i] == '\n') {
+            pos = i + 1;
+            return bytes.substr(start, i - start);
+        }
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            pos = i + 2;
+            return bytes.substr(start, i - start);
+        }
+    }
+    pos = bytes.size();
+    return bytes.substr(start);
+}
+
 bool isResidentLine(std::string_view addressLine) { return addressLine == data::store.coownershipName.view(); }
 
 }  // namespace printing

@@ -2,6 +2,8 @@
 // and pages.
 #include "printing/printer_output.hpp"
 
+#include "printing/printer_settings_rules.hpp"
+
 #include <algorithm>
 
 #include "data/settings.hpp"
@@ -17,7 +19,6 @@ bool exportToFile = false;
 namespace {
 
 constexpr char ESC = '\x1b', HT = '\x09', FF = '\x0c';
-constexpr int LINES_PER_PAGE_MIN = 20, LINES_PER_PAGE_MAX = 127;
 // Output is handed to the printer in pieces of about this size between the
 // page ends, so a long continuous job never sits in memory.
 constexpr std::size_t DELIVERY_CHUNK = 64 * 1024;
@@ -125,9 +126,22 @@ std::string buildSetupBytes(std::string_view setupString) {
     return bytes;
 }
 
+bool setupStringInRange(std::string_view setupString) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = setupString.find(',', start);
+        const std::string digits = numtext::stripLeadingBlanks(
+            setupString.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        const bool allDigits = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+        if (allDigits && numtext::parseDigits(digits).value_or(256) > 255) return false;
+        if (comma == std::string_view::npos) return true;
+        start = comma + 1;
+    }
+}
+
 int jobLinesPerPage() {
     const int lines = data::printerSettings.linesPerPage;
-    return (lines < LINES_PER_PAGE_MIN || lines > LINES_PER_PAGE_MAX) ? data::DEFAULT_LINES_PER_PAGE : lines;
+    return linesPerPageInRange(lines) ? lines : data::DEFAULT_LINES_PER_PAGE;
 }
 
 bool checkPrinterReady() {

@@ -3,10 +3,5 @@
 #include "ui/boxes.hpp"
 
 namespace printing {
-void exportMailMerge() { ui::showNotYetAvailable(); }
-void runPrinterSetup() { ui::showNotYetAvailable(); }
-void printMinutes() { ui::showNotYetAvailable(); }
-void printVoteDetails() { ui::showNotYetAvailable(); }
-void printLabels() { ui::showNotYetAvailable(); }
 void printAcknowledgments() { ui::showNotYetAvailable(); }
 }  // namespace printing
