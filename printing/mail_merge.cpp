@@ -46,11 +46,11 @@ std::vector<data::KeyValues> quotePartSums(const data::CoownershipStore& store) 
 }
 
 Row rowOf(const data::CoownershipStore& store, const SideFile& side, int k) {
-    static const SideLines NONE;
+    static const SideFileEntry NONE;
     const data::Coowner& c = store.coowners[static_cast<std::size_t>(k)];
     const data::PostalAddress& address = store.addresses[static_cast<std::size_t>(c.address)];
     const auto found = side.find(c.name.str());
-    const SideLines& lines = found == side.end() ? NONE : found->second;
+    const SideFileEntry& lines = found == side.end() ? NONE : found->second;
     const bool resident = address.line == store.coownershipName.view();
     Row r;
     r.resident = resident;
@@ -171,7 +171,7 @@ SideFile parseSideFile(std::string_view bytes) {
         const std::string_view name = nextLine(bytes, pos).substr(0, SIDE_NAME_CHARS);
         const std::string_view second = nextLine(bytes, pos).substr(0, SIDE_LINE_CHARS);
         const std::string_view identifier = nextLine(bytes, pos).substr(0, SIDE_LINE_CHARS);
-        side.try_emplace(std::string(name), SideLines{std::string(second), std::string(identifier)});
+        side.try_emplace(std::string(name), SideFileEntry{std::string(second), std::string(identifier)});
     }
     return side;
 }

@@ -12,11 +12,11 @@ namespace printing {
 
 // What the side file of the last read gives a co-owner: its second address
 // line and its identifier.
-struct SideLines {
+struct SideFileEntry {
     std::string secondLine, identifier;
 };
 // By co-owner name; the first entry of a name is the one kept.
-using SideFile = std::unordered_map<std::string, SideLines>;
+using SideFile = std::unordered_map<std::string, SideFileEntry>;
 
 // The side file's entries from its bytes: three lines each, the name, the
 // second address line and the identifier (cut to 255, 40 and 40 characters).
