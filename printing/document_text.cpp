@@ -19,14 +19,11 @@ std::string padLeft(std::string_view text, int width) {
     return out;
 }
 
+std::string_view beforeFileEnd(std::string_view bytes) { return bytes.substr(0, bytes.find('\x1a')); }
+
 std::string_view nextLine(std::string_view bytes, std::size_t& pos) {
-    constexpr char CTRL_Z = '\x1a';
     const std::size_t start = pos;
     for (std::size_t i = start; i < bytes.size(); ++i) {
-        if (bytes[i] == CTRL_Z) {
-            pos = bytes.size();
-            return bytes.substr(start, i - start);
-        }
         if (bytes[i] == '\n') {
             pos = i + 1;
             return bytes.substr(start, i - start);

@@ -21,8 +21,10 @@ std::string postalCodeText(std::int32_t code);
 // Text padded with blanks on the left to width characters (longer text is kept whole).
 std::string padLeft(std::string_view text, int width);
 
+// A text file's bytes up to its end mark (Ctrl-Z), if it has one.
+std::string_view beforeFileEnd(std::string_view bytes);
 // The next line of a text file's bytes from pos, without its end; pos moves
-// past it.  CR LF or LF ends a line, a lone CR is text, Ctrl-Z ends the file.
+// past it.  CR LF or LF ends a line, a lone CR is text.
 std::string_view nextLine(std::string_view bytes, std::size_t& pos);
 
 // Whether an address line is the co-ownership's own (its co-owner lives there).

@@ -164,7 +164,8 @@ SideFile readSideFile() {
 
 }  // namespace
 
-SideFile parseSideFile(std::string_view bytes) {
+SideFile parseSideFile(std::string_view file) {
+    const std::string_view bytes = beforeFileEnd(file);
     SideFile side;
     std::size_t pos = 0;
     while (pos < bytes.size()) {

@@ -64,7 +64,8 @@ void printTextFile(std::string_view extension) {
 std::vector<std::string_view> wrapForPrinting(std::string_view line) {
     std::vector<std::string_view> pieces;
     while (line.size() > static_cast<std::size_t>(PAGE_WIDTH)) {
-        const std::size_t blank = line.substr(0, PAGE_WIDTH).rfind(' ');
+        // A blank just past the width ends a full line as well as one inside it.
+        const std::size_t blank = line.substr(0, PAGE_WIDTH + 1).rfind(' ');
         if (blank == std::string_view::npos) {
             pieces.push_back(line.substr(0, PAGE_WIDTH));
             line.remove_prefix(PAGE_WIDTH);
@@ -77,7 +78,8 @@ std::vector<std::string_view> wrapForPrinting(std::string_view line) {
     return pieces;
 }
 
-void writeTextPrintout(std::string_view bytes) {
+void writeTextPrintout(std::string_view file) {
+    const std::string_view bytes = beforeFileEnd(file);
     std::size_t pos = 0;
     while (pos < bytes.size() && !jobStopped()) {
         for (std::string_view piece : wrapForPrinting(nextLine(bytes, pos))) {

@@ -8,9 +8,10 @@
 
 namespace printing {
 
-// The printed lines of one file line: a line longer than PAGE_WIDTH is cut at
-// its last blank at or before column 80 (that blank printed at neither end),
-// or at column 80 when it has none there, and the rest is cut the same way.
+// The printed lines of one file line: a line longer than 80 characters is cut
+// at its last blank that leaves at most 80 before it (that blank printed at
+// neither end), or after 80 characters when there is none, and the rest is
+// cut the same way.
 std::vector<std::string_view> wrapForPrinting(std::string_view line);
 
 // Lines used on the current page; each handler starts it at 0.
