@@ -2,10 +2,11 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEB_PACKAGES = build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
-               libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux hershey-fonts-data
+               libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux hershey-fonts-data \
+               xvfb xdotool imagemagick
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench monkey clean
 
 all: build
 
@@ -32,6 +33,10 @@ test: build
 
 bench: build
 	$(BUILD)/talmedor_bench
+
+# A long seeded stream of random clicks and keys on the sample co-ownership.
+monkey: build
+	cd $(BUILD) && TALMEDOR_MONKEY_EVENTS=$${TALMEDOR_MONKEY_EVENTS:-100000} ./talmedor_tests --gtest_filter='Monkey.*'
 
 clean:
 	rm -rf $(BUILD)

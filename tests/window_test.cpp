@@ -1,0 +1,176 @@
+// The real window under a virtual X server: it starts, answers a menu, the
+// Alt hotkeys and Quit driven with xdotool (there is no window manager, so
+// the window is focused by hand), shows the same pixels as a scripted run,
+// scaled by a whole factor, and takes almost no processor time when idle.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "support/png_compare.hpp"
+#include "support/run_script.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string output(const std::string& command) {
+    std::string out;
+    std::FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) return out;
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    pclose(p);
+    return out;
+}
+
+// A process started in the background with its own environment.
+pid_t spawn(const std::string& command) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+long cpuTicks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string skip;
+    for (int i = 0; i < 11; ++i) fields >> skip;   // state .. cmajflt
+    long utime = 0, stime = 0;
+    fields >> utime >> stime;
+    return utime + stime;
+}
+
+struct VirtualDisplay {
+    std::string name;
+    pid_t server = -1;
+    VirtualDisplay() {
+        for (int n = 90 + static_cast<int>(getpid() % 100); n < 400; ++n) {
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                continue;
+            name = ":" + std::to_string(n);
+            server = spawn("Xvfb " + name + " -screen 0 1300x1024x24 -nolisten tcp >/dev/null 2>&1");
+            for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
+                std::this_thread::sleep_for(50ms);
+            return;
+        }
+    }
+    ~VirtualDisplay() {
+        if (server > 0) {
+            kill(-server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+    std::string run(const std::string& command) const { return output("DISPLAY=" + name + " " + command + " 2>/dev/null"); }
+};
+
+TEST(Window, StartsAnswersTheMenusShowsTheScreenAndSleepsWhenIdle) {
+    const fs::path dir = testsupport::freshDir("window");
+    VirtualDisplay display;
+    ASSERT_GT(display.server, 0);
+
+    // The same first screen, scripted.
+    const auto scripted =
+        testsupport::runScript(dir, "shot start\nalt Z\nkey Enter\nshot limits\nkey Enter\nalt Q\nkey Enter\n");
+    ASSERT_EQ(scripted.exitCode, 0) << scripted.stdErr;
+
+    const pid_t program = spawn("env DISPLAY=" + display.name + " SDL_VIDEODRIVER=x11 '" TALMEDOR_BINARY "' --dir '" +
+                                dir.string() + "' >'" + (dir / "window.out").string() + "' 2>&1");
+    const std::string id = display.run("xdotool search --sync --onlyvisible --name '^TALMEDOR$' | head -1");
+    ASSERT_FALSE(id.empty()) << "no window";
+    const std::string window = id.substr(0, id.find('\n'));
+    display.run("xdotool windowfocus --sync " + window);
+    std::this_thread::sleep_for(500ms);
+
+    // Idle: less than 2 % of a core over five seconds.
+    const long before = cpuTicks(program);
+    std::this_thread::sleep_for(5s);
+    const long used = cpuTicks(program) - before;
+    const long perSecond = sysconf(_SC_CLK_TCK);
+    EXPECT_LT(static_cast<double>(used) / static_cast<double>(perSecond * 5), 0.02) << used << " ticks";
+
+    // The window shows the scripted screens, each pixel a square of scale x
+    // scale, apart from the pointer, which the window draws over them.
+    auto pixelsDiffering = [&](const std::string& name) -> long {
+        testsupport::IndexedImage expected;
+        std::string error;
+        if (!testsupport::loadIndexedPng(scripted.screensDir / (name + ".png"), expected, &error)) {
+            ADD_FAILURE() << error;
+            return -1;
+        }
+        // The pointer out of the way, in the top left corner.
+        display.run("xdotool mousemove --window " + window + " 2 2");
+        std::this_thread::sleep_for(300ms);
+        const fs::path shot = dir / ("window-" + name + ".png");
+        display.run("import -window " + window + " png24:'" + shot.string() + "'");
+        int w = 0, h = 0;
+        std::istringstream(display.run("identify -format '%w %h' '" + shot.string() + "'")) >> w >> h;
+        const int scale = std::min(w / 640, h / 480);
+        if (scale < 1) {
+            ADD_FAILURE() << "window of " << w << " x " << h;
+            return -1;
+        }
+        const int ox = (w - 640 * scale) / 2, oy = (h - 480 * scale) / 2;
+        const std::string rgb = output("convert '" + shot.string() + "' rgb:- 2>/dev/null");
+        if (rgb.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3) return -1;
+        long differ = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                if (x < 18 && y < 26) continue;   // the pointer
+                const auto& want = expected.palette[expected.at(x, y)];
+                for (int dy = 0; dy < scale; ++dy)
+                    for (int dx = 0; dx < scale; ++dx) {
+                        const std::size_t at = (static_cast<std::size_t>(oy + y * scale + dy) * static_cast<std::size_t>(w) +
+                                                static_cast<std::size_t>(ox + x * scale + dx)) * 3;
+                        for (std::size_t c = 0; c < 3; ++c)
+                            if (static_cast<std::uint8_t>(rgb[at + c]) != want[c]) ++differ;
+                    }
+            }
+        return differ;
+    };
+    EXPECT_EQ(pixelsDiffering("start"), 0);
+
+    // A menu opened and closed with the mouse, the information boxes by their hotkey, then Quit.
+    auto key = [&](const std::string& k) {
+        display.run("xdotool key --window " + window + " " + k);
+        std::this_thread::sleep_for(400ms);
+    };
+    display.run("xdotool mousemove --window " + window + " 40 16");
+    std::this_thread::sleep_for(300ms);
+    display.run("xdotool mousemove --window " + window + " 600 600 click 1");
+    std::this_thread::sleep_for(300ms);
+    key("alt+z");
+    key("Return");   // the about box, whose memory figures are the machine's
+    EXPECT_EQ(pixelsDiffering("limits"), 0);
+    key("Return");
+    key("alt+q");
+    key("Return");
+    int status = 0;
+    for (int i = 0; i < 100 && waitpid(program, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(100ms);
+    if (waitpid(program, &status, WNOHANG) == 0 && kill(program, 0) == 0) {
+        kill(-program, SIGKILL);
+        waitpid(program, &status, 0);
+        FAIL() << "the window did not end after Quit: " << testsupport::readWholeFile(dir / "window.out");
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << testsupport::readWholeFile(dir / "window.out");
+    if (!HasFailure()) fs::remove_all(dir);   // else the pictures stay to be looked at
+}
+
+}  // namespace
