@@ -194,11 +194,12 @@ TEST(ShellAcceptance, AltHotkeysChooseTheirItemWithoutOpeningAPullDown) {
 
 TEST(ShellAcceptance, TheThirdRowOfThePrintSubmenu) {
     const Played r = play("submenu", "move 150 10\nmove 300 139\nmove 400 171\nshot submenu\nclick 400 171\nshot chosen\n"
-                                  "key Enter\nshot back\n" + QUIT);
+                                  "key Esc\nshot back\n" + QUIT);
     ASSERT_EQ(r.run.exitCode, 0) << r.run.stdErr;
     EXPECT_TRUE(looksLike(r, "submenu", "submenu"));
-    EXPECT_TRUE(looksLike(r, "chosen", "notice"));
-    EXPECT_TRUE(looksLike(r, "back", "title-box"));
+    // "Détails des votes": the file selector for the vote details, left with Esc.
+    EXPECT_TRUE(wasDrawn(r.log, "Chargez le fichier  *.SCR à imprimer"));
+    EXPECT_TRUE(looksLike(r, "back", "desktop"));
     // Séance at 124, 192 wide; the submenu at (311, 131), 200 wide, its third
     // row highlighted; Imprimer stays highlighted in the pull-down.
     for (int row = 0; row < 5; ++row) {
