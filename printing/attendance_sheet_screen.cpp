@@ -93,6 +93,8 @@ void drawPrintButton() {
 
 void drawMeetingInfoDialog(const MeetingInfo& info) {
     ui::openDialog(444, 340, "Renseignements complémentaires"_cp, 0);
+    // The widgets' labels are written from their left end.
+    gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
     ui::drawRadioButton(215, 120, "Assemblée annuelle"_cp, ANNUAL, RADIO_OFF);
     ui::drawRadioButton(215, 140, "Assemblée extraordinaire"_cp, EXTRAORDINARY, RADIO_OFF);
     {

@@ -43,17 +43,15 @@ void drawLabels() {
     ui::drawText("Chaine d'initialisation", 225, 282);
 }
 
+// Small enough to be saved above the dialog in the expanded-memory frame.
 void showLinesRefused() {
-    ui::showNotice(260, 140, "Attention !",
-                   {{"Le nombre de lignes par page", 220}, {"doit être compris"_cp, 240}, {"entre 20 et 127 !", 260}},
-                   "VU", 50, 297);
+    ui::showNotice(222, 120, "Attention !", {{"Nombre de lignes par page", 230}, {"entre 20 et 127 !", 250}}, "VU",
+                   50, 282);
 }
 
 void showSetupRefused() {
-    ui::showNotice(260, 140, "Attention !",
-                   {{"Chaque nombre de la chaine", 220}, {"d'initialisation doit être"_cp, 240},
-                    {"compris entre 0 et 255 !", 260}},
-                   "VU", 50, 297);
+    ui::showNotice(222, 120, "Attention !", {{"Chaine d'initialisation :", 230}, {"nombres de 0 à 255 !"_cp, 250}},
+                   "VU", 50, 282);
 }
 
 // A box drawn over the dialog took the buttons' slots: they are drawn again.

@@ -6,6 +6,7 @@
 #include "platform/cp437.hpp"
 #include "printing/labels.hpp"
 #include "printing/printer_output.hpp"
+#include "tests/printing_expected.hpp"
 #include "tests/printing_fixture.hpp"
 
 namespace {
@@ -34,21 +35,7 @@ printing::LabelSettings labels(AddressSelection selection, int across, int heigh
 
 TEST(Labels, TwoAcrossForEveryCoownerThenTheEmptyLastRow) {
     loadParc();
-    const std::string expected =
-        tab(1) + "BERNARD ANNE" + tab(37) + line("DURAND JEAN") +
-        tab(1) + " " + tab(37) + line("RESIDENCE DU PARC") +
-        tab(1) + "LE MOULIN" + tab(37) + line("Batiment A") +
-        tab(1) + " " + tab(37) + line("12 RUE DES LILAS") +
-        tab(1) + "01000   BOURG" + tab(37) + line("69003   LYON") +
-        lines(5) +
-        tab(1) + "CABINET LEROY" + tab(37) + line("PETIT LUC") +
-        tab(1) + " " + tab(37) + line("RESIDENCE DU PARC") +
-        tab(1) + "5 AVENUE FOCH" + tab(37) + line("Batiment ") +
-        tab(1) + " " + tab(37) + line("12 RUE DES LILAS") +
-        tab(1) + "75016   PARIS" + tab(37) + line("69003   LYON") +
-        lines(5) +
-        lines(5) + lines(5);
-    EXPECT_EQ(printed(labels(AddressSelection::AllCoowners, 2, 40, 90)), expected);
+    EXPECT_EQ(printed(labels(AddressSelection::AllCoowners, 2, 40, 90)), parcLabelsTwoAcross());
 }
 
 TEST(Labels, ASelectionClosesUpAndEachTextStaysOnItsLabel) {

@@ -11,6 +11,7 @@
 #include "platform/cp437.hpp"
 #include "printing/mail_merge.hpp"
 #include "tests/data_test_dirs.hpp"
+#include "tests/printing_expected.hpp"
 #include "tests/printing_fixture.hpp"
 #include "tests/support/run_script.hpp"
 
@@ -18,16 +19,6 @@ namespace {
 
 using namespace printingtest;
 using data::store;
-
-// Name, second address line, identifier; in the order the reader meets the co-owners.
-const std::string PARC_SIDE_FILE =
-    "DURAND JEAN\r\n\r\nD-003\r\n"
-    "MARTIN PAUL\r\nBAT C\r\nM;002\r\n"
-    "BERNARD ANNE\r\nCHEMIN DES VIGNES\r\nB-001\r\n"
-    "PETIT LUC\r\n\r\n\r\n";
-
-const std::string PUB_HEADER =
-    "NOM; ID; CORRESPONDANT; COPROPRIETE; ADRESSE_1; ADRESSE_2 ; BATIMENT; C_P; VILLE; QPC ;ASCENSEUR ;CHAUFFAGE ;Libre ;Libre ;Libre\r\n";
 
 TEST(MailMerge, TheSideFileIsTheOneTheReaderWrote) {
     const testdirs::RemovedWhenPassed dir(testdirs::ownDir("pub-side"));
@@ -42,13 +33,7 @@ TEST(MailMerge, TheSideFileIsTheOneTheReaderWrote) {
 
 TEST(MailMerge, PubLinesFieldByField) {
     loadParc();
-    const std::string expected =
-        PUB_HEADER +
-        "BERNARD ANNE; B-001; ; ;  LE MOULIN; CHEMIN DES VIGNES; ; 01000; BOURG; 140; 0; 0; 0; 0; 0\r\n"
-        "DURAND JEAN; D-003; ;RESIDENCE DU PARC;  12 RUE DES LILAS; ; A; 69003; LYON; 600; 1000; 500; 0; 0; 0\r\n"
-        "MARTIN PAUL; M,002; CABINET LEROY;  ;  5 AVENUE FOCH; BAT C; ; 75016; PARIS; 250; 0; 400; 0; 0; 0\r\n"
-        "PETIT LUC; ; ;RESIDENCE DU PARC;  12 RUE DES LILAS; ; ; 69003; LYON; 10; 0; 100; 0; 0; 0\r\n";
-    EXPECT_EQ(printing::formatMailMerge(store, printing::parseSideFile(PARC_SIDE_FILE)), expected);
+    EXPECT_EQ(printing::formatMailMerge(store, printing::parseSideFile(PARC_SIDE_FILE)), PARC_PUB);
 }
 
 TEST(MailMerge, WithoutASideFileEveryCoownerIsStillThere) {
@@ -74,13 +59,7 @@ TEST(MailMerge, SideFileEntriesAreFoundByNameAndTheFirstOneCounts) {
 
 TEST(MailMerge, CsvCellsWithoutTheSeparatorBlanks) {
     loadParc();
-    const std::string expected =
-        "NOM,ID,CORRESPONDANT,COPROPRIETE,ADRESSE_1,ADRESSE_2,BATIMENT,C_P,VILLE,QPC,ASCENSEUR,CHAUFFAGE,Libre,Libre 2,Libre 3\r\n"
-        "BERNARD ANNE,B-001,,,LE MOULIN,CHEMIN DES VIGNES,,01000,BOURG,140,0,0,0,0,0\r\n"
-        "DURAND JEAN,D-003,,RESIDENCE DU PARC,12 RUE DES LILAS,,A,69003,LYON,600,1000,500,0,0,0\r\n"
-        "MARTIN PAUL,M;002,CABINET LEROY,,5 AVENUE FOCH,BAT C,,75016,PARIS,250,0,400,0,0,0\r\n"
-        "PETIT LUC,,,RESIDENCE DU PARC,12 RUE DES LILAS,,,69003,LYON,10,0,100,0,0,0\r\n";
-    EXPECT_EQ(printing::formatMailMergeCsv(store, printing::parseSideFile(PARC_SIDE_FILE)), expected);
+    EXPECT_EQ(printing::formatMailMergeCsv(store, printing::parseSideFile(PARC_SIDE_FILE)), PARC_CSV);
 }
 
 TEST(MailMerge, CsvQuotingUtf8AndColumnNames) {

@@ -1,0 +1,174 @@
+// The printed documents through the real program: menus, dialogs and file
+// selector played by a script, the printer's bytes read from LPT1.PRN and
+// the exports from the working directory.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <utime.h>
+
+#include "platform/cp437.hpp"
+#include "tests/data_test_dirs.hpp"
+#include "tests/printing_expected.hpp"
+#include "tests/printing_fixture.hpp"
+#include "tests/support/run_script.hpp"
+#include "tests/support/text_log.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace printingtest;
+using testsupport::readWholeFile;
+using testsupport::writeWholeFile;
+
+std::string click(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+std::string type(const std::string& text) { return "type " + text + "\n"; }
+const std::string ENTER = "key Enter\n";
+const std::string ESC = "key Esc\n";
+const std::string QUIT = "alt Q\nkey Enter\n";
+
+// Séance / Imprimer / row 0..4: Feuille de présence, Procès-verbal, Détails des votes, Enveloppes, Accusés.
+std::string printMenu(int row) {
+    const std::string y = std::to_string(139 + 16 * row);
+    return "move 150 10\nmove 300 139\nmove 400 " + y + "\nclick 400 " + y + "\n";
+}
+// The file selector's name field emptied and typed, then OK.
+std::string nameTheFile(const std::string& name) { return click(382, 209) + ESC + type(name) + ENTER; }
+
+// The hand-made co-ownership in a fresh directory, dated as the in-process
+// tests date it, with its continuous-paper settings.
+fs::path parcDir(const std::string& name, std::string_view settings = "27,64\r\n66\r\n1\r\n") {
+    const fs::path dir = testsupport::freshDirWith(name, DATA_DIR + "PARC.FIC", "PARC.FIC");
+    std::tm t{};
+    t.tm_year = 95;
+    t.tm_mon = 2;
+    t.tm_mday = 14;
+    t.tm_hour = 10;
+    t.tm_min = 30;
+    t.tm_isdst = -1;
+    const utimbuf times{std::mktime(&t), std::mktime(&t)};
+    ::utime((dir / "PARC.FIC").c_str(), &times);
+    writeWholeFile(dir / "PARC.DFT", std::string(settings));
+    return dir;
+}
+
+bool shown(const testsupport::ScriptRun& r, const std::string& text) {
+    for (const auto& d : testsupport::parseTextLog(r.textLog))
+        if (d.text == text) return true;
+    return false;
+}
+
+TEST(PrintingAcceptance, TheAttendanceSheetFromTheMenu) {
+    const fs::path dir = parcDir("accept-sheet");
+    const testdirs::RemovedWhenPassed cleanup(dir);
+    // No file in memory: the loader first.  "Imprimer" without a meeting
+    // kind does nothing; "Assemblée annuelle", then "Imprimer".
+    const std::string script = "date 1995-03-05 09:00\n" + printMenu(0) + nameTheFile("PARC.FIC") +
+                               click(396, 385) + click(220, 125) + click(396, 385) + QUIT;
+    const auto run = testsupport::runScript(dir, script);
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    EXPECT_TRUE(shown(run, "Renseignements complémentaires"));
+    EXPECT_TRUE(shown(run, "Feuille de présence"));
+    EXPECT_EQ(readWholeFile(dir / "LPT1.PRN"), std::string("\x1b\x40\x1b" "C" "\x42") + parcSheet());
+}
+
+TEST(PrintingAcceptance, TheSheetExportedAsText) {
+    const fs::path dir = parcDir("accept-export");
+    const testdirs::RemovedWhenPassed cleanup(dir);
+    const std::string script =
+        "date 1995-03-05 09:00\n" + printMenu(0) + nameTheFile("PARC.FIC") + click(240, 385) + QUIT;
+    const auto run = testsupport::runScript(dir, script);
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    EXPECT_FALSE(fs::exists(dir / "LPT1.PRN"));
+    const std::string text = readWholeFile(dir / "PARC.L_P");
+    // No kind chosen: the title goes straight on to " du ".
+    const std::string head = "\tCOPROPRIETE\r\n\tRESIDENCE DU PARC\r\n\t12 RUE DES LILAS\r\n\t69003 LYON\r\n";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    EXPECT_NE(text.find(line("Feuille de présence de l'assemblée générale  du 5/3/1995"_cp)), std::string::npos);
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+}
+
+TEST(PrintingAcceptance, LabelsTwoAcross) {
+    const fs::path dir = parcDir("accept-labels");
+    const testdirs::RemovedWhenPassed cleanup(dir);
+    // Valider the addresses of every co-owner; "2" across; the announcement, then Imprimer.
+    const std::string script = printMenu(3) + nameTheFile("PARC.FIC") + ENTER + click(267, 210) + ENTER +
+                               "shot announced\n" + ENTER + QUIT;
+    const auto run = testsupport::runScript(dir, script);
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    EXPECT_TRUE(shown(run, "vous allez imprimer 4 étiquette(s)."));
+    EXPECT_TRUE(shown(run, "Insérez une rame de 2 colonne(s)"));
+    EXPECT_TRUE(shown(run, "et d'au moins 2 rangée(s)."));
+    EXPECT_EQ(readWholeFile(dir / "LPT1.PRN"), std::string("\x1b\x40\x1b" "C" "\x42") + parcLabelsTwoAcross());
+}
+
+TEST(PrintingAcceptance, TheMailMergeWithItsCsv) {
+    const fs::path dir = parcDir("accept-pub");
+    const testdirs::RemovedWhenPassed cleanup(dir);
+    const auto run = testsupport::runScript(dir, "alt P\n" + nameTheFile("PARC.FIC") + QUIT);
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    EXPECT_EQ(readWholeFile(dir / "PARC.TMP"), PARC_SIDE_FILE);
+    EXPECT_EQ(readWholeFile(dir / "PARC.PUB"), PARC_PUB);
+    EXPECT_EQ(readWholeFile(dir / "PARC.CSV"), PARC_CSV);
+    EXPECT_TRUE(shown(run, "Ecriture du fichier"));
+    EXPECT_TRUE(shown(run, "PARC.PUB"));
+}
+
+TEST(PrintingAcceptance, SettingsRefusedThenSavedAndUsedByTheMinutes) {
+    const fs::path dir = testsupport::freshDir("accept-setup");
+    const testdirs::RemovedWhenPassed cleanup(dir);
+    std::string minutes;
+    for (int i = 1; i <= 64; ++i) minutes += "LIGNE " + std::to_string(i) + "\r\n";
+    writeWholeFile(dir / "ESSAI.P_V", minutes);
+    // Continuous paper; 300 lines ended with Enter answers "Sauvegarder" and is
+    // refused; 70 lines and the set-up string 27,64 are saved.
+    std::string s = "alt I\nshot setup\n" + click(317, 200) + click(395, 233) + ESC + type("300") + ENTER +
+                    "shot refused\n" + ENTER;
+    s += click(395, 233) + ESC + type("70") + click(300, 303) + type("27,64") + ENTER;
+    // Procès-verbal: the file chosen, 67 lines a page, 64 lines.
+    s += printMenu(1) + nameTheFile("ESSAI.P_V") + QUIT;
+    const auto run = testsupport::runScript(dir, s);
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    EXPECT_TRUE(shown(run, "Nombre de lignes par page"));
+    EXPECT_TRUE(shown(run, "entre 20 et 127 !"));
+    EXPECT_EQ(readWholeFile(dir / "TALMEDOR.DFT"), "27,64\r\n70\r\n1\r\n0\r\n");
+    std::string expected = "\x1b\x40\x1b" "C" "\x46";
+    for (int i = 1; i <= 64; ++i) expected += "LIGNE " + std::to_string(i) + "\r\n";
+    EXPECT_EQ(readWholeFile(dir / "LPT1.PRN"), expected) << "70 lines hold the 64 on one page";
+}
+
+TEST(PrintingAcceptance, DuringAMeetingNonPrintsNothingAndLoadsNothing) {
+    const fs::path dir = parcDir("accept-meeting");
+    const testdirs::RemovedWhenPassed cleanup(dir);
+    // Ouverture on the complete file, then each document answered "Non".
+    std::string s = "alt O\n" + nameTheFile("PARC.FIC");
+    s += printMenu(0) + "shot question\n" + click(255, 296);
+    s += printMenu(3) + click(255, 296);
+    s += "alt P\n" + click(255, 296);
+    s += QUIT;
+    const auto run = testsupport::runScript(dir, s);
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    EXPECT_TRUE(shown(run, "Faut il l'imprimer ?"));
+    EXPECT_TRUE(shown(run, "Convertir ce fichier ?"));
+    int selectors = 0;
+    for (const auto& d : testsupport::parseTextLog(run.textLog)) selectors += d.text == "Chargez le fichier *.fic" && d.colour == 7;
+    EXPECT_EQ(selectors, 1) << "only the opening's";
+    EXPECT_FALSE(fs::exists(dir / "LPT1.PRN"));
+    EXPECT_FALSE(fs::exists(dir / "PARC.PUB"));
+}
+
+TEST(PrintingAcceptance, APrinterOffLineGivenUpPrintsNothing) {
+    const fs::path dir = parcDir("accept-offline");
+    const testdirs::RemovedWhenPassed cleanup(dir);
+    const std::string script = "printer-status 80\n" + printMenu(3) + nameTheFile("PARC.FIC") + ENTER + ENTER +
+                               ENTER + "shot problem\n" + click(260, 290) + QUIT;
+    const auto run = testsupport::runScript(dir, script);
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    EXPECT_TRUE(shown(run, "Probleme d'imprimante !"));
+    EXPECT_TRUE(shown(run, "ON LINE"));
+    EXPECT_FALSE(fs::exists(dir / "LPT1.PRN"));
+}
+
+}  // namespace
