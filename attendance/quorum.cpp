@@ -32,12 +32,13 @@ constexpr int RULE_LINE_X = 150, RULE_LINE_Y = 386;   // left of "Suite", on its
 
 }  // namespace
 
-bool majorityReachable(Majority majority, const QuorumFigures& q) {
+bool majorityReachable(Majority majority, const QuorumFigures& q, data::RuleSet rules) {
     const std::int64_t n = q.attendees, m = q.coowners, v = q.votes, s = q.syndicateVotes;
+    const bool currentLaw = rules == data::RuleSet::CurrentLaw;
     switch (majority) {
-        case Majority::Simple: return n >= 2;
+        case Majority::Simple: return currentLaw ? n >= 1 : n >= 2;
         case Majority::Absolute: return 2 * v > s;
-        case Majority::ReducedDouble: return 2 * n > m;
+        case Majority::ReducedDouble: return !currentLaw && 2 * n > m;
         case Majority::Double: return 3 * v >= 2 * s && 2 * n > m;
         case Majority::Unanimity: return n == m;
     }
@@ -89,7 +90,7 @@ void showQuorum() {
     ui::drawButton(320, 390, 65, "Suite", SUITE_SLOT, ui::ButtonStyle::Raised);
     gfx::setFillStyle(gfx::FillPattern::Solid, 8);
     for (std::size_t i = 0; i < MAJORITY_ROWS.size(); ++i) {
-        bool reachable = majorityReachable(MAJORITIES[i], q);
+        bool reachable = majorityReachable(MAJORITIES[i], q, data::ruleSet);
         int slot = FIRST_BOX_SLOT + 2 * static_cast<int>(i);
         ui::drawOptionBox(YES_BOX_X, MAJORITY_ROWS[i].boxY, "", slot, reachable ? 2 : 1);
         ui::drawOptionBox(NO_BOX_X, MAJORITY_ROWS[i].boxY, "", slot + 1, reachable ? 1 : 2);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "data/settings.hpp"
+
 namespace attendance {
 
 struct QuorumFigures {
@@ -19,7 +21,9 @@ inline constexpr std::array<Majority, 5> MAJORITIES = {Majority::Simple, Majorit
                                                        Majority::ReducedDouble, Majority::Double,
                                                        Majority::Unanimity};
 
-bool majorityReachable(Majority majority, const QuorumFigures& q);
+// Under today's law the simple majority (article 24) is reachable with one
+// co-owner there, and the reduced double majority is not offered.
+bool majorityReachable(Majority majority, const QuorumFigures& q, data::RuleSet rules);
 
 // From the attendance list and the store (counts the list first).
 QuorumFigures currentQuorum();

@@ -37,11 +37,37 @@ TEST(AttendanceQuorum, MajoritiesWithinReach) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(attendance::majorityReachable(Majority::Simple, c.q), c.simple);
-        EXPECT_EQ(attendance::majorityReachable(Majority::Absolute, c.q), c.absolute);
-        EXPECT_EQ(attendance::majorityReachable(Majority::ReducedDouble, c.q), c.reducedDouble);
-        EXPECT_EQ(attendance::majorityReachable(Majority::Double, c.q), c.doubleMajority);
-        EXPECT_EQ(attendance::majorityReachable(Majority::Unanimity, c.q), c.unanimity);
+        const auto rules = data::RuleSet::ProgramRules;
+        EXPECT_EQ(attendance::majorityReachable(Majority::Simple, c.q, rules), c.simple);
+        EXPECT_EQ(attendance::majorityReachable(Majority::Absolute, c.q, rules), c.absolute);
+        EXPECT_EQ(attendance::majorityReachable(Majority::ReducedDouble, c.q, rules), c.reducedDouble);
+        EXPECT_EQ(attendance::majorityReachable(Majority::Double, c.q, rules), c.doubleMajority);
+        EXPECT_EQ(attendance::majorityReachable(Majority::Unanimity, c.q, rules), c.unanimity);
+    }
+}
+
+// Today's article 24 needs one co-owner there; the reduced double majority is never offered.
+TEST(AttendanceQuorum, MajoritiesWithinReachUnderTodaysLaw) {
+    struct Case {
+        const char* what;
+        QuorumFigures q;
+        bool simple, absolute, reducedDouble, doubleMajority, unanimity;
+    };
+    const Case cases[] = {
+        {"nobody there", {0, 10, 0, 1000}, false, false, false, false, false},
+        {"one co-owner is enough for article 24", {1, 10, 100, 1000}, true, false, false, false, false},
+        {"6 of 10 gives no reduced double majority", {6, 10, 600, 1000}, true, true, false, false, false},
+        {"two thirds and more than half the co-owners", {6, 10, 667, 1000}, true, true, false, true, false},
+        {"a single co-owner, present", {1, 1, 50, 50}, true, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto rules = data::RuleSet::CurrentLaw;
+        EXPECT_EQ(attendance::majorityReachable(Majority::Simple, c.q, rules), c.simple);
+        EXPECT_EQ(attendance::majorityReachable(Majority::Absolute, c.q, rules), c.absolute);
+        EXPECT_EQ(attendance::majorityReachable(Majority::ReducedDouble, c.q, rules), c.reducedDouble);
+        EXPECT_EQ(attendance::majorityReachable(Majority::Double, c.q, rules), c.doubleMajority);
+        EXPECT_EQ(attendance::majorityReachable(Majority::Unanimity, c.q, rules), c.unanimity);
     }
 }
 

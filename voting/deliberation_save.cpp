@@ -1,0 +1,25 @@
+#include "voting/deliberation_save.hpp"
+
+#include "platform/short_text.hpp"
+#include "ui/file_selector.hpp"
+#include "voting/vote.hpp"
+#include "voting/vote_round.hpp"
+
+namespace voting {
+
+void saveDeliberation(const DeliberationSaveSteps& steps) {
+    for (;;) {
+        if (!steps.askSaveText() && steps.confirmDiscard()) return;
+        const ShortText<9> kept = ui::currentFileName;
+        ui::currentFileName = deliberationFileName(kept.view(), voteSettings.agendaPoint);
+        const bool saved = steps.saveText();
+        if (saved) {
+            writeVoteDetailFile(ui::programFilePath(".SCR"), ui::programFilePath(".BBK"));
+            steps.appendToMinutes();
+        }
+        ui::currentFileName = kept;
+        if (saved) return;
+    }
+}
+
+}  // namespace voting

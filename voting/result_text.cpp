@@ -1,0 +1,250 @@
+#include "voting/result_text.hpp"
+
+#include <array>
+
+#include "platform/cp437.hpp"
+#include "platform/number_text.hpp"
+#include "voting/majority.hpp"
+
+namespace voting {
+
+namespace {
+
+using numtext::decimal;
+using numtext::rightAligned;
+
+constexpr std::string_view OF_AVAILABLE = " ème des voix disponibles"_cp;
+constexpr std::size_t LIST_LINE_FULL = 60;   // a list line is written once longer than this: two entries
+
+// The screen line of each step of the text.
+enum StepY : int {
+    KIND_Y = 100, POINT_Y = 120, BUILDINGS_Y = 140, CONCERNED_Y = 160, REDUCTION_Y = 180, ARTICLE_22_Y = 200,
+    PRESENT_Y = 220, REPRESENTED_Y = 240, ABSENT_Y = 260, MAJORITY_Y = 280, FOR_Y = 300, AGAINST_Y = 320,
+    ABSTENTION_Y = 340, BLANK_Y = 360, VERDICT_Y = 370,
+};
+
+std::string fitted(std::string_view text, std::size_t width) {
+    std::string out(text.substr(0, width));
+    out.resize(width, ' ');
+    return out;
+}
+
+std::string_view coownerName(const data::CoownershipStore& store, int c) {
+    if (c < 1 || c > data::MAX_COOWNERS) return {};
+    return store.coowners[static_cast<std::size_t>(c)].name.view();
+}
+
+// "n Copropriétaire a voté pour soit " or its plural.
+struct ChoiceLineWords {
+    VoteChoice choice;
+    int y;
+    std::string_view one, many;
+};
+constexpr std::array<ChoiceLineWords, 4> CHOICE_LINES = {{
+    {VoteChoice::For, FOR_Y, " Copropriétaire a voté pour soit "_cp, " Copropriétaires ont voté pour soit "_cp},
+    {VoteChoice::Against, AGAINST_Y, " Copropriétaire a voté contre soit "_cp,
+     " Copropriétaires ont voté contre soit "_cp},
+    {VoteChoice::Blank, BLANK_Y, " Copropriétaire a voté blanc soit "_cp, " Copropriétaires ont voté blanc soit "_cp},
+    {VoteChoice::Abstention, ABSTENTION_Y, " Copropriétaire s'est abstenu soit "_cp,
+     " Copropriétaires se sont abstenus soit "_cp},
+}};
+
+std::string majorityLine(MajorityRule rule, const MajorityFigures& f, const BallotFigures& b, data::RuleSet rules) {
+    const Requirement need = majorityRequirement(rule, f, b, rules);
+    switch (rule) {
+    case MajorityRule::SimpleMajority:
+        if (rules == data::RuleSet::CurrentLaw)
+            return std::string("La majorité des voix exprimées demandant au minimum "_cp) + decimal(need.votes) + "/" +
+                   decimal(f.availableVotes) + std::string(OF_AVAILABLE);
+        return std::string("La majorité simple demandant au minimum "_cp) + decimal(need.votes) + "/" +
+               decimal(f.availableVotes) + std::string(OF_AVAILABLE);
+    case MajorityRule::AbsoluteMajority:
+        return std::string("La majorité absolue demandant au minimum "_cp) + decimal(need.votes) + "/" +
+               decimal(f.availableVotes) + std::string(OF_AVAILABLE);
+    case MajorityRule::ReducedDoubleMajority:
+        return std::string("La double majorité réduite demandant au minimum "_cp) + decimal(need.votes) + "/" +
+               decimal(f.voterVotes) + std::string(" ème et "_cp) + decimal(need.coowners) +
+               std::string(" copropriétaires pour"_cp);
+    case MajorityRule::DoubleMajority:
+        return std::string("La double majorité demandant au minimum "_cp) + decimal(need.votes) + "/" +
+               decimal(f.availableVotes) + std::string(" ème et "_cp) + decimal(need.coowners) +
+               std::string(" copropriétaires pour"_cp);
+    case MajorityRule::Unanimity:
+        return std::string("L'unanimité des voix demandant que tous les copropriétaires soient pour."_cp);
+    case MajorityRule::None:
+        break;
+    }
+    return {};
+}
+
+// Entries gathered two a line: a line is written as soon as it is longer
+// than 60 characters, the last one when it is not empty.
+struct TwoPerLine {
+    std::vector<std::string>& out;
+    std::string buffer;
+    void add(const std::string& entry) {
+        buffer += entry;
+        if (buffer.size() > LIST_LINE_FULL) flush();
+    }
+    void flush() {
+        if (!buffer.empty()) out.push_back(buffer);
+        buffer.clear();
+    }
+};
+
+void appendList(std::vector<std::string>& out, const VoteContext& vote, Ballot ballot, VoteChoice choice,
+                std::string_view heading) {
+    out.emplace_back("  ");
+    out.emplace_back(heading);
+    TwoPerLine lines{out, {}};
+    for (int k = 1; k <= vote.tally.voterCount; ++k) {
+        const Voter& v = vote.tally.voters[static_cast<std::size_t>(k)];
+        if (choiceIn(vote.tally, v, ballot) != choice) continue;
+        lines.add(fitted(coownerName(vote.store, v.coowner), 30) +
+                  (v.attendance == meeting::AttendanceState::Represented ? "R " : "  ") + rightAligned(v.votes, 5) +
+                  "  ");
+    }
+    lines.flush();
+}
+
+}  // namespace
+
+std::string selectedBuildingsText(const data::CoownershipStore& store) {
+    std::string text;
+    for (int i = 1; i <= store.buildingCount && i <= data::MAX_BUILDINGS; ++i) {
+        const data::Building& building = store.buildings[static_cast<std::size_t>(i)];
+        if (building.selected == 0) continue;
+        text += ' ';
+        text += building.name.view();
+    }
+    return text;
+}
+
+std::vector<ResultLine> voteResultLines(const VoteContext& vote, Ballot ballot, ResultLines which) {
+    const VoteTally& t = vote.tally;
+    const VoteSettings& s = vote.settings;
+    const MajorityRule rule = ballotMajority(s, t, ballot);
+    const MajorityFigures f = figuresOf(t);
+    const ChoiceTotals totals = totalsOf(t, ballot);
+    const BallotFigures b = ballotFigures(totals);
+    const std::int64_t vd = t.availableVotes();
+    const std::string over = "/" + decimal(rule == MajorityRule::ReducedDoubleMajority ? t.voterVotes : vd) +
+                             std::string(OF_AVAILABLE);
+
+    std::vector<ResultLine> lines;
+    lines.reserve(15);
+    if (which == ResultLines::All) {
+        if (s.standardVote) {
+            lines.push_back({std::string("Vote Standard établi d'après les quotes parts de copropriété"_cp), KIND_Y});
+        } else {
+            const int key = s.selectedKey >= 2 && s.selectedKey <= data::KEY_COUNT ? s.selectedKey : 2;
+            lines.push_back({std::string("Vote à la dépense réelle établi d'après les quotes part de charges "_cp) +
+                                 vote.store.keyNames[static_cast<std::size_t>(key)].str(),
+                             KIND_Y});
+        }
+        lines.push_back({std::string("Concernant le point n° "_cp) + decimal(s.agendaPoint) +
+                             std::string(" de l'ordre du jour et réclamant "_cp) + std::string(majorityName(rule)),
+                         POINT_Y});
+        lines.push_back({std::string("Batiment(s) concerné(s) :"_cp) + selectedBuildingsText(vote.store), BUILDINGS_Y});
+        lines.push_back({decimal(std::int64_t{t.voterCount} + t.absentConcernedCount) +
+                             std::string(" copropriétaire(s) concerné(s) correspondant à "_cp) + decimal(vd) +
+                             " voix disponibles",
+                         CONCERNED_Y});
+        if (t.reducedCoowner != 0) {
+            lines.push_back({std::string("après réduction des voix de "_cp) +
+                                 std::string(coownerName(vote.store, t.reducedCoowner)) + std::string(" à "_cp) +
+                                 decimal(t.reducedVotes) + "/" + decimal(vd) + std::string(" ème au lieu de "_cp) +
+                                 decimal(t.votesBeforeReduction) + "/" + decimal(t.keyTotalUnreduced),
+                             REDUCTION_Y});
+            lines.push_back({"suivant les dispositions de l'article 22", ARTICLE_22_Y});
+        }
+        lines.push_back({decimal(t.voterCount - t.representedVoterCount) +
+                             std::string(" copropriétaire(s) présent(s) totalisant "_cp) +
+                             decimal(t.voterVotes - t.representedVoterVotes) + over,
+                         PRESENT_Y});
+        if (t.representedVoterCount != 0)
+            lines.push_back({decimal(t.representedVoterCount) +
+                                 std::string(" copropriétaire(s) représenté(s) totalisant "_cp) +
+                                 decimal(t.representedVoterVotes) + over,
+                             REPRESENTED_Y});
+        if (t.absentConcernedCount != 0)
+            lines.push_back({decimal(t.absentConcernedCount) + std::string(" copropriétaire(s) absent(s) totalisant "_cp) +
+                                 decimal(t.absentConcernedVotes) + over,
+                             ABSENT_Y});
+    }
+    for (const ChoiceLineWords& words : CHOICE_LINES) {
+        const std::int32_t n = totals.countOf(words.choice);
+        if (n == 0) continue;
+        lines.push_back({decimal(n) + std::string(n == 1 ? words.one : words.many) +
+                             decimal(totals.votesOf(words.choice)) + over,
+                         words.y});
+    }
+    lines.push_back({majorityLine(rule, f, b, vote.rules), MAJORITY_Y});
+    lines.push_back({std::string(resolutionAccepted(rule, f, b, vote.rules) ? "La résolution est ACCEPTEE"_cp
+                                                                             : "La résolution est REFUSEE"_cp),
+                     VERDICT_Y, true});
+    return lines;
+}
+
+std::vector<std::string> voteListLines(const VoteContext& vote, Ballot ballot) {
+    std::vector<std::string> out;
+    const ChoiceTotals totals = totalsOf(vote.tally, ballot);
+    if (totals.countOf(VoteChoice::Against) != 0)
+        appendList(out, vote, ballot, VoteChoice::Against, "Ont voté CONTRE"_cp);
+    if (totals.countOf(VoteChoice::Abstention) != 0)
+        appendList(out, vote, ballot, VoteChoice::Abstention, "Se sont ABSTENUS");
+    return out;
+}
+
+std::vector<std::string> absentListLines(const data::CoownershipStore& store, const AttendanceRows& rows) {
+    std::vector<std::string> out;
+    out.emplace_back("ABSENTS SUR LA LISTE DES PRESENTS");
+    TwoPerLine lines{out, {}};
+    const int coowners = store.coownerCount < data::MAX_COOWNERS ? store.coownerCount : data::MAX_COOWNERS;
+    for (int p = 1; p <= coowners; ++p) {
+        if (rows[static_cast<std::size_t>(p)].attendanceState != meeting::AttendanceState::Absent) continue;
+        lines.add(fitted(coownerName(store, store.coownerOrder[static_cast<std::size_t>(p)]), 39));
+    }
+    lines.flush();
+    return out;
+}
+
+std::vector<std::string> voteResultText(const VoteContext& vote) {
+    std::vector<std::string> out;
+    for (ResultLine& l : voteResultLines(vote, Ballot::First, ResultLines::All)) out.push_back(std::move(l.text));
+    if (vote.tally.secondVote != SecondVote::None) {
+        out.emplace_back(vote.tally.secondVote == SecondVote::Article25_1
+                             ? "Second vote en application de l'article 25-1"
+                             : "Second vote en application de l'article 26-1");
+        for (ResultLine& l : voteResultLines(vote, Ballot::Second, ResultLines::VotesOnward))
+            out.push_back(std::move(l.text));
+    }
+    for (std::string& l : voteListLines(vote, decidingBallot(vote.tally))) out.push_back(std::move(l));
+    return out;
+}
+
+std::string formatVoteDetail(const VoteContext& vote) {
+    std::string bytes;
+    auto line = [&bytes](std::string_view text) {
+        if (text.empty()) return;
+        bytes += text;
+        bytes += "\r\n";
+    };
+    for (const std::string& l : voteResultText(vote)) line(l);
+    line(" ");
+    line("DETAIL DU VOTE ");
+    const Ballot deciding = decidingBallot(vote.tally);
+    for (int k = 1; k <= vote.tally.voterCount; ++k) {
+        const Voter& v = vote.tally.voters[static_cast<std::size_t>(k)];
+        const VoteChoice choice = choiceIn(vote.tally, v, deciding);
+        if (choice == VoteChoice::None) continue;
+        line(fitted(coownerName(vote.store, v.coowner), 40) + fitted(choiceText(choice), 14) + rightAligned(v.votes, 6) +
+             "   " +
+             std::string(v.attendance == meeting::AttendanceState::Represented ? "Représenté"_cp : "Présent"_cp));
+    }
+    line(" ");
+    for (const std::string& l : absentListLines(vote.store, vote.rows)) line(l);
+    return bytes;
+}
+
+}  // namespace voting
