@@ -3,7 +3,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEB_PACKAGES = build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
                libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux hershey-fonts-data \
-               xvfb xdotool imagemagick
+               xvfb xdotool imagemagick \
+               libcairo2-dev fonts-dejavu-core poppler-utils libreoffice-calc-nogui
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build run test bench monkey clean

@@ -47,7 +47,8 @@ constexpr const char* USAGE =
     "  --text-log FILE  write every text drawn, one per line\n"
     "\n"
     "F11 or Alt+Enter toggles full screen.  Printed documents go to TALMEDOR_PRINTER\n"
-    "(a file, a device or |command), by default appended to LPT1.PRN.\n";
+    "(a file, a device or |command), by default appended to LPT1.PRN, and each one\n"
+    "also to LPT1-0001.pdf, LPT1-0002.pdf... (TALMEDOR_PDF=0: no PDF).\n";
 
 void usage(std::FILE* to) { std::fputs(USAGE, to); }
 

@@ -14,6 +14,7 @@
 
 #include "platform/backend.hpp"
 #include "platform/cp437.hpp"
+#include "platform/fonts.hpp"
 #include "platform/graphics.hpp"
 #include "platform/host_shell.hpp"
 #include "platform/input.hpp"
@@ -301,22 +302,39 @@ bool Window::handleEvent(const SDL_Event& e) {
     }
 }
 
+// The window's pixel in the driver's units: the pixel itself in graphics
+// mode; in text mode 8 units per cell across and down (640 x 200), the text
+// screen standing centred in the window.
+void windowToDriver(int px, int py, int& x, int& y) {
+    x = px;
+    y = py;
+    if (gfx::inGraphicsMode()) return;
+    const int top = (H - textscreen::ROWS * textscreen::CELL_H) / 2;
+    y = (py - top) * input::TEXT_MODE_MOUSE_H / (textscreen::ROWS * textscreen::CELL_H);
+}
+
+void driverToWindow(int x, int y, int& px, int& py) {
+    px = x;
+    py = y;
+    if (gfx::inGraphicsMode()) return;
+    const int top = (H - textscreen::ROWS * textscreen::CELL_H) / 2;
+    py = top + y * (textscreen::ROWS * textscreen::CELL_H) / input::TEXT_MODE_MOUSE_H;
+}
+
 void Window::handleMouse(const SDL_Event& e) {
     if (discardInput) return;
     const input::MouseReading now = input::mouseState();
     int x = now.x, y = now.y, buttons = now.buttons;
     if (e.type == SDL_MOUSEMOTION) {
-        x = e.motion.x;
-        y = e.motion.y;
+        windowToDriver(e.motion.x, e.motion.y, x, y);
     } else {
-        x = e.button.x;
-        y = e.button.y;
+        windowToDriver(e.button.x, e.button.y, x, y);
         if (e.type == SDL_MOUSEBUTTONDOWN) buttons |= buttonBit(e.button.button);
         else buttons &= ~buttonBit(e.button.button);
         buttonBarrier = input::mouseReads();
         barrierSet = true;
     }
-    input::setMouse(clampTo(x, 0, W - 1), clampTo(y, 0, H - 1), buttons);
+    input::setMouse(clampTo(x, 0, input::mouseRangeWidth() - 1), clampTo(y, 0, input::mouseRangeHeight() - 1), buttons);
 }
 
 void Window::updateShift(Uint16 mods) {
@@ -467,7 +485,23 @@ void Window::compose() {
             }
         }
     }
-    if (shownPointer) {
+    if (shownPointer && !shownGraphics) {
+        // The text-mode pointer is the cell under it with its colours inverted.
+        const int col = shownPointerX / 8, row = shownPointerY / 8;
+        if (col >= 0 && col < textscreen::COLS && row >= 0 && row < textscreen::ROWS) {
+            const textscreen::Cell cell = textscreen::cellAt(col, row);
+            const std::uint8_t attr = static_cast<std::uint8_t>(cell.attr ^ 0x77);
+            const auto& glyph = fonts::BITMAP_8X16[cell.ch];
+            for (int dy = 0; dy < textscreen::CELL_H; ++dy) {
+                const int y = top + row * textscreen::CELL_H + dy;
+                for (int dx = 0; dx < textscreen::CELL_W; ++dx) {
+                    const int x = left + col * textscreen::CELL_W + dx;
+                    const bool ink = (glyph[static_cast<std::size_t>(dy)] & (0x80 >> dx)) != 0;
+                    if (x < W && y < H) pixels[static_cast<std::size_t>(y * W + x)] = lut[ink ? (attr & 15) : ((attr >> 4) & 7)];
+                }
+            }
+        }
+    } else if (shownPointer) {
         for (int dy = 0; dy < static_cast<int>(std::size(POINTER)); ++dy) {
             for (int dx = 0; POINTER[dy][dx] != '\0'; ++dx) {
                 const char p = POINTER[dy][dx];
@@ -489,7 +523,7 @@ bool Window::refresh(bool force) {
         lastCheck = now;
         capture();
         std::array<gfx::Rgb, 16> palette{};
-        for (int i = 0; i < 16; ++i) palette[static_cast<std::size_t>(i)] = gfx::paletteColour(i);
+        for (int i = 0; i < 16; ++i) palette[static_cast<std::size_t>(i)] = screenshot::presentedColour(i);
         const bool samePalette = std::memcmp(palette.data(), shownPalette.data(), sizeof palette) == 0;
         if (!samePalette || candidate != shownIndices) {
             shownIndices = candidate;
@@ -573,7 +607,9 @@ void Window::pointerMoved(int x, int y) {
     SDL_GetWindowSize(window, &ww, &wh);
     const int scale = std::max(1, std::min(ww / W, wh / H));
     const int ox = (ww - W * scale) / 2, oy = (wh - H * scale) / 2;
-    SDL_WarpMouseInWindow(window, ox + x * scale + scale / 2, oy + y * scale + scale / 2);
+    int px = x, py = y;
+    driverToWindow(x, y, px, py);
+    SDL_WarpMouseInWindow(window, ox + px * scale + scale / 2, oy + py * scale + scale / 2);
 }
 
 // --- the command interpreter ------------------------------------------------------------

@@ -140,6 +140,7 @@ void saveCoownershipFile() {
     }
     ui::checkIoResult();   // a backup that could not be kept is told now; the file is saved
     noteFileWritten(ficPath, fileName);
+    store.currentBasePath = base;   // its meeting's minutes go beside it
     data::writePrinterSettings(base + ".DFT");
     ui::checkIoResult();
     finishFileDialog();

@@ -15,6 +15,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/fonts.hpp"
+#include "platform/input.hpp"
 #include "platform/text_screen.hpp"
 
 namespace gfx {
@@ -301,6 +302,7 @@ void drawStrokedText(int x, int baseline, std::string_view text) {
 
 void initGraph() {
     graphicsMode = true;
+    input::mouseSetRange(SCREEN_W, SCREEN_H);
     frame.fill(0);
     resetPalette();
     resetState();
@@ -313,6 +315,7 @@ void setGraphMode() { initGraph(); }
 
 void restoreCrtMode() {
     graphicsMode = false;
+    input::mouseSetRange(SCREEN_W, input::TEXT_MODE_MOUSE_H);
     frame.fill(0);
     resetState();
     textscreen::reset();  // the mode switch clears the text screen

@@ -3,6 +3,7 @@
 // program sees input change only when it polls.
 #include "platform/input.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/backend.hpp"
@@ -19,6 +20,7 @@ struct Mouse {
     int showCounter = -1;  // the driver starts hidden
 };
 Mouse mouse;
+int rangeW = gfx::SCREEN_W, rangeH = gfx::SCREEN_H;
 std::uint64_t mouseReadCount = 0;
 
 // A ring of KEY_BUFFER_SIZE keys, as the BIOS keeps them.
@@ -62,16 +64,26 @@ MouseReading mousePoll() {
 MouseReading mouseState() { return {mouse.x, mouse.y, mouse.buttons}; }
 
 void mouseSetPosition(int x, int y) {
-    mouse.x = clampTo(x, 0, gfx::SCREEN_W - 1);
-    mouse.y = clampTo(y, 0, gfx::SCREEN_H - 1);
+    mouse.x = clampTo(x, 0, rangeW - 1);
+    mouse.y = clampTo(y, 0, rangeH - 1);
     if (backend::Backend* b = backend::current()) b->pointerMoved(mouse.x, mouse.y);
 }
 
 void setMouse(int x, int y, int buttons) {
-    mouse.x = clampTo(x, 0, gfx::SCREEN_W - 1);
-    mouse.y = clampTo(y, 0, gfx::SCREEN_H - 1);
+    mouse.x = clampTo(x, 0, rangeW - 1);
+    mouse.y = clampTo(y, 0, rangeH - 1);
     mouse.buttons = buttons & 7;
 }
+
+void mouseSetRange(int width, int height) {
+    rangeW = std::max(width, 1);
+    rangeH = std::max(height, 1);
+    mouse.x = clampTo(mouse.x, 0, rangeW - 1);
+    mouse.y = clampTo(mouse.y, 0, rangeH - 1);
+}
+
+int mouseRangeWidth() { return rangeW; }
+int mouseRangeHeight() { return rangeH; }
 
 std::uint64_t mouseReads() { return mouseReadCount; }
 

@@ -15,6 +15,13 @@ bool mouseVisible();
 MouseReading mousePoll();          // one poll
 MouseReading mouseState();         // what the driver holds, without polling (backends)
 void mouseSetPosition(int x, int y);
+// The driver's coordinate range follows the video mode: 640 x 480 in
+// graphics, 640 x 200 (8 units per cell) in the 80 x 25 text mode.  A mode
+// change brings the pointer within the new range.
+inline constexpr int TEXT_MODE_MOUSE_H = 200;
+void mouseSetRange(int width, int height);
+int mouseRangeWidth();
+int mouseRangeHeight();
 
 // --- keyboard (a BIOS-like buffer of 16 keys) ---------------------------------
 inline constexpr int KEY_BUFFER_SIZE = 16;

@@ -1,64 +1,306 @@
-// The parallel printer.  A job opens the destination at its first byte and
-// keeps it until close(), so a pipe command sees one job as one stream.
+// The printer port on the host: a file, a printer device or a command, and a
+// PDF of every job beside it.
 #include "platform/printer_port.hpp"
 
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+
+#include "platform/clock.hpp"
+#include "platform/escp.hpp"
+#include "platform/print_pdf.hpp"
 
 namespace printerport {
 
 namespace {
 
-constexpr std::uint8_t READY = 0x90;
 constexpr const char* DEFAULT_DESTINATION = "LPT1.PRN";
+constexpr const char* PDF_PREFIX = "LPT1-";
+constexpr const char* PDF_SUFFIX = ".pdf";
+constexpr unsigned LP_MAJOR = 6;        // parallel printers
+constexpr unsigned USBLP_MAJOR = 180;   // USB printers
+constexpr char FORM_FEED = '\x0c';
+// Beyond this a job is still printed, but not kept for its PDF.
+constexpr std::size_t PDF_JOB_LIMIT = 64u << 20;
 
-std::uint8_t statusByte = READY;
-std::FILE* out = nullptr;
-bool outIsPipe = false;
-bool jobFailed = false;  // the destination refused once: the rest of the job is refused too
+enum class Kind : std::uint8_t { None, File, Device, Pipe };
+
+struct Destination {
+    Kind kind = Kind::None;
+    int fd = -1;
+    std::FILE* pipe = nullptr;
+    bool regularFile = false;   // synced at the end of the job (a FIFO cannot be)
+};
+
+std::optional<std::uint8_t> statusOverride;
+Destination dest;
+bool inJob = false;
+Failure latest;
+std::string jobBytes;      // what reached the destination, with a form feed at each new sheet
+bool jobTooLarge = false;
+
+std::string destinationSetting() {
+    const char* env = std::getenv("TALMEDOR_PRINTER");
+    return (env != nullptr && *env != '\0') ? env : DEFAULT_DESTINATION;
+}
+
+bool isDevicePath(const std::string& path) {
+    if (path.rfind("/dev/", 0) == 0) return true;
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+Kind kindOf(const std::string& setting) {
+    if (setting[0] == '|') return Kind::Pipe;
+    return isDevicePath(setting) ? Kind::Device : Kind::File;
+}
+
+// The device's status through the printer drivers' LPGETSTATUS; READY for a
+// device that has none.
+std::uint8_t deviceStatus(int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return READY;
+    const unsigned major = ::major(st.st_rdev);
+    if (major != LP_MAJOR && major != USBLP_MAJOR) return READY;
+    int portStatus = 0;
+    if (::ioctl(fd, LPGETSTATUS, &portStatus) != 0) return UNREACHABLE;
+    return major == LP_MAJOR ? biosStatusFromParallel(portStatus) : biosStatusFromUsb(portStatus);
+}
+
+void fail(Step step, int error, int exitStatus = 0) { latest = Failure{step, error, exitStatus}; }
 
 bool openDestination() {
-    const char* env = std::getenv("TALMEDOR_PRINTER");
-    const std::string dest = (env != nullptr && *env != '\0') ? env : DEFAULT_DESTINATION;
-    if (dest[0] == '|') {
+    const std::string setting = destinationSetting();
+    const Kind kind = kindOf(setting);
+    if (kind == Kind::Pipe) {
         // A command that ends early must not take the program down with it.
         std::signal(SIGPIPE, SIG_IGN);
-        out = popen(dest.c_str() + 1, "w");
-        outIsPipe = true;
-    } else {
-        out = std::fopen(dest.c_str(), "ab");
-        outIsPipe = false;
+        std::FILE* p = ::popen(setting.c_str() + 1, "we");
+        if (p == nullptr) {
+            fail(Step::Open, errno != 0 ? errno : ENOMEM);
+            return false;
+        }
+        dest = Destination{Kind::Pipe, ::fileno(p), p, false};
+        return true;
     }
-    return out != nullptr;
+    int fd = -1;
+    do {
+        fd = kind == Kind::Device ? ::open(setting.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY)
+                                  : ::open(setting.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        fail(Step::Open, errno);
+        return false;
+    }
+    struct stat st;
+    const bool known = ::fstat(fd, &st) == 0;
+    if (kind == Kind::Device && known && S_ISCHR(st.st_mode) && ::major(st.st_rdev) == LP_MAJOR) {
+        // A parallel printer that goes off line fails the write instead of holding it for ever.
+        ::ioctl(fd, LPABORT, 1);
+    }
+    dest = Destination{kind, fd, nullptr, known && S_ISREG(st.st_mode)};
+    return true;
+}
+
+// Closes the destination; false (with the failure) when the bytes may not all
+// have arrived.
+bool closeDestination(bool report) {
+    bool ok = true;
+    if (dest.kind == Kind::Pipe) {
+        const int st = ::pclose(dest.pipe);
+        if (st == -1) {
+            if (report) fail(Step::Close, errno);
+            ok = false;
+        } else if (WIFEXITED(st) && WEXITSTATUS(st) != 0) {
+            if (report) fail(Step::Close, 0, WEXITSTATUS(st));
+            ok = false;
+        } else if (WIFSIGNALED(st)) {
+            if (report) fail(Step::Close, 0, 128 + WTERMSIG(st));
+            ok = false;
+        }
+    } else if (dest.kind != Kind::None) {
+        if (dest.regularFile && ::fsync(dest.fd) != 0) {
+            if (report) fail(Step::Flush, errno);
+            ok = false;
+        }
+        if (::close(dest.fd) != 0 && errno != EINTR && ok) {
+            if (report) fail(Step::Close, errno);
+            ok = false;
+        }
+    }
+    dest = Destination{};
+    return ok;
+}
+
+bool isTurnedOff(const char* value) {
+    if (value == nullptr) return false;
+    std::string v(value);
+    for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return v == "0" || v == "off" || v == "no" || v == "false";
+}
+
+// One above the highest LPT1-NNNN.pdf in the working directory.
+int nextPdfNumber() {
+    int highest = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::size_t prefix = std::strlen(PDF_PREFIX), suffix = std::strlen(PDF_SUFFIX);
+        if (name.size() <= prefix + suffix || name.compare(0, prefix, PDF_PREFIX) != 0 ||
+            name.compare(name.size() - suffix, suffix, PDF_SUFFIX) != 0)
+            continue;
+        const std::string digits = name.substr(prefix, name.size() - prefix - suffix);
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        highest = std::max(highest, std::atoi(digits.c_str()));
+    }
+    return highest + 1;
+}
+
+// The clock's time, with the host's offset from UTC unless the clock is a scripted one.
+std::string creationDate() {
+    const sysclock::DateTime t = sysclock::now();
+    char created[40];
+    const int n = std::snprintf(created, sizeof created, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
+                                t.hour, t.minute, t.second);
+    if (!sysclock::isVirtual() && n > 0 && n < 24) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        if (::localtime_r(&now, &local) != nullptr) {
+            const long minutes = local.tm_gmtoff / 60;
+            const long a = minutes < 0 ? -minutes : minutes;
+            std::snprintf(created + n, sizeof created - static_cast<std::size_t>(n), "%c%02ld:%02ld",
+                          minutes < 0 ? '-' : '+', a / 60, a % 60);
+        }
+    }
+    return created;
+}
+
+PdfResult writePdf() {
+    PdfResult result;
+    if (jobBytes.empty() || isTurnedOff(std::getenv("TALMEDOR_PDF"))) return result;
+    if (jobTooLarge) {
+        result.error = EFBIG;
+        return result;
+    }
+    const std::string created = creationDate();
+    const escp::Document doc = escp::interpret(jobBytes);
+    for (int number = nextPdfNumber(), tries = 0; tries < 100; ++number, ++tries) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%s%04d", PDF_PREFIX, number);
+        int error = 0;
+        const std::string pdf = printpdf::render(doc, {name, created}, error);
+        if (pdf.empty()) {
+            result.error = error != 0 ? error : EIO;
+            return result;
+        }
+        const std::string path = std::string(name) + PDF_SUFFIX;
+        error = printpdf::writeFileSafely(path, pdf, false);
+        if (error == EEXIST) continue;   // taken meanwhile: the next number
+        if (error != 0) {
+            result.error = error;
+            return result;
+        }
+        result.written = true;
+        result.path = path;
+        return result;
+    }
+    result.error = EEXIST;
+    return result;
 }
 
 }  // namespace
 
-std::uint8_t status() { return statusByte; }
+std::uint8_t biosStatusFromParallel(int portStatus) {
+    // The port's error and acknowledge lines are active low; the BIOS sets its bits when they are active.
+    return static_cast<std::uint8_t>((portStatus & 0xF8) ^ (LP_PERRORP | LP_PACK));
+}
 
-void setStatus(std::uint8_t s) { statusByte = s; }
+std::uint8_t biosStatusFromUsb(int portStatus) {
+    // The class's status has paper empty (5), selected (4) and not error (3); USB has no busy line.
+    std::uint8_t s = 0x80;
+    s |= static_cast<std::uint8_t>(portStatus & 0x30);
+    if ((portStatus & 0x08) == 0) s |= 0x08;
+    return s;
+}
+
+std::uint8_t status() {
+    if (statusOverride) return *statusOverride;
+    const std::string setting = destinationSetting();
+    if (kindOf(setting) != Kind::Device) return READY;
+    if (dest.kind == Kind::Device) return deviceStatus(dest.fd);
+    const int fd = ::open(setting.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return UNREACHABLE;
+    const std::uint8_t s = deviceStatus(fd);
+    ::close(fd);
+    return s;
+}
+
+void setStatus(std::uint8_t s) { statusOverride = s; }
+
+void clearStatus() { statusOverride.reset(); }
+
+void beginJob() {
+    if (inJob) endJob();
+    inJob = true;
+    latest = Failure{};
+    jobBytes.clear();
+    jobTooLarge = false;
+}
 
 bool write(std::string_view bytes) {
-    if (jobFailed) return false;
-    if (out == nullptr && !openDestination()) {
-        jobFailed = true;
-        return false;
+    if (!inJob) beginJob();
+    if (bytes.empty()) return true;
+    if (dest.kind == Kind::None && !openDestination()) return false;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(dest.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            fail(Step::Write, n < 0 ? errno : EIO);
+            closeDestination(false);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
     }
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
-    if (!ok) jobFailed = true;
-    return ok;
+    if (jobBytes.size() + bytes.size() > PDF_JOB_LIMIT) jobTooLarge = true;
+    else jobBytes.append(bytes);
+    return true;
 }
 
-void close() {
-    if (out != nullptr) {
-        if (outIsPipe) pclose(out);
-        else std::fclose(out);
-    }
-    out = nullptr;
-    outIsPipe = false;
-    jobFailed = false;
+Failure lastFailure() { return latest; }
+
+void newSheet() {
+    if (!inJob) return;
+    if (!jobTooLarge) jobBytes.push_back(FORM_FEED);
 }
+
+JobResult endJob(Pdf pdf) {
+    JobResult result;
+    if (!inJob) return result;
+    if (!closeDestination(true)) result.end = latest;
+    if (pdf == Pdf::Write) result.pdf = writePdf();
+    inJob = false;
+    jobBytes.clear();
+    jobBytes.shrink_to_fit();
+    return result;
+}
+
+bool jobOpen() { return inJob; }
+
+void close() { endJob(); }
 
 }  // namespace printerport

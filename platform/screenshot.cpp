@@ -67,13 +67,18 @@ void render(unsigned char* out, int& width, int& height) {
     }
 }
 
+gfx::Rgb presentedColour(int index) {
+    index &= 15;
+    return gfx::inGraphicsMode() ? gfx::paletteColour(index) : TEXT_PALETTE[static_cast<std::size_t>(index)];
+}
+
 bool writePng(const std::string& path) {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(gfx::SCREEN_W * gfx::SCREEN_H));
     int width = 0, height = 0;
     render(pixels.data(), width, height);
     std::array<png_color, 16> palette{};
     for (int i = 0; i < 16; ++i) {
-        const gfx::Rgb c = gfx::inGraphicsMode() ? gfx::paletteColour(i) : TEXT_PALETTE[static_cast<std::size_t>(i)];
+        const gfx::Rgb c = presentedColour(i);
         palette[static_cast<std::size_t>(i)] = {c.r, c.g, c.b};
     }
 

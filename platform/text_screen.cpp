@@ -3,6 +3,7 @@
 // inside the window the way the run-time's text unit did.
 #include "platform/text_screen.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -147,6 +148,38 @@ void writeLine(std::string_view text) {
 void putCell(int col, int row, std::uint8_t ch, std::uint8_t a) {
     if (col < 0 || col >= COLS || row < 0 || row >= ROWS) return;
     at(col, row) = {ch, a};
+    gfx::touchFrame();
+}
+
+void writeAt(int col, int row, std::string_view text, std::uint8_t a) {
+    if (row < 0 || row >= ROWS || col >= COLS) return;
+    if (col < 0) {
+        const std::size_t skip = static_cast<std::size_t>(-col);
+        text.remove_prefix(std::min(skip, text.size()));
+        col = 0;
+    }
+    text = text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(COLS - col)));
+    if (text.empty()) return;
+    Cell* out = &at(col, row);
+    for (std::size_t i = 0; i < text.size(); ++i) out[i] = {static_cast<std::uint8_t>(text[i]), a};
+    gfx::logText(col * CELL_W, row * CELL_H, a & 15, text);
+    gfx::touchFrame();
+}
+
+void scrollRows(int top, int bottom, Scroll direction, std::uint8_t a) {
+    top = std::max(top, 0);
+    bottom = std::min(bottom, ROWS - 1);
+    if (top > bottom) return;
+    Cell* first = &at(0, top);
+    const std::size_t rowCells = COLS;
+    const std::size_t moved = static_cast<std::size_t>(bottom - top) * rowCells;
+    if (direction == Scroll::Up) {
+        std::copy(first + rowCells, first + rowCells + moved, first);
+        std::fill(first + moved, first + moved + rowCells, Cell{' ', a});
+    } else {
+        std::copy_backward(first, first + moved, first + moved + rowCells);
+        std::fill(first, first + rowCells, Cell{' ', a});
+    }
     gfx::touchFrame();
 }
 

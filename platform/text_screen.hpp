@@ -33,6 +33,16 @@ void write(std::string_view text);
 void writeLine(std::string_view text);
 void putCell(int col, int row, std::uint8_t ch, std::uint8_t attr);  // 0-based, screen coordinates
 
+// Direct writes into the screen memory, as a full-screen program makes them:
+// text from (col, row) (0-based) in attr, cut at the end of the row, with no
+// cursor move, no wrap and no scroll, so the last cell of the screen can be
+// written.  Logged like write().
+void writeAt(int col, int row, std::string_view text, std::uint8_t attr);
+// Moves rows top..bottom (0-based, full width) one row up or down; the row
+// that comes free is filled with blanks in attr.
+enum class Scroll : std::uint8_t { Up, Down };
+void scrollRows(int top, int bottom, Scroll direction, std::uint8_t attr);
+
 enum class CursorShape : std::uint8_t { Hidden, Underline, Block };
 void setCursorShape(CursorShape shape);
 CursorShape cursorShape();

@@ -226,6 +226,7 @@ TEST_F(FileDialogs, SavingOverAnotherFileAsksFirst) {
     EXPECT_FALSE(fs::exists(dir / "AUTRE.BAK"));
     EXPECT_EQ(ui::currentFileName.view(), "DUPONT");
     EXPECT_EQ(store.currentFileFullName.view(), "DUPONT.FIC");
+    EXPECT_EQ(store.currentBasePath.str(), dir.string() + "/DUPONT");   // nothing written: the minutes stay
 
     // "Oui" replaces it, keeping it as the backup.
     ui::widget(0).label = "";
@@ -241,7 +242,8 @@ TEST_F(FileDialogs, SavingOverAnotherFileAsksFirst) {
     EXPECT_EQ(readWholeFile(dir / "AUTRE.FIC"), readWholeFile(FIXTURES / "dupont.fic"));
     EXPECT_EQ(ui::currentFileName.view(), "AUTRE");
     EXPECT_EQ(store.currentFileFullName.view(), "AUTRE.FIC");
-    EXPECT_EQ(store.currentBasePath.str(), dir.string() + "/DUPONT");   // set by reading only
+    // The file written last names the minutes, as the one read last did.
+    EXPECT_EQ(store.currentBasePath.str(), dir.string() + "/AUTRE");
 }
 
 TEST_F(FileDialogs, AFullDiskShowsTheErrorAndLosesNothing) {
@@ -273,6 +275,7 @@ TEST_F(FileDialogs, AFullDiskShowsTheErrorAndLosesNothing) {
     EXPECT_EQ(readWholeFile(dir / "DUPONT.BAK"), "older version\r\n");
     EXPECT_EQ(ui::currentFileName.view(), "DUPONT");
     EXPECT_EQ(store.currentFileHostPath, identity);
+    EXPECT_EQ(store.currentBasePath.str(), dir.string() + "/DUPONT");   // a failed save names no minutes
     EXPECT_EQ(dosfs::ioResult(), 0);
 }
 

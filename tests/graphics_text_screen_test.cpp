@@ -1,8 +1,15 @@
 // The 80x25 text screen: window, cursor, wrapping and scrolling.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include <unistd.h>
+
+#include "platform/graphics.hpp"
+#include "platform/input.hpp"
 #include "platform/text_screen.hpp"
 
 namespace {
@@ -131,6 +138,64 @@ TEST_F(TextScreen, PutCellIgnoresTheWindowAndTheCursor) {
     EXPECT_EQ(textscreen::cursorCol(), 9);
     EXPECT_EQ(textscreen::cursorRow(), 9);
     EXPECT_EQ(textscreen::cells()[0].ch, 'P');
+}
+
+TEST_F(TextScreen, DirectWritesReachTheLastCellWithoutScrolling) {
+    textscreen::setTextAttr(0x1F);
+    textscreen::window(1, 1, 80, 25);
+    textscreen::writeAt(0, 24, std::string(80, 'k'), 0x3F);      // the whole last row
+    textscreen::writeAt(75, 0, "0123456789", 0x4F);                // cut at the row's end
+    textscreen::writeAt(-3, 1, "abcdef", 0x1E);                    // starts left of the screen
+    textscreen::writeAt(0, 25, "nothing", 0x1E);                   // below the screen
+    EXPECT_EQ(chars(0, 24, 79, 24), std::string(80, 'k') + "\n") << "nothing scrolled";
+    EXPECT_EQ(textscreen::cellAt(79, 24).attr, 0x3F);
+    EXPECT_EQ(chars(75, 0, 79, 0), "01234\n");
+    EXPECT_EQ(chars(0, 1, 3, 1), "def \n");
+    EXPECT_EQ(textscreen::cellAt(0, 1).attr, 0x1E);
+    EXPECT_EQ(textscreen::whereX(), 1) << "the cursor does not move";
+    EXPECT_EQ(textscreen::whereY(), 1);
+}
+
+TEST_F(TextScreen, DirectWritesGoToTheTextLogAtTheirCell) {
+    const auto log = std::filesystem::temp_directory_path() /
+                     ("talmedor-textscreen-" + std::to_string(static_cast<long>(::getpid())) + ".log");
+    gfx::setTextLogPath(log.c_str());
+    textscreen::writeAt(39, 1, "EDITEUR DE TEXTE  ", 0x1F);
+    textscreen::writeAt(0, 24, " F1 Aide", 0x3F);
+    textscreen::putCell(3, 3, 'x', 0x2E);   // a cell's colours, not a text
+    gfx::setTextLogPath(nullptr);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove(log);
+    EXPECT_EQ(text.str(), "312 16 15 EDITEUR DE TEXTE  \n0 384 15  F1 Aide\n");
+}
+
+TEST_F(TextScreen, ABandOfRowsScrollsByOneRow) {
+    for (int r = 0; r < textscreen::ROWS; ++r) textscreen::writeAt(0, r, std::string(80, static_cast<char>('A' + r)), 7);
+    textscreen::scrollRows(3, 22, textscreen::Scroll::Up, 0x1E);
+    EXPECT_EQ(chars(0, 2, 0, 4), "C\nE\nF\n");
+    EXPECT_EQ(chars(0, 22, 0, 23), " \nX\n") << "the row that came free is blank";
+    EXPECT_EQ(textscreen::cellAt(0, 22).attr, 0x1E);
+    textscreen::scrollRows(3, 22, textscreen::Scroll::Down, 0x1E);
+    EXPECT_EQ(chars(0, 2, 0, 4), "C\n \nE\n");
+    EXPECT_EQ(chars(79, 22, 79, 23), "W\nX\n");
+}
+
+TEST(MouseRange, TheTextModeCountsEightUnitsPerCell) {
+    gfx::initGraph();
+    input::setMouse(600, 470, 0);
+    EXPECT_EQ(input::mouseState().y, 470);
+    gfx::restoreCrtMode();
+    EXPECT_EQ(input::mouseRangeWidth(), 640);
+    EXPECT_EQ(input::mouseRangeHeight(), 200);
+    EXPECT_EQ(input::mouseState().y, 199) << "the mode change brings the pointer within the range";
+    input::setMouse(639, 479, 1);
+    EXPECT_EQ(input::mouseState().x, 639);
+    EXPECT_EQ(input::mouseState().y, 199);
+    gfx::initGraph();
+    input::setMouse(320, 479, 0);
+    EXPECT_EQ(input::mouseState().y, 479);
 }
 
 }  // namespace

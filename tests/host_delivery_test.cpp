@@ -26,7 +26,7 @@ protected:
         input::endFlush();
         input::clearKeys();
         input::setShiftState(0);
-        printerport::setStatus(0x90);
+        printerport::clearStatus();
         sysclock::setVirtualTime(2000, 1, 3, 9, 0);
         sysclock::setVirtual(wasVirtual);
     }
@@ -145,7 +145,7 @@ TEST_F(Delivery, WaitLetsPollsGoByWithNothingDelivered) {
 }
 
 TEST_F(Delivery, DateAndPrinterStatusTakeEffectWhenReached) {
-    printerport::setStatus(0x90);
+    printerport::clearStatus();
     play("key a\ndate 2024-02-29 23:59\nprinter-status 18\nkey b\n");
     EXPECT_TRUE(input::keyPressed());
     sysclock::DateTime t = sysclock::now();

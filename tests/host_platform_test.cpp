@@ -1,21 +1,17 @@
 // The machine stand-ins: random draws, the virtual clock, expanded memory,
-// the printer port, the keyboard buffer and the mouse driver's counter.
+// the keyboard buffer and the mouse driver's counter.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/backend.hpp"
 #include "platform/clock.hpp"
 #include "platform/ems.hpp"
 #include "platform/input.hpp"
-#include "platform/printer_port.hpp"
-#include "tests/support/run_script.hpp"
 
 namespace {
 
@@ -198,62 +194,6 @@ TEST(ExpandedMemory, TurnedOffTheManagerIsAbsent) {
     EXPECT_EQ(ems::allocate(1), -1);
     ems::setAvailable(true);
     EXPECT_TRUE(ems::present());
-}
-
-// --- printer ----------------------------------------------------------------------------
-
-struct PrinterScope {
-    std::filesystem::path dir;
-    std::filesystem::path oldCwd = std::filesystem::current_path();
-    explicit PrinterScope(const std::string& name) : dir(testsupport::freshDir(name)) {}
-    ~PrinterScope() {
-        printerport::close();
-        unsetenv("TALMEDOR_PRINTER");
-        std::filesystem::current_path(oldCwd);
-    }
-};
-
-TEST(PrinterPort, RawBytesAreAppendedJobAfterJob) {
-    const std::string job1("\x1b" "C" "\x42" "ligne 1\r\n\x00\x0c", 14);
-    const std::string job2 = "\x1b@fin\r\n";
-    struct C { const char* what; bool pipe; bool defaultName; };
-    const C cases[] = {{"a file", false, false}, {"a command", true, false}, {"the default LPT1.PRN", false, true}};
-    for (const C& c : cases) {
-        PrinterScope scope(std::string("host-printer-") + (c.pipe ? "pipe" : c.defaultName ? "default" : "file"));
-        const auto out = scope.dir / (c.defaultName ? "LPT1.PRN" : "out.prn");
-        if (c.defaultName) {
-            unsetenv("TALMEDOR_PRINTER");
-            std::filesystem::current_path(scope.dir);
-        } else {
-            const std::string dest = c.pipe ? "|cat >> '" + out.string() + "'" : out.string();
-            setenv("TALMEDOR_PRINTER", dest.c_str(), 1);
-        }
-        EXPECT_TRUE(printerport::write(job1.substr(0, 5))) << c.what;
-        EXPECT_TRUE(printerport::write(job1.substr(5))) << c.what;
-        printerport::close();
-        EXPECT_TRUE(printerport::write(job2)) << c.what;
-        printerport::close();
-        EXPECT_EQ(testsupport::readWholeFile(out), job1 + job2) << c.what;
-    }
-}
-
-TEST(PrinterPort, ADestinationThatRefusesFailsTheWholeJob) {
-    PrinterScope scope("host-printer-refused");
-    setenv("TALMEDOR_PRINTER", (scope.dir / "missing" / "out.prn").c_str(), 1);
-    EXPECT_FALSE(printerport::write("abc"));
-    std::filesystem::create_directories(scope.dir / "missing");
-    EXPECT_FALSE(printerport::write("def")) << "the job already failed";
-    printerport::close();
-    EXPECT_TRUE(printerport::write("ghi")) << "the next job starts afresh";
-    printerport::close();
-    EXPECT_EQ(testsupport::readWholeFile(scope.dir / "missing" / "out.prn"), "ghi");
-}
-
-TEST(PrinterPort, StatusIsReadyUnlessSet) {
-    EXPECT_EQ(printerport::status(), 0x90);
-    printerport::setStatus(0x08);
-    EXPECT_EQ(printerport::status(), 0x08);
-    printerport::setStatus(0x90);
 }
 
 // --- keyboard buffer and mouse driver ---------------------------------------------------

@@ -1,9 +1,46 @@
-// The meeting texts are not written yet: their menu items tell so.
+// The three menu items that edit a text of the meeting.
 #include "texts/texts.hpp"
-#include "ui/boxes.hpp"
+
+#include "meeting/phase.hpp"
+#include "platform/dos_files.hpp"
+#include "texts/closing_lists.hpp"
+#include "texts/editor_text.hpp"
+#include "texts/text_dialogs.hpp"
+#include "texts/text_editor.hpp"
+#include "ui/file_boxes.hpp"
 
 namespace texts {
-void runAgenda() { ui::showNotYetAvailable(); }
-void runClosing() { ui::showNotYetAvailable(); }
-void runLegalTexts() { ui::showNotYetAvailable(); }
+
+namespace {
+
+void startText(std::string_view extension) {
+    clearEditorText();
+    if (askForTemplate(extension)) loadTemplate(extension);
+}
+
+}  // namespace
+
+void runAgenda() {
+    startText(AGENDA_EXT);
+    runTextEditor("ORDRE DU JOUR", EditorMode::WithQuorumImport);
+    offerToSaveText(AGENDA_EXT, true, true);
+    meeting::advancePhase(meeting::Phase::AgendaWritten);
+}
+
+void runClosing() {
+    startText(CLOSING_EXT);
+    runTextEditor("FERMETURE DE SEANCE ", EditorMode::Plain);
+    offerToSaveText(CLOSING_EXT, true, true);
+    if (!writeClosingLists()) {
+        const int code = dosfs::ioResult();
+        ui::showDosError(code != 0 ? code : dosfs::DISK_WRITE_ERROR);
+    }
+}
+
+void runLegalTexts() {
+    startText(HELP_TEXT_EXT);
+    runTextEditor("", EditorMode::Plain);
+    offerToSaveText(HELP_TEXT_EXT, false, false);
+}
+
 }  // namespace texts

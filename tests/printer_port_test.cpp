@@ -1,0 +1,278 @@
+// The printer port against real destinations: files, commands, devices that
+// are missing or refuse, the status byte, and the PDF written at each job's end.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "platform/printer_port.hpp"
+#include "tests/support/pdf_tools.hpp"
+#include "tests/support/run_script.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using printerport::Step;
+
+// Each test prints inside a fresh directory of its own (the PDFs land in the
+// working directory), with the settings it sets put back afterwards.
+class PrinterPort : public ::testing::Test {
+protected:
+    fs::path dir;
+    fs::path oldCwd;
+
+    void SetUp() override {
+        oldCwd = fs::current_path();
+        dir = testsupport::freshDir("printer-port");
+        fs::current_path(dir);
+        unsetenv("TALMEDOR_PRINTER");
+        unsetenv("TALMEDOR_PDF");
+        printerport::clearStatus();
+    }
+    void TearDown() override {
+        printerport::endJob();
+        printerport::clearStatus();
+        unsetenv("TALMEDOR_PRINTER");
+        unsetenv("TALMEDOR_PDF");
+        fs::current_path(oldCwd);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    static void printTo(const std::string& destination) { setenv("TALMEDOR_PRINTER", destination.c_str(), 1); }
+};
+
+const std::string JOB1("\x1b" "C" "\x42" "ligne 1\r\n\x00\x0c", 14);
+const std::string JOB2 = "\x1b@fin\r\n";
+
+TEST_F(PrinterPort, RawBytesReachEachDestinationJobAfterJobAndEachJobGetsItsPdf) {
+    struct Case { const char* what; const char* setting; const char* file; };
+    const Case cases[] = {
+        {"the default LPT1.PRN", nullptr, "LPT1.PRN"},
+        {"a file", "out.prn", "out.prn"},
+        {"a command", "|cat >> piped.prn", "piped.prn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+        if (c.setting) printTo(c.setting);
+        else unsetenv("TALMEDOR_PRINTER");
+        EXPECT_EQ(printerport::status(), printerport::READY);
+
+        printerport::beginJob();
+        EXPECT_TRUE(printerport::write(JOB1.substr(0, 5)));
+        EXPECT_TRUE(printerport::write(JOB1.substr(5)));
+        printerport::JobResult first = printerport::endJob();
+        printerport::beginJob();
+        EXPECT_TRUE(printerport::write(JOB2));
+        printerport::JobResult second = printerport::endJob();
+
+        EXPECT_EQ(first.end.step, Step::None);
+        EXPECT_EQ(second.end.step, Step::None);
+        EXPECT_EQ(testsupport::readWholeFile(c.file), JOB1 + JOB2);
+        EXPECT_TRUE(first.pdf.written);
+        EXPECT_EQ(first.pdf.path, "LPT1-0001.pdf");
+        EXPECT_EQ(second.pdf.path, "LPT1-0002.pdf");
+        EXPECT_EQ(testsupport::pdfText("LPT1-0001.pdf"), "ligne 1\n\f");
+        EXPECT_EQ(testsupport::pdfText("LPT1-0002.pdf"), "fin\n\f");
+    }
+}
+
+TEST_F(PrinterPort, ACommandSeesOneJobAsOneStream) {
+    // wc counts what one run of the command received.
+    printTo("|wc -c >> counts.txt");
+    for (int job = 0; job < 2; ++job) {
+        printerport::beginJob();
+        for (int i = 0; i < 10; ++i) ASSERT_TRUE(printerport::write("0123456789"));
+        printerport::endJob();
+    }
+    const std::string counts = testsupport::readWholeFile("counts.txt");
+    EXPECT_EQ(std::atoi(counts.c_str()), 100);
+    EXPECT_EQ(std::atoi(counts.c_str() + counts.find('\n') + 1), 100);
+}
+
+TEST_F(PrinterPort, AMissingDeviceIsUnreachableAndNeverCreated) {
+    const std::string device = "/dev/talmedor-no-such-lp-" + std::to_string(::getpid());
+    printTo(device);
+    EXPECT_EQ(printerport::status(), printerport::UNREACHABLE) << "shown as off line before the job";
+    printerport::beginJob();
+    EXPECT_FALSE(printerport::write("abc"));
+    EXPECT_EQ(printerport::lastFailure().step, Step::Open);
+    EXPECT_EQ(printerport::lastFailure().error, ENOENT);
+    const printerport::JobResult r = printerport::endJob();
+    EXPECT_FALSE(fs::exists(device));
+    EXPECT_FALSE(r.pdf.written) << "nothing was printed";
+    EXPECT_EQ(r.pdf.error, 0);
+}
+
+TEST_F(PrinterPort, ADeviceWithoutPrinterStatusIsReadyAndItsRefusalsAreReported) {
+    printTo("/dev/null");
+    EXPECT_EQ(printerport::status(), printerport::READY);
+    printerport::beginJob();
+    EXPECT_TRUE(printerport::write("abc\r\n"));
+    EXPECT_EQ(printerport::endJob().end.step, Step::None);
+
+    printTo("/dev/full");
+    printerport::beginJob();
+    EXPECT_FALSE(printerport::write("abc\r\n"));
+    EXPECT_EQ(printerport::lastFailure().step, Step::Write);
+    EXPECT_EQ(printerport::lastFailure().error, ENOSPC);
+    EXPECT_FALSE(printerport::write("abc\r\n")) << "sent again, refused again";
+    EXPECT_FALSE(printerport::endJob().pdf.written);
+}
+
+TEST_F(PrinterPort, ACommandThatFailsIsReported) {
+    struct Case { const char* what; const char* setting; std::size_t bytes; Step step; int error; int exitStatus; };
+    const Case cases[] = {
+        {"a command that fails", "|cat > /dev/null; exit 3", 10, Step::Close, 0, 3},
+        {"a command that does not exist", "|talmedor-no-such-command 2>/dev/null", 10, Step::Close, 0, 127},
+        {"a command killed by a signal", "|cat > /dev/null; kill -9 $$", 10, Step::Close, 0, 128 + 9},
+        {"a command that stops reading", "|head -c 1 > /dev/null", 4u << 20, Step::Write, EPIPE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        printTo(c.setting);
+        printerport::beginJob();
+        const bool written = printerport::write(std::string(c.bytes, 'x'));
+        const printerport::JobResult r = printerport::endJob();
+        const printerport::Failure f = c.step == Step::Write ? printerport::lastFailure() : r.end;
+        EXPECT_EQ(written, c.step != Step::Write);
+        EXPECT_EQ(f.step, c.step);
+        EXPECT_EQ(f.error, c.error);
+        EXPECT_EQ(f.exitStatus, c.exitStatus);
+    }
+}
+
+TEST_F(PrinterPort, AfterARefusalTheNextWriteOpensTheDestinationAgain) {
+    printTo((dir / "later" / "out.prn").string());
+    printerport::beginJob();
+    EXPECT_FALSE(printerport::write("lost\r\n"));
+    EXPECT_EQ(printerport::lastFailure().step, Step::Open);
+    fs::create_directories(dir / "later");
+    EXPECT_TRUE(printerport::write("sent again\r\n")) << "the user's Reprendre";
+    const printerport::JobResult r = printerport::endJob();
+    EXPECT_EQ(r.end.step, Step::None);
+    EXPECT_EQ(testsupport::readWholeFile(dir / "later" / "out.prn"), "sent again\r\n");
+    EXPECT_EQ(testsupport::pdfText(r.pdf.path), "sent again\n\f") << "the PDF holds what was printed";
+}
+
+TEST_F(PrinterPort, TheScriptedStatusOverridesTheDestinationsOwn) {
+    for (const char* setting : {"out.prn", "/dev/null", "/dev/talmedor-no-such-lp"}) {
+        SCOPED_TRACE(setting);
+        printTo(setting);
+        printerport::setStatus(0x18);
+        EXPECT_EQ(printerport::status(), 0x18);
+        printerport::setStatus(0x90);
+        EXPECT_EQ(printerport::status(), 0x90);
+        printerport::clearStatus();
+    }
+    printTo("out.prn");
+    EXPECT_EQ(printerport::status(), printerport::READY);
+}
+
+TEST(PrinterStatus, DriverBitsBecomeTheBiosBits) {
+    // Parallel port status register: 7 not busy, 6 acknowledge (low when
+    // active), 5 paper out, 4 selected, 3 no error (low on error).
+    struct Case { const char* what; int port; std::uint8_t bios; };
+    const Case parallel[] = {
+        {"ready, lines idle", 0xDF, 0x90},
+        {"ready", 0xD8, 0x90},
+        {"off line", 0xC8, 0x80},
+        {"out of paper", 0xF8, 0xB0},
+        {"out of paper with its fault", 0xF0, 0xB8},
+        {"error", 0xD0, 0x98},
+        {"busy", 0x58, 0x10},
+        {"acknowledging", 0x98, 0xD0},
+        {"nothing connected", 0x00, 0x48},
+    };
+    for (const Case& c : parallel) EXPECT_EQ(printerport::biosStatusFromParallel(c.port), c.bios) << c.what;
+    // USB printer class port status: 5 paper empty, 4 selected, 3 not error.
+    const Case usb[] = {
+        {"ready", 0x18, 0x90},
+        {"out of paper", 0x38, 0xB0},
+        {"error", 0x10, 0x98},
+        {"off line", 0x08, 0x80},
+        {"nothing set", 0x00, 0x88},
+        {"reserved bits", 0xC7 | 0x18, 0x90},
+    };
+    for (const Case& c : usb) EXPECT_EQ(printerport::biosStatusFromUsb(c.port), c.bios) << c.what;
+}
+
+TEST_F(PrinterPort, PdfsAreNumberedAboveTheHighestOneThere) {
+    for (const char* name : {"LPT1-0007.pdf", "LPT1-12.pdf", "LPT1-x.pdf", "LPT1-0099.PDF", "LPT2-0500.pdf"})
+        testsupport::writeWholeFile(name, "not ours");
+    printerport::beginJob();
+    printerport::write("page\r\n");
+    EXPECT_EQ(printerport::endJob().pdf.path, "LPT1-0013.pdf");
+    EXPECT_EQ(testsupport::readWholeFile("LPT1-0007.pdf"), "not ours");
+    EXPECT_EQ(testsupport::pdfPageCount("LPT1-0013.pdf"), 1);
+}
+
+TEST_F(PrinterPort, TalmedorPdfOrTheCallerTurnsThePdfOff) {
+    for (const char* off : {"0", "off", "No", "FALSE"}) {
+        SCOPED_TRACE(off);
+        setenv("TALMEDOR_PDF", off, 1);
+        printerport::beginJob();
+        printerport::write("page\r\n");
+        const printerport::JobResult r = printerport::endJob();
+        EXPECT_FALSE(r.pdf.written);
+        EXPECT_EQ(r.pdf.error, 0);
+    }
+    setenv("TALMEDOR_PDF", "1", 1);
+    printerport::beginJob();
+    printerport::write("X\r");
+    EXPECT_FALSE(printerport::endJob(printerport::Pdf::Skip).pdf.written) << "an alignment mark is no document";
+    EXPECT_FALSE(fs::exists("LPT1-0001.pdf"));
+    EXPECT_EQ(testsupport::readWholeFile("LPT1.PRN"), "page\r\npage\r\npage\r\npage\r\nX\r");
+    printerport::beginJob();
+    printerport::write("page\r\n");
+    EXPECT_TRUE(printerport::endJob().pdf.written);
+}
+
+TEST_F(PrinterPort, APdfThatCannotBeWrittenLeavesTheRawJobWhole) {
+    // The working directory is gone: the PDF cannot be created there.
+    const fs::path raw = dir / "raw.prn";
+    printTo(raw.string());
+    fs::create_directories(dir / "gone");
+    fs::current_path(dir / "gone");
+    fs::remove(dir / "gone");
+    printerport::beginJob();
+    EXPECT_TRUE(printerport::write("ligne 1\r\n"));
+    EXPECT_TRUE(printerport::write("ligne 2\r\n"));
+    const printerport::JobResult r = printerport::endJob();
+    EXPECT_EQ(r.end.step, Step::None);
+    EXPECT_FALSE(r.pdf.written);
+    EXPECT_EQ(r.pdf.error, ENOENT);
+    EXPECT_EQ(testsupport::readWholeFile(raw), "ligne 1\r\nligne 2\r\n");
+    fs::current_path(dir);
+    for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "raw.prn") << "nothing left";
+}
+
+TEST_F(PrinterPort, SheetFedPageEndsArePagesOfThePdfButNoBytes) {
+    printerport::beginJob();
+    printerport::write("\x1b" "C" "\x42" "page un\r\n");
+    printerport::newSheet();
+    printerport::write("page deux\r\n");
+    printerport::newSheet();
+    const printerport::JobResult r = printerport::endJob();
+    EXPECT_EQ(testsupport::readWholeFile("LPT1.PRN"), "\x1b" "C" "\x42" "page un\r\npage deux\r\n");
+    EXPECT_EQ(testsupport::pdfPageCount(r.pdf.path), 2) << "no empty page after the last sheet";
+    EXPECT_EQ(testsupport::pdfText(r.pdf.path), "page un\n\fpage deux\n\f");
+}
+
+TEST_F(PrinterPort, AWriteOutsideAJobBeginsOneAndCloseEndsIt) {
+    EXPECT_FALSE(printerport::jobOpen());
+    EXPECT_TRUE(printerport::write("seul\r\n"));
+    EXPECT_TRUE(printerport::jobOpen());
+    printerport::close();
+    EXPECT_FALSE(printerport::jobOpen());
+    EXPECT_EQ(testsupport::readWholeFile("LPT1.PRN"), "seul\r\n");
+    EXPECT_TRUE(fs::exists("LPT1-0001.pdf"));
+    const printerport::JobResult none = printerport::endJob();
+    EXPECT_FALSE(none.pdf.written) << "no job, no PDF";
+}
+
+}  // namespace

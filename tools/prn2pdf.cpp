@@ -1,0 +1,81 @@
+// prn2pdf: a saved printer file (".PRN") drawn as an A4 PDF, the way each
+// print job is drawn when it ends.
+//
+//   prn2pdf FILE.PRN [OUT.pdf]    writes OUT.pdf (by default FILE with .pdf)
+//   prn2pdf --text FILE.PRN       prints the pages as text (UTF-8), each ended by a form feed
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/escp.hpp"
+#include "platform/print_pdf.hpp"
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+
+int usage() {
+    std::fputs("usage: prn2pdf FILE.PRN [OUT.pdf]\n       prn2pdf --text FILE.PRN\n", stderr);
+    return EXIT_USAGE;
+}
+
+bool readFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    bytes = s.str();
+    return !in.bad();
+}
+
+std::string pdfNameFor(const std::string& input) {
+    const std::size_t slash = input.rfind('/');
+    const std::size_t dot = input.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? input.substr(0, dot) : input) + ".pdf";
+}
+
+std::string titleFor(const std::string& input) {
+    const std::size_t slash = input.rfind('/');
+    return slash == std::string::npos ? input : input.substr(slash + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const bool text = std::strcmp(argv[1], "--text") == 0;
+    if (text ? argc != 3 : argc > 3) return usage();
+    if (!text && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        usage();
+        return 0;
+    }
+    const std::string input = argv[text ? 2 : 1];
+    std::string bytes;
+    if (!readFile(input, bytes)) {
+        std::fprintf(stderr, "prn2pdf: cannot read %s: %s\n", input.c_str(), std::strerror(errno));
+        return 1;
+    }
+    const escp::Document doc = escp::interpret(bytes);
+    if (text) {
+        const std::string dump = escp::textDump(doc);
+        return std::fwrite(dump.data(), 1, dump.size(), stdout) == dump.size() && std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    const std::string output = argc == 3 ? argv[2] : pdfNameFor(input);
+    int error = 0;
+    const std::string pdf = printpdf::render(doc, {titleFor(input), {}}, error);
+    if (pdf.empty()) {
+        std::fprintf(stderr, "prn2pdf: cannot draw the pages (font %s): %s\n", printpdf::fontPath(),
+                     std::strerror(error));
+        return 1;
+    }
+    error = printpdf::writeFileSafely(output, pdf, true);
+    if (error != 0) {
+        std::fprintf(stderr, "prn2pdf: cannot write %s: %s\n", output.c_str(), std::strerror(error));
+        return 1;
+    }
+    return 0;
+}
