@@ -5,12 +5,15 @@
 #include "printing/printer_settings_rules.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "data/settings.hpp"
 #include "platform/cp437.hpp"
+#include "platform/dos_files.hpp"
 #include "platform/number_text.hpp"
 #include "platform/printer_port.hpp"
 #include "ui/dialog.hpp"
+#include "ui/file_boxes.hpp"
 
 namespace printing {
 
@@ -48,9 +51,22 @@ bool waitUntilReady() {
     }
 }
 
-// Hands bytes to the printer.  A refusal ends the port's job (so it can be
-// opened again) and shows the problem box; "Reprendre" sends the same bytes
-// again once the printer is ready.
+// What this job has sent, kept so that a job the printer refused at its end
+// can be sent again: pieces of bytes, and the sheet ends between them.
+struct SentPiece {
+    std::string bytes;
+    bool newSheet = false;
+};
+std::vector<SentPiece> sentThisJob;
+
+PrinterProblem problemOfFailure() {
+    const PrinterProblem problem = problemOf(printerport::status());
+    return problem == PrinterProblem::None ? PrinterProblem::TransmissionError : problem;
+}
+
+// Hands bytes to the printer.  A refusal shows the problem box; "Reprendre"
+// sends the same bytes again once the printer is ready (the port opens its
+// destination again), "Terminer" stops the job.
 bool deliver(std::string_view bytes) {
     if (bytes.empty()) return true;
     if (capturing) {
@@ -58,14 +74,12 @@ bool deliver(std::string_view bytes) {
         return true;
     }
     while (!printerport::write(bytes)) {
-        printerport::close();
-        PrinterProblem problem = problemOf(printerport::status());
-        if (problem == PrinterProblem::None) problem = PrinterProblem::TransmissionError;
-        if (!askAboutProblem(problem) || !waitUntilReady()) {
+        if (!askAboutProblem(problemOfFailure()) || !waitUntilReady()) {
             stopped = true;
             return false;
         }
     }
+    sentThisJob.push_back({std::string(bytes), false});
     return true;
 }
 
@@ -152,6 +166,8 @@ bool checkPrinterReady() {
 void beginJob() {
     stopped = false;
     pending.clear();
+    sentThisJob.clear();
+    if (!capturing) printerport::beginJob();
 }
 
 bool startPrintJob() {
@@ -163,9 +179,39 @@ bool startPrintJob() {
     return true;
 }
 
-void finishPrintJob() {
+namespace {
+
+// A job the printer refused at its end (a command that failed, a device that
+// could not take the last bytes) is sent again whole after "Reprendre".
+bool sendJobAgain() {
+    if (!askAboutProblem(problemOfFailure()) || !waitUntilReady()) return false;
+    const std::vector<SentPiece> pieces = std::move(sentThisJob);
+    sentThisJob.clear();
+    printerport::beginJob();
+    for (const SentPiece& piece : pieces) {
+        if (piece.newSheet) {
+            printerport::newSheet();
+            sentThisJob.push_back(piece);
+        } else if (!deliver(piece.bytes)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void finishPrintJob(JobPdf pdf) {
     deliverPending();
-    if (!capturing) printerport::close();
+    if (!capturing) {
+        for (;;) {
+            const printerport::JobResult result =
+                printerport::endJob(pdf == JobPdf::Write ? printerport::Pdf::Write : printerport::Pdf::Skip);
+            if (result.pdf.error != 0) ui::showDosError(dosfs::errorFromErrno(result.pdf.error, true));
+            if (stopped || result.end.step == printerport::Step::None || !sendJobAgain()) break;
+        }
+    }
+    sentThisJob.clear();
     stopped = false;
 }
 
@@ -209,7 +255,12 @@ void endPage() {
         return;
     }
     deliverPending();
-    if (!stopped) askNewSheet();
+    if (stopped) return;
+    if (!capturing) {
+        printerport::newSheet();
+        sentThisJob.push_back({{}, true});
+    }
+    askNewSheet();
 }
 
 int fitLines(int used, int needed) {

@@ -52,8 +52,13 @@ bool checkPrinterReady();
 bool startPrintJob();
 // A job without set-up bytes and page length (the postal forms).
 void beginJob();
-// Sends what is left and ends the job.
-void finishPrintJob();
+// Sends what is left and ends the job, which is also drawn as a PDF unless
+// it is no document of its own (an alignment mark).  A job the printer
+// refuses at its end shows the problem box ("Reprendre" sends it again); a
+// PDF that cannot be written shows the DOS error box and changes nothing
+// of the job.
+enum class JobPdf : std::uint8_t { Write, Skip };
+void finishPrintJob(JobPdf pdf = JobPdf::Write);
 // The printer refused the job and the user gave up: nothing more is sent.
 bool jobStopped();
 

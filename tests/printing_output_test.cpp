@@ -188,6 +188,7 @@ protected:
         gfx::setTextLogPath(logPath.c_str());
         setPrinter("27", 66, 1);
         printerport::setStatus(0x90);
+        ::setenv("TALMEDOR_PDF", "0", 1);   // the tests run in the source tree
         ui::widget(10).label = "";
     }
     void TearDown() override {
@@ -195,6 +196,7 @@ protected:
         printerport::close();
         printerport::setStatus(0x90);
         ::unsetenv("TALMEDOR_PRINTER");
+        ::unsetenv("TALMEDOR_PDF");
         testdirs::removeIfPassed(dir);
     }
     // The problem texts shown, in order.
@@ -283,6 +285,26 @@ TEST_F(PrinterProblems, APrinterCommandThatFailsIsReported) {
     printing::finishPrintJob();
     EXPECT_TRUE(in.allUsed());
     EXPECT_EQ(problemsShown(), (std::vector<std::string>{"Erreur De transmision"}));
+}
+
+TEST_F(PrinterProblems, AJobRefusedAtItsEndIsSentAgainAfterReprendre) {
+    // The command takes every byte, then fails: the job is sent whole once more.
+    const fs::path out = dir / "OUT.PRN";
+    const std::string command = "|cat >> '" + out.string() + "'; exit 1";
+    ::setenv("TALMEDOR_PRINTER", command.c_str(), 1);
+    scripted::Session in;
+    whenProblemBoxShows(in);
+    in.click(380, 290);
+    in.idle();
+    whenProblemBoxShows(in);
+    in.click(260, 290);
+    ASSERT_TRUE(printing::startPrintJob());
+    printing::printLine("LIGNE");
+    printing::finishPrintJob();
+    EXPECT_TRUE(in.allUsed());
+    EXPECT_EQ(problemsShown(), (std::vector<std::string>{"Erreur De transmision", "Erreur De transmision"}));
+    const std::string job = "\x1b\x1b" "C" "\x42" "LIGNE\r\n";
+    EXPECT_EQ(testsupport::readWholeFile(out), job + job);
 }
 
 }  // namespace
