@@ -171,4 +171,56 @@ TEST(PrintingAcceptance, APrinterOffLineGivenUpPrintsNothing) {
     EXPECT_FALSE(fs::exists(dir / "LPT1.PRN"));
 }
 
+// The closing's record of PARC.FIC: DURAND JEAN and PETIT LUC assented,
+// MARTIN PAUL and BERNARD ANNE are to be notified.
+std::string parcRecord(std::string_view name = "RESIDENCE DU PARC") {
+    std::string r(1, static_cast<char>(name.size()));
+    r += name;
+    r.resize(30, '\0');
+    return r + std::string("\1\0\0\1", 4);
+}
+
+std::string ackForm(const std::string& name, bool resident, const std::string& address, const std::string& building,
+                    const std::string& place) {
+    std::string f = tab(5) + line("PV AG A") + tab(20) + line("X") + tab(55) + line("X") + lines(1) + tab(34) + line(name);
+    if (!resident) f += lines(1);
+    f += tab(34) + line(address) + tab(34) + line(building) + tab(34) + line(place);
+    return f + lines(2) + tab(34) + line("CABINET SYNDIC") + tab(34) + line("3 RUE DU PORT") + tab(34) +
+           line("69002 LYON") + lines(10);
+}
+
+TEST(PrintingAcceptance, AcknowledgmentsForTheAbsentAndTheOpposed) {
+    const fs::path dir = parcDir("accept-ack");
+    const testdirs::RemovedWhenPassed cleanup(dir);
+    writeWholeFile(dir / "PARC.NDA", parcRecord());
+    // The loader, the record, the sender typed, one alignment mark, then the forms.
+    std::string s = printMenu(4) + nameTheFile("PARC.FIC") + nameTheFile("PARC.NDA");
+    s += "shot sender\n" + click(300, 230) + type("Cabinet syndic") + click(300, 255) + type("3 rue du port") +
+         click(300, 280) + type("69002 Lyon") + ENTER;
+    s += "shot dialog\n" + click(214, 300) + click(333, 300) + QUIT;
+    const auto run = testsupport::runScript(dir, s);
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    EXPECT_TRUE(shown(run, "Chargez le fichier *.NDA"));
+    EXPECT_TRUE(shown(run, "l'accusé de réception"));
+    EXPECT_TRUE(shown(run, "2")) << "the forms still to print";
+    const std::string expected = tab(20) + "X\r" + lines(23) +
+                                 ackForm("BERNARD ANNE", false, "LE MOULIN", "", "01000   BOURG") +
+                                 ackForm("CABINET LEROY", false, "5 AVENUE FOCH", "", "75016   PARIS");
+    EXPECT_EQ(readWholeFile(dir / "LPT1.PRN"), expected);
+    EXPECT_TRUE(fs::exists(dir / "LPT1-0001.pdf")) << "the forms are a document";
+    EXPECT_FALSE(fs::exists(dir / "LPT1-0002.pdf")) << "the mark is none";
+}
+
+TEST(PrintingAcceptance, ARecordOfAnotherCoownershipPrintsNothing) {
+    const fs::path dir = parcDir("accept-ack-other");
+    const testdirs::RemovedWhenPassed cleanup(dir);
+    writeWholeFile(dir / "AUTRE.NDA", parcRecord("LES TILLEULS"));
+    const std::string s = printMenu(4) + nameTheFile("PARC.FIC") + nameTheFile("AUTRE.NDA") + "shot refused\n" +
+                          ENTER + QUIT;
+    const auto run = testsupport::runScript(dir, s);
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    EXPECT_TRUE(shown(run, "pas à cette copropriété !"));
+    EXPECT_FALSE(fs::exists(dir / "LPT1.PRN"));
+}
+
 }  // namespace

@@ -4,9 +4,14 @@
 #include <string>
 
 #include "data/store.hpp"
+#include "meeting/assent.hpp"
+#include "platform/dos_files.hpp"
 #include "printing/acknowledgments.hpp"
+#include "printing/notification_file.hpp"
 #include "printing/printer_output.hpp"
+#include "tests/data_test_dirs.hpp"
 #include "tests/printing_fixture.hpp"
+#include "tests/support/run_script.hpp"
 
 namespace {
 
@@ -86,6 +91,78 @@ TEST(AcknowledgmentForms, TheAddresseesAreTheFlagsAtZero) {
     flags[static_cast<std::size_t>(data::findCoowner("PETIT LUC"))] = 0;
     flags[static_cast<std::size_t>(data::findCoowner("BERNARD ANNE"))] = 0;
     EXPECT_EQ(printing::countAddressees(flags), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The record the closing writes for PARC.FIC: length 17, the name, zeros to
+// 30 bytes, then one flag per co-owner in index order (DURAND JEAN, MARTIN
+// PAUL, BERNARD ANNE, PETIT LUC).
+std::string parcRecord(std::string_view flags, std::string_view name = "RESIDENCE DU PARC") {
+    std::string r(1, static_cast<char>(name.size()));
+    r += name.substr(0, 29);
+    r.resize(30, '\0');
+    r += flags;
+    return r;
+}
+
+TEST(NotificationRecord, OnlyARecordOfThisCoownershipGivesItsFlags) {
+    using printing::RecordRead;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        RecordRead read;
+    };
+    const Case cases[] = {
+        {"the closing's record", parcRecord(std::string("\1\0\0\1", 4)), RecordRead::Loaded},
+        {"another co-ownership", parcRecord(std::string("\1\0\0\1", 4), "LES TILLEULS"), RecordRead::NotThisCoownership},
+        {"a longer name that starts the same", parcRecord(std::string("\1\0\0\1", 4), "RESIDENCE DU PARC 2"),
+         RecordRead::NotThisCoownership},
+        {"a flag missing", parcRecord(std::string("\1\0\0", 3)), RecordRead::NotThisCoownership},
+        {"a flag too many", parcRecord(std::string("\1\0\0\1\1", 5)), RecordRead::NotThisCoownership},
+        {"a flag that is no flag", parcRecord(std::string("\1\2\0\1", 4)), RecordRead::NotThisCoownership},
+        {"a length byte above 30", "\x28" + parcRecord(std::string("\1\0\0\1", 4)).substr(1), RecordRead::NotThisCoownership},
+        {"shorter than the name field", std::string("\x11RESIDENCE"), RecordRead::NotThisCoownership},
+        {"empty", "", RecordRead::NotThisCoownership},
+        {"far too long", parcRecord(std::string(2000, '\1')), RecordRead::NotThisCoownership},
+    };
+    const testdirs::RemovedWhenPassed dir(testdirs::ownDir("nda"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadParc();
+        const auto path = (dir.path / "PARC.NDA").string();
+        testsupport::writeWholeFile(path, c.bytes);
+        printing::NotificationFlags flags{};
+        flags.fill(7);
+        EXPECT_EQ(printing::readNotificationFlags(path, flags), c.read);
+        if (c.read == RecordRead::Loaded) {
+            EXPECT_EQ(flags[1], 1);
+            EXPECT_EQ(flags[2], 0);
+            EXPECT_EQ(flags[3], 0);
+            EXPECT_EQ(flags[4], 1);
+        }
+    }
+}
+
+TEST(NotificationRecord, TheMeetingsAssentFlagsAreLeftAlone) {
+    const testdirs::RemovedWhenPassed dir(testdirs::ownDir("nda-assent"));
+    loadParc();
+    meeting::setAllAssentFlags();
+    const auto path = (dir.path / "PARC.NDA").string();
+    testsupport::writeWholeFile(path, parcRecord(std::string("\0\0\0\0", 4)));
+    printing::NotificationFlags flags{};
+    ASSERT_EQ(printing::readNotificationFlags(path, flags), printing::RecordRead::Loaded);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(meeting::assentFlag[static_cast<std::size_t>(k)], 1) << k;
+    EXPECT_EQ(printing::countAddressees(flags), 4);
+}
+
+TEST(NotificationRecord, AFileThatCannotBeReadIsNoRecord) {
+    loadParc();
+    printing::NotificationFlags flags{};
+    EXPECT_EQ(printing::readNotificationFlags("/nonexistent-dir/PARC.NDA", flags), printing::RecordRead::Unreadable);
+    EXPECT_NE(dosfs::ioResult(), 0) << "the DOS error is left for the box";
 }
 
 }  // namespace
