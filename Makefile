@@ -7,7 +7,7 @@ DEB_PACKAGES = build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-de
                libcairo2-dev fonts-dejavu-core poppler-utils libreoffice-calc-nogui
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test bench monkey clean
+.PHONY: all deps build run test sanitize bench monkey clean
 
 all: build
 
@@ -31,6 +31,14 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The whole suite again with the address and undefined-behaviour sanitizers.
+SANITIZE_BUILD ?= build-sanitize
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALMEDOR_SANITIZE=ON -DTALMEDOR_BENCH=OFF
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	$(BUILD)/talmedor_bench

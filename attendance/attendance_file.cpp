@@ -1,17 +1,16 @@
-// Saving and reloading the attendance list.
+// Saving and reloading the attendance list: the disk steps around the codec
+// of meeting/attendance_list_file.hpp, and the screens.
 #include "attendance/attendance_file.hpp"
 
-#include <array>
-#include <charconv>
-#include <limits>
-
 #include "attendance/attendance_boxes.hpp"
+#include "data/fic_file.hpp"
+#include "data/store.hpp"
 #include "files/coownership_file.hpp"
 #include "meeting/attendance_list.hpp"
-#include "data/fic_file.hpp"
+#include "meeting/attendance_list_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
-#include "ui/desktop.hpp"
+#include "ui/dialog.hpp"
 #include "ui/file_boxes.hpp"
 #include "ui/file_selector.hpp"
 #include "ui/widgets.hpp"
@@ -22,40 +21,32 @@ std::int16_t attendanceRecordsRead = 0;
 
 namespace {
 
-constexpr std::size_t NAME_LINE_MAX = 255;
-constexpr std::int64_t VOTES_LOW = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t VOTES_HIGH = std::numeric_limits<std::int32_t>::max();
-constexpr std::int64_t PROXIES_HIGH = 255;
+enum Answer { NO = 0, YES = 1, BACK = 0 };
 
-// A whole line holding one signed decimal number, blanks around it allowed.
-bool parseNumberLine(std::string_view line, std::int64_t& value) {
-    std::size_t b = line.find_first_not_of(' ');
-    std::size_t e = line.find_last_not_of(' ');
-    if (b == std::string_view::npos) return false;
-    std::string_view digits = line.substr(b, e - b + 1);
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-    if (digits.empty() || digits.size() > 18) return false;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return ec == std::errc() && end == digits.data() + digits.size();
-}
+// The boxes draw their buttons clear of the slots of the screens beneath.
+constexpr ui::DialogText RELOAD_LINES[] = {{"Voulez vous récupérer un"_cp, 230}, {"fichier *.LIS éxistant ?"_cp, 250}};
+constexpr ui::DialogButton RELOAD_BUTTONS[] = {{"Non", 260, 285, 50, NO}, {"Oui", 379, 285, 50, YES}};
+constexpr ui::DialogLayout RELOAD_QUESTION = {.width = 226, .height = 130, .title = "Attention !",
+                                              .texts = RELOAD_LINES, .buttons = RELOAD_BUTTONS,
+                                              .defaultAnswer = YES, .firstSlot = BOX_FIRST_SLOT};
 
-enum class LineRead { Ok, Missing, Bad };
+constexpr ui::DialogText SAVE_LINES[] = {
+    {"Voulez vous sauvegarder", 220}, {"cette configuration de", 240}, {"la liste des présents ?"_cp, 260}};
+constexpr ui::DialogButton SAVE_BUTTONS[] = {{"Non", 261, 294, 50, NO}, {"Oui", 382, 294, 50, YES}};
+constexpr ui::DialogLayout SAVE_QUESTION = {.width = 219, .height = 140, .title = "Attention", .texts = SAVE_LINES,
+                                            .buttons = SAVE_BUTTONS, .defaultAnswer = YES,
+                                            .firstSlot = BOX_FIRST_SLOT};
 
-LineRead readNumberLine(dosfs::TextFile& file, std::int64_t low, std::int64_t high, std::int64_t& value) {
-    if (file.endOfFile()) return LineRead::Missing;
-    if (!parseNumberLine(file.readLine(), value)) return LineRead::Bad;
-    return value >= low && value <= high ? LineRead::Ok : LineRead::Bad;
-}
+constexpr ui::DialogText REFUSAL_LINES[] = {
+    {"Ce fichier *.lis n'est pas en", 220}, {"concordance avec le fichier", 240}, {"*.fic !", 260}};
+constexpr ui::DialogButton REFUSAL_BUTTONS[] = {{"Retour", 320, 295, 70, BACK}};
+constexpr ui::DialogLayout REFUSAL = {.width = 250, .height = 145, .title = "Attention !", .texts = REFUSAL_LINES,
+                                      .buttons = REFUSAL_BUTTONS, .defaultAnswer = BACK,
+                                      .firstSlot = BOX_FIRST_SLOT};
 
 std::string displayName(std::string_view ext) { return ui::currentFileName.str() + std::string(ext); }
 
 bool nameChosen() { return ui::currentFileName.view().find_first_not_of(' ') != std::string_view::npos; }
-
-void refuseFile() {
-    showBox(250, 145, "Attention !",
-            {{"Ce fichier *.lis n'est pas en", 220}, {"concordance avec le fichier", 240}, {"*.fic !", 260}},
-            "Retour", 70, 295);
-}
 
 void reportPendingError() {
     int code = dosfs::ioResult();
@@ -65,66 +56,25 @@ void reportPendingError() {
 }  // namespace
 
 bool writeAttendanceList(const std::string& path, const std::string& backupPath) {
-    return data::writeFileSafely(path, backupPath, [](dosfs::TextFile& file) {
-        file.writeLine(data::store.coownershipName.view());
-        for (int p = 1; p <= data::store.coownerCount && p <= data::MAX_COOWNERS; ++p) {
-            const meeting::AttendanceRow& row = meeting::attendanceList[static_cast<std::size_t>(p)];
-            file.writeLine(meeting::rowName(p));
-            file.writeLine(decimal(meeting::rowVotes(p)));
-            file.writeLine(decimal(static_cast<int>(row.attendanceState)));
-            file.writeLine(decimal(row.proxyCount));
-        }
-    });
+    return data::writeFileSafely(path, backupPath, meeting::formatAttendanceList(data::store, meeting::attendanceList));
 }
 
 ListReadOutcome readAttendanceList(const std::string& path) {
     attendanceRecordsRead = 0;
-    dosfs::TextFile file;
-    if (!file.openRead(path)) return ListReadOutcome::IoError;
-    static std::array<meeting::AttendanceRow, data::MAX_COOWNERS + 1> staged;
-    staged.fill(meeting::AttendanceRow{});
-    file.readLine();   // header, not used
-    const int count = data::store.coownerCount;
-    bool concordant = true;
-    int k = 0;
-    while (!file.endOfFile()) {
-        ++k;
-        attendanceRecordsRead = static_cast<std::int16_t>(k);
-        const std::string name = file.readLine(NAME_LINE_MAX);
-        std::int64_t votes = 0, state = 0, proxies = 0;
-        if (k > count || name != meeting::rowName(k) ||
-            readNumberLine(file, VOTES_LOW, VOTES_HIGH, votes) != LineRead::Ok || votes != meeting::rowVotes(k) ||
-            readNumberLine(file, 0, 2, state) != LineRead::Ok ||
-            readNumberLine(file, 0, PROXIES_HIGH, proxies) != LineRead::Ok) {
-            concordant = false;
-            break;
-        }
-        meeting::AttendanceRow& row = staged[static_cast<std::size_t>(k)];
-        row.attendanceState = static_cast<meeting::AttendanceState>(state);
-        // Proxies belong to present co-owners only.
-        row.proxyCount = row.attendanceState == meeting::AttendanceState::Present ? static_cast<std::uint8_t>(proxies) : 0;
-    }
-    if (dosfs::errorPending()) return ListReadOutcome::IoError;
-    file.close();
-    if (dosfs::errorPending()) return ListReadOutcome::IoError;
-    if (!concordant || k != count) return ListReadOutcome::NotInConcordance;
+    std::string bytes;
+    if (!dosfs::readWholeFile(path, bytes)) return ListReadOutcome::IoError;
+    meeting::AttendanceRows staged;
+    const meeting::ListParse read = meeting::parseAttendanceList(bytes, data::store, staged);
+    attendanceRecordsRead = read.recordsRead;
+    if (!read.concordant) return ListReadOutcome::NotInConcordance;
     meeting::attendanceList = staged;
     return ListReadOutcome::Loaded;
 }
 
-bool askReloadList() {
-    return runBox(226, 130, "Attention !",
-                  {{"Voulez vous récupérer un"_cp, 230}, {"fichier *.LIS éxistant ?"_cp, 250}},
-                  {{"Non", 260, 50}, {"Oui", 379, 50}}, 285, 1, false) == 1;
-}
+bool askReloadList() { return ui::runDialog(RELOAD_QUESTION) == YES; }
 
 void saveAttendanceFile() {
-    const int answer = runBox(219, 140, "Attention",
-                              {{"Voulez vous sauvegarder", 220},
-                               {"cette configuration de", 240},
-                               {"la liste des présents ?"_cp, 260}},
-                              {{"Non", 261, 50}, {"Oui", 382, 50}}, 294, 1, false);
-    if (answer != 1) {
+    if (ui::runDialog(SAVE_QUESTION) != YES) {
         files::drawDesktop();
         return;
     }
@@ -155,7 +105,7 @@ LoadResult loadAttendanceFile() {
     switch (readAttendanceList(ui::programFilePath(ATTENDANCE_EXT))) {
         case ListReadOutcome::Loaded: break;
         case ListReadOutcome::NotInConcordance:
-            refuseFile();
+            ui::runDialog(REFUSAL);
             result = LoadResult::Refused;
             break;
         case ListReadOutcome::IoError:

@@ -1,7 +1,7 @@
 #pragma once
-// The attendance file "*.LIS": a header line, then four lines per row of the
-// list (name, votes, state, proxies), CP437 with CR LF.  Its backup is
-// ".BLS", so that saving it never touches the co-ownership file's ".BAK".
+// The attendance file "*.LIS" on disk and its screens; the bytes are those of
+// meeting/attendance_list_file.hpp.  Its backup is ".BLS", so that saving it
+// never touches the co-ownership file's ".BAK".
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,8 +13,9 @@ inline constexpr std::string_view ATTENDANCE_BACKUP_EXT = ".BLS";
 
 extern std::int16_t attendanceRecordsRead;
 
-// Without dialogs.  The write goes through a temporary file; on failure the
-// previous list stays and a DOS error code is pending.
+// Disk steps, without dialogs, between the files and meeting::attendanceList
+// of the co-owners in memory.  The write goes through a temporary file; on
+// failure the previous list stays and a DOS error code is pending.
 bool writeAttendanceList(const std::string& path, const std::string& backupPath);
 // The list is replaced only by a file in concordance with the co-owners in
 // memory; a refused file leaves it as it was.

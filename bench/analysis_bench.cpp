@@ -14,7 +14,7 @@ namespace {
 
 void fillFullCoownership() {
     auto& s = data::store;
-    data::clearStore();
+    data::clearStoreRecords();
     s.coownershipName = "RESIDENCE DU PARC";
     s.coownershipCity = "LYON";
     s.coownershipPostalCode = "69003";

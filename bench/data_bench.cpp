@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/fic_codec.hpp"
 #include "data/fic_file.hpp"
 #include "data/store.hpp"
 #include "platform/dos_files.hpp"
@@ -35,7 +36,7 @@ std::string tagged(std::string_view prefix, int n) {
 
 void fillFullStore() {
     auto& s = data::store;
-    data::emptyStore();
+    data::resetToNoCoownership();
     s.coownershipName = "RESIDENCE DU PARC";
     s.coownershipAddress = "12 AVENUE DES TILLEULS";
     s.coownershipCity = "LYON";
@@ -86,6 +87,32 @@ void BM_LoadFullFic(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.bytes.size()));
 }
 BENCHMARK(BM_LoadFullFic)->Unit(benchmark::kMillisecond);
+
+// The codec alone, on bytes in memory: what the disk steps add is the rest.
+void BM_ParseFullFic(benchmark::State& state) {
+    FullFile& f = fullFile();
+    static data::CoownershipStore store;
+    static data::FicSideLines side;
+    for (auto _ : state) {
+        auto result = data::parseFic(f.bytes, store, side);
+        benchmark::DoNotOptimize(result);
+    }
+    if (store.lotCount != data::MAX_LOTS) state.SkipWithError("the full file did not parse");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.bytes.size()));
+}
+BENCHMARK(BM_ParseFullFic)->Unit(benchmark::kMillisecond);
+
+void BM_FormatFullFic(benchmark::State& state) {
+    FullFile& f = fullFile();
+    fillFullStore();
+    static const data::FicSideLines side;
+    for (auto _ : state) {
+        std::string bytes = data::formatFic(data::store, side);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.bytes.size()));
+}
+BENCHMARK(BM_FormatFullFic)->Unit(benchmark::kMillisecond);
 
 // The same lines read one by one through a plain buffered stream: the least
 // any reader of a line-per-field file does.

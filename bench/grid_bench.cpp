@@ -13,7 +13,7 @@ namespace {
 
 void fillFullFile() {
     auto& s = data::store;
-    data::clearStore();
+    data::clearStoreRecords();
     s.lotCount = data::MAX_LOTS;
     for (int i = 1; i <= data::MAX_LOTS; ++i) {
         data::Lot& lot = s.lots[static_cast<std::size_t>(i)];

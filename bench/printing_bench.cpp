@@ -18,7 +18,7 @@ std::string tagged(std::string_view prefix, int n) { return std::string(prefix) 
 
 void fillFullStore() {
     auto& s = data::store;
-    data::emptyStore();
+    data::resetToNoCoownership();
     s.coownershipName = "RESIDENCE DU PARC";
     s.coownershipAddress = "12 AVENUE DES TILLEULS";
     s.coownershipCity = "LYON";

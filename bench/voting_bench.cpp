@@ -22,7 +22,7 @@ namespace {
 
 void fullCoownership() {
     auto& s = data::store;
-    data::clearStore();
+    data::clearStoreRecords();
     s.coownershipName = "RESIDENCE LES TILLEULS";
     s.keyNames[2] = "ASCENSEUR";
     s.coownerCount = data::MAX_COOWNERS;

@@ -4,6 +4,7 @@
 namespace data {
 
 template <typename Fn>
+    requires std::invocable<Fn&, dosfs::TextFile&>
 bool writeFileSafely(std::string_view path, std::string_view backupPath, Fn&& produce) {
     dosfs::SafeWriter writer;
     if (!writer.begin(path)) return false;

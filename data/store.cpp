@@ -62,87 +62,86 @@ std::string_view cut(std::string_view s) {
 
 }  // namespace
 
-void clearStore() {
+void clearStoreRecords(CoownershipStore& s) {
     for (int i = 1; i <= MAX_LOTS; ++i) {
-        Lot& lot = store.lots[static_cast<std::size_t>(i)];
+        Lot& lot = s.lots[static_cast<std::size_t>(i)];
         lot.building.clear();
         lot.quoteParts.fill(0);
         lot.owner = 0;
-        store.lotOrder[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+        s.lotOrder[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
     }
     for (int i = 1; i <= MAX_COOWNERS; ++i) {
-        Coowner& c = store.coowners[static_cast<std::size_t>(i)];
+        Coowner& c = s.coowners[static_cast<std::size_t>(i)];
         c.name.clear();
         c.building.clear();
         c.address = 0;
         c.correspondent = 0;
-        store.coownerOrder[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+        s.coownerOrder[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
     }
-    for (auto& a : store.addresses) a = PostalAddress{};
-    for (auto& c : store.correspondents) c = Correspondent{};
-    store.coownerCount = 0;
-    store.addressCount = 0;
-    store.correspondentCount = 0;
-    for (int k = 2; k <= KEY_COUNT; ++k) store.keyNames[static_cast<std::size_t>(k)] = FREE_KEY_NAME;
+    for (auto& a : s.addresses) a = PostalAddress{};
+    for (auto& c : s.correspondents) c = Correspondent{};
+    s.coownerCount = 0;
+    s.addressCount = 0;
+    s.correspondentCount = 0;
+    for (int k = 2; k <= KEY_COUNT; ++k) s.keyNames[static_cast<std::size_t>(k)] = FREE_KEY_NAME;
     for (int b = 1; b <= MAX_BUILDINGS; ++b) {
-        store.buildings[static_cast<std::size_t>(b)].name.clear();
-        store.buildings[static_cast<std::size_t>(b)].selected = 0;
+        s.buildings[static_cast<std::size_t>(b)].name.clear();
+        s.buildings[static_cast<std::size_t>(b)].selected = 0;
     }
-    store.buildingCount = 0;
-    store.buildingTableOverflow = false;
-    store.meetingOpened = false;
+    s.buildingCount = 0;
+    s.buildingTableOverflow = false;
+    s.meetingOpened = false;
 }
 
-void clearFileIdentity() {
-    store.currentFileDisplayPath.clear();
-    store.currentFileFullName = UNNAMED_FILE;
-    store.currentBasePath.clear();
-    store.currentFileSize = 0;
-    store.currentFileTime = 0;
-    store.currentFileHostPath.clear();
+void resetFileIdentityToUnnamed(CoownershipStore& s) {
+    s.currentFileDisplayPath.clear();
+    s.currentFileFullName = UNNAMED_FILE;
+    s.currentBasePath.clear();
+    s.currentFileSize = 0;
+    s.currentFileTime = 0;
+    s.currentFileHostPath.clear();
 }
 
-void emptyStore() {
-    store.coownershipName.clear();
-    store.coownershipAddress.clear();
-    store.coownershipCity.clear();
-    store.coownershipPostalCode.clear();
-    clearStore();
-    store.lotCount = 0;
-    clearFileIdentity();
+void resetToNoCoownership(CoownershipStore& s) {
+    s.coownershipName.clear();
+    s.coownershipAddress.clear();
+    s.coownershipCity.clear();
+    s.coownershipPostalCode.clear();
+    clearStoreRecords(s);
+    s.lotCount = 0;
+    resetFileIdentityToUnnamed(s);
 }
 
 // --- look-ups -----------------------------------------------------------------
 
-std::int16_t addAddress(std::string_view line, std::string_view city, std::int32_t postalCode) {
-    if (store.addressCount >= MAX_ADDRESSES) return 0;
-    ++store.addressCount;
-    PostalAddress& addr = store.addresses[static_cast<std::size_t>(store.addressCount)];
+std::int16_t addAddress(CoownershipStore& s, std::string_view line, std::string_view city, std::int32_t postalCode) {
+    if (s.addressCount >= MAX_ADDRESSES) return 0;
+    ++s.addressCount;
+    PostalAddress& addr = s.addresses[static_cast<std::size_t>(s.addressCount)];
     addr.line = line;
     addr.city = city;
     addr.postalCode = postalCode;
-    return store.addressCount;
+    return s.addressCount;
 }
 
-std::int16_t addCorrespondent(std::string_view name) {
-    if (store.correspondentCount >= MAX_CORRESPONDENTS) return 0;
-    ++store.correspondentCount;
-    store.correspondents[static_cast<std::size_t>(store.correspondentCount)].name = name;
-    return store.correspondentCount;
+std::int16_t addCorrespondent(CoownershipStore& s, std::string_view name) {
+    if (s.correspondentCount >= MAX_CORRESPONDENTS) return 0;
+    ++s.correspondentCount;
+    s.correspondents[static_cast<std::size_t>(s.correspondentCount)].name = name;
+    return s.correspondentCount;
 }
 
-std::int16_t addCoowner(std::string_view name, std::string_view building, std::int16_t address,
+std::int16_t addCoowner(CoownershipStore& s, std::string_view name, std::string_view building, std::int16_t address,
                         std::int16_t correspondent) {
-    if (store.coownerCount >= MAX_COOWNERS) return 0;
-    ++store.coownerCount;
-    Coowner& c = store.coowners[static_cast<std::size_t>(store.coownerCount)];
+    if (s.coownerCount >= MAX_COOWNERS) return 0;
+    ++s.coownerCount;
+    Coowner& c = s.coowners[static_cast<std::size_t>(s.coownerCount)];
     c.name = name;
     c.building = building;
     c.address = address;
     c.correspondent = correspondent;
-    return store.coownerCount;
+    return s.coownerCount;
 }
-
 
 std::int16_t findCoowner(std::string_view name) {
     const std::string_view wanted = cut<38>(name);
@@ -170,12 +169,12 @@ std::int16_t findCorrespondent(std::string_view name) {
 
 std::int16_t findOrAddAddress(std::string_view line, std::string_view city, std::int32_t postalCode) {
     if (std::int16_t found = findAddress(line, city, postalCode)) return found;
-    return addAddress(line, city, postalCode);
+    return addAddress(store, line, city, postalCode);
 }
 
 std::int16_t findOrAddCorrespondent(std::string_view name) {
     if (std::int16_t found = findCorrespondent(name)) return found;
-    return addCorrespondent(name);
+    return addCorrespondent(store, name);
 }
 
 FindResult findOrAddCoowner(std::string_view name, std::string_view building, std::string_view addressLine,
@@ -190,10 +189,10 @@ FindResult findOrAddCoowner(std::string_view name, std::string_view building, st
     std::int16_t correspondent = correspondentName.empty() ? 0 : findCorrespondent(correspondentName);
     if (!correspondentName.empty() && correspondent == 0 && store.correspondentCount >= MAX_CORRESPONDENTS)
         return {0, false};
-    if (hasAddress && address == 0) address = addAddress(addressLine, city, postalCode);
-    if (!correspondentName.empty() && correspondent == 0) correspondent = addCorrespondent(correspondentName);
+    if (hasAddress && address == 0) address = addAddress(store, addressLine, city, postalCode);
+    if (!correspondentName.empty() && correspondent == 0) correspondent = addCorrespondent(store, correspondentName);
 
-    return {addCoowner(name, building, address, correspondent), true};
+    return {addCoowner(store, name, building, address, correspondent), true};
 }
 
 // --- removal -------------------------------------------------------------------
@@ -229,12 +228,12 @@ void removeCoownersWithoutLots() {
 
 // --- orders ----------------------------------------------------------------------
 
-void sortCoownersByName() {
-    const int n = store.coownerCount;
-    for (int i = 1; i <= n; ++i) store.coownerOrder[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+void sortCoownersByName(CoownershipStore& s) {
+    const int n = s.coownerCount;
+    for (int i = 1; i <= n; ++i) s.coownerOrder[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
     if (n < 2) return;
-    partitionSort(store.coownerOrder, 1, n,
-                  [](std::int16_t k) -> const ShortText<38>& { return store.coowners[static_cast<std::size_t>(k)].name; });
+    partitionSort(s.coownerOrder, 1, n,
+                  [&s](std::int16_t k) -> const ShortText<38>& { return s.coowners[static_cast<std::size_t>(k)].name; });
 }
 
 void sortLotsByBuilding() {

@@ -95,12 +95,23 @@ struct CoownershipStore {
 
 extern CoownershipStore store;
 
-void clearStore();
-// Resets the file identity ("SANSNOM.FIC", no display path, no base path, no date).
-void clearFileIdentity();
-// What Reset leaves: clearStore, no lots, the co-ownership's own fields empty,
-// no file identity.  Also the state after a read that failed.
-void emptyStore();
+// A function with a store parameter works on the global store unless given
+// another one (the file reader fills a store its caller owns); the others
+// work on the global store.
+
+// Empties every record: the lots' quote-parts, buildings and owners (their
+// numbers and lotCount stay: whoever fills the lots sets them), the
+// co-owners, addresses, correspondents and buildings; the key names become
+// "Libre" and no meeting is opened.  The co-ownership's own fields and the
+// file identity stay.
+void clearStoreRecords(CoownershipStore& s = store);
+// The file identity of a co-ownership never saved: "SANSNOM.FIC", no display
+// path, no base path, no size or date.
+void resetFileIdentityToUnnamed(CoownershipStore& s = store);
+// No co-ownership at all, as Reset leaves it and as a read that failed
+// leaves it: clearStoreRecords, no lots, the co-ownership's own fields
+// empty, and resetFileIdentityToUnnamed.
+void resetToNoCoownership(CoownershipStore& s = store);
 
 // Receives the building references while printBuildingList is set (the
 // printer output installs it).
@@ -114,10 +125,10 @@ std::int16_t findCorrespondent(std::string_view name);
 
 // Adding without looking, for a caller that knows the record is new (the
 // reader keeps its own index while it fills an empty store): 0 when full.
-std::int16_t addCoowner(std::string_view name, std::string_view building, std::int16_t address,
+std::int16_t addCoowner(CoownershipStore& s, std::string_view name, std::string_view building, std::int16_t address,
                         std::int16_t correspondent);
-std::int16_t addAddress(std::string_view line, std::string_view city, std::int32_t postalCode);
-std::int16_t addCorrespondent(std::string_view name);
+std::int16_t addAddress(CoownershipStore& s, std::string_view line, std::string_view city, std::int32_t postalCode);
+std::int16_t addCorrespondent(CoownershipStore& s, std::string_view name);
 
 // Find-or-add: 0 when the table is full (nothing is written then).
 // findOrAddCoowner adds nothing unless the co-owner, its address and its
@@ -132,7 +143,7 @@ std::int16_t findOrAddCorrespondent(std::string_view name);
 bool isCoownerUsed(int k);
 void removeCoowner(int k);
 void removeCoownersWithoutLots();
-void sortCoownersByName();
+void sortCoownersByName(CoownershipStore& s = store);
 void sortLotsByBuilding();
 void countUnattributed();
 void rebuildBuildingTable();

@@ -327,20 +327,20 @@ void createCoownership() {
     // From here the file in memory is given up, so nothing of its identity or
     // of the lines kept from its reading may follow the new co-ownership.
     const int count = askLotCount(MIN_LOTS_ON_CREATION, false);
-    data::clearFileIdentity();
+    data::resetFileIdentityToUnnamed();
     data::forgetSideLines();
     store.currentFileSize = 0;
     ui::currentFileName = "SANSNOM";
     if (count == 0) {
         store.lotCount = 0;
-        data::clearStore();
+        data::clearStoreRecords();
         files::drawDesktop();
         return;
     }
     store.lotCount = static_cast<std::int16_t>(count);
     for (int i = 1; i <= count; ++i) store.lots[static_cast<std::size_t>(i)].number = std::to_string(i);
     enableAnalysis();
-    data::clearStore();
+    data::clearStoreRecords();
 
     runQuotePartGrid();
     offerToSave();

@@ -5,7 +5,7 @@
 
 namespace meeting {
 
-std::array<AttendanceRow, data::MAX_COOWNERS + 1> attendanceList;
+AttendanceRows attendanceList;
 std::int16_t presentCount = 0;
 std::int16_t representedCount = 0;
 std::int32_t presentOrRepresentedVotes = 0;
@@ -38,21 +38,27 @@ std::int32_t sumPresentOrRepresentedVotes() {
     return presentOrRepresentedVotes;
 }
 
-bool rowExists(int row) { return row >= 1 && row <= data::store.coownerCount && row <= data::MAX_COOWNERS; }
+bool rowExists(const data::CoownershipStore& coowners, int row) {
+    return row >= 1 && row <= coowners.coownerCount && row <= data::MAX_COOWNERS;
+}
 
-std::string_view rowName(int row) {
-    if (!rowExists(row)) return {};
-    int k = data::store.coownerOrder[row];
+std::string_view rowName(const data::CoownershipStore& coowners, int row) {
+    if (!rowExists(coowners, row)) return {};
+    int k = coowners.coownerOrder[row];
     if (k < 1 || k > data::MAX_COOWNERS) return {};
-    return data::store.coowners[k].name.view();
+    return coowners.coowners[k].name.view();
 }
 
-std::int32_t rowVotes(int row) {
-    if (!rowExists(row)) return 0;
-    int k = data::store.coownerOrder[row];
+std::int32_t rowVotes(const data::CoownershipStore& coowners, int row) {
+    if (!rowExists(coowners, row)) return 0;
+    int k = coowners.coownerOrder[row];
     if (k < 1 || k > data::MAX_COOWNERS) return 0;
-    return data::store.coownerVotes[k];
+    return coowners.coownerVotes[k];
 }
+
+bool rowExists(int row) { return rowExists(data::store, row); }
+std::string_view rowName(int row) { return rowName(data::store, row); }
+std::int32_t rowVotes(int row) { return rowVotes(data::store, row); }
 
 bool togglePresentRow(int row) {
     if (!rowExists(row)) return false;

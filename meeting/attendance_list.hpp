@@ -18,7 +18,8 @@ struct AttendanceRow {
     std::int32_t carriedVotes = 0;    // his own votes plus his mandants'; 0 whenever proxyCount is 0
 };
 
-extern std::array<AttendanceRow, data::MAX_COOWNERS + 1> attendanceList;
+using AttendanceRows = std::array<AttendanceRow, data::MAX_COOWNERS + 1>;
+extern AttendanceRows attendanceList;
 extern std::int16_t presentCount;
 extern std::int16_t representedCount;
 extern std::int32_t presentOrRepresentedVotes;
@@ -31,10 +32,13 @@ void countAttendance();
 // within 32 bits); returns it.
 std::int32_t sumPresentOrRepresentedVotes();
 
-// Rows of the list.
+// Rows of the list, over the global store or the co-owners given.
 bool rowExists(int row);
 std::string_view rowName(int row);        // empty when the row does not exist
 std::int32_t rowVotes(int row);           // the meeting's votes of the row's co-owner; 0 when none
+bool rowExists(const data::CoownershipStore& coowners, int row);
+std::string_view rowName(const data::CoownershipStore& coowners, int row);
+std::int32_t rowVotes(const data::CoownershipStore& coowners, int row);
 
 // The two state toggles of a row; false (nothing changed) when the row does
 // not exist.

@@ -1,10 +1,15 @@
 // DOS-like file services on the host file system.
 #include "platform/dos_files.hpp"
 
+#include "platform/clock.hpp"
+#include "platform/line_reader.hpp"
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <csignal>
 #include <ctime>
 
 #include <dirent.h>
@@ -18,6 +23,53 @@ namespace {
 
 int pendingCode = OK;
 long long writeBudget = -1;   // bytes the disk still takes; negative: unlimited
+
+// The test hook of injectFailure: per kind of operation, the calls seen and
+// the one to fail (0: none).
+struct Injection {
+    long long seen = 0;
+    long long failAt = 0;
+    int err = EIO;
+};
+std::array<Injection, FILE_OPERATION_KINDS> injections;
+
+// Counts the call; true (errno set) when it is the one to fail.
+bool failsNow(FileOperation op) {
+    Injection& i = injections[static_cast<std::size_t>(op)];
+    ++i.seen;
+    if (i.failAt == 0 || i.seen != i.failAt) return false;
+    i.failAt = 0;
+    errno = i.err;
+    return true;
+}
+
+// The operations of every file written or read, each of which a test can fail.
+int sysOpen(const char* path, int flags, mode_t mode = 0) {
+    if (failsNow(FileOperation::Open)) return -1;
+    return ::open(path, flags, mode);
+}
+ssize_t sysWrite(int fd, const void* data, std::size_t n) {
+    if (failsNow(FileOperation::Write)) return -1;
+    return ::write(fd, data, n);
+}
+int sysFsync(int fd) {
+    if (failsNow(FileOperation::Sync)) return -1;
+    return ::fsync(fd);
+}
+int sysRename(const char* from, const char* to) {
+    if (failsNow(FileOperation::Rename)) return -1;
+    return ::rename(from, to);
+}
+int sysLink(const char* from, const char* to) {
+    if (failsNow(FileOperation::Link)) return -1;
+    return ::link(from, to);
+}
+// The descriptor is gone whatever close answers.
+int sysClose(int fd) {
+    const int r = ::close(fd);
+    if (failsNow(FileOperation::Close)) return -1;
+    return r;
+}
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -33,21 +85,6 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 std::string_view trimRightBlanks(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
-}
-
-// The file selector pads names with blanks ("DUPONT  .FIC"); the file is
-// "DUPONT.FIC".  A name left with an empty extension loses its dot too.
-std::string withoutFillBlanks(std::string_view component) {
-    if (component == "." || component == "..") return std::string(component);
-    auto dot = component.rfind('.');
-    if (dot == std::string_view::npos) return std::string(trimRightBlanks(component));
-    std::string out(trimRightBlanks(component.substr(0, dot)));
-    std::string_view ext = trimRightBlanks(component.substr(dot + 1));
-    if (!ext.empty()) {
-        out += '.';
-        out += ext;
-    }
-    return out;
 }
 
 // A leading drive ("C:") has no meaning on the host: the rest of the path is
@@ -252,6 +289,20 @@ int errorFromErrno(int err, bool forWriting) {
 
 // --- paths ----------------------------------------------------------------------
 
+// The file selector pads names with blanks ("DUPONT  .FIC"); the file is "DUPONT.FIC".
+std::string withoutFillBlanks(std::string_view component) {
+    if (component == "." || component == "..") return std::string(component);
+    auto dot = component.rfind('.');
+    if (dot == std::string_view::npos) return std::string(trimRightBlanks(component));
+    std::string out(trimRightBlanks(component.substr(0, dot)));
+    std::string_view ext = trimRightBlanks(component.substr(dot + 1));
+    if (!ext.empty()) {
+        out += '.';
+        out += ext;
+    }
+    return out;
+}
+
 std::string hostPath(std::string_view dosPath) {
     Components c = splitComponents(withoutDrive(dosPath));
     std::string out = c.absolute ? "/" : "";
@@ -409,7 +460,7 @@ bool renameFile(std::string_view from, std::string_view to) {
         setError(ACCESS_DENIED);
         return false;
     }
-    if (::rename(fromHost.c_str(), toHost.c_str()) != 0) {
+    if (sysRename(fromHost.c_str(), toHost.c_str()) != 0) {
         setError(codeForHostError(errno, toHost, true));
         return false;
     }
@@ -450,85 +501,154 @@ std::uint32_t packTime(const DosDate& d) {
 
 void injectWriteFailureAfter(long long bytes) { writeBudget = bytes; }
 
+void injectFailure(FileOperation op, int nth, int err) {
+    Injection& i = injections[static_cast<std::size_t>(op)];
+    i.seen = 0;
+    i.failAt = nth > 0 ? nth : 0;
+    i.err = err;
+}
+
+long long operationsSeen(FileOperation op) { return injections[static_cast<std::size_t>(op)].seen; }
+
+void clearInjectedFailures() {
+    for (Injection& i : injections) i = Injection{};
+    writeBudget = -1;
+}
+
+void ignoreFileSizeLimitSignal() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 // --- text files -------------------------------------------------------------------
 
 namespace {
+
 constexpr std::size_t BUFFER_SIZE = 64 * 1024;
-constexpr char CTRL_Z = 0x1A;   // end of a DOS text file
+
+// Every file the program reads is taken whole.  Far beyond the largest file
+// of ours, a file is refused rather than allowed to exhaust memory.
+constexpr std::uint64_t MAX_READ_BYTES = 256ull << 20;
+
+// The bytes of an open file into data; false with a pending code when they
+// could not all be read.
+bool readAllOf(int fd, const struct stat& st, std::string& data) {
+    data.clear();
+    const auto expected = static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0));
+    if (expected > MAX_READ_BYTES) {
+        setError(NOT_ENOUGH_MEMORY);
+        return false;
+    }
+    // One byte more than the size told, so that the end shows in one read.
+    data.resize(static_cast<std::size_t>(expected) + 1);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == data.size()) {
+            if (used >= MAX_READ_BYTES) {
+                setError(NOT_ENOUGH_MEMORY);
+                data.clear();
+                return false;
+            }
+            data.resize(used + BUFFER_SIZE);
+        }
+        ssize_t n = ::read(fd, data.data() + used, data.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            setError(errorFromErrno(errno, false));
+            data.clear();
+            return false;
+        }
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+    }
+    data.resize(used);
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// Scripted runs keep their own clock: the files they write carry its time,
+// so a run gives the same dates (the summary shows the file's) on any day.
+void stampWithVirtualClock(int fd) {
+    if (!sysclock::isVirtual()) return;
+    const sysclock::DateTime t = sysclock::now();
+    std::tm tm{};
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    tm.tm_isdst = -1;
+    const timespec when{std::mktime(&tm), 0};
+    const timespec times[2] = {when, when};
+    ::futimens(fd, times);
+}
+
 }  // namespace
 
 struct TextFile::Impl {
     enum class Mode { Closed, Reading, Writing };
     int fd = -1;
     Mode mode = Mode::Closed;
-    std::unique_ptr<char[]> buf;
-    std::size_t pos = 0, len = 0;
-    bool dataEnded = false;   // read() gave 0, or a Ctrl-Z was met
+    std::unique_ptr<char[]> buf;   // what waits to be written
+    std::size_t pos = 0;
+    std::string data;              // the whole file being read
+    textlines::LineReader lines;
 
-    void ensureBuffer() {
-        if (!buf) buf = std::make_unique<char[]>(BUFFER_SIZE);
-        pos = len = 0;
-        dataEnded = false;
-    }
-
-    bool fill() {
-        if (dataEnded) return false;
-        pos = len = 0;
-        for (;;) {
-            ssize_t n = ::read(fd, buf.get(), BUFFER_SIZE);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                setError(errorFromErrno(errno, false));
-                dataEnded = true;
-                return false;
-            }
-            if (n == 0) {
-                dataEnded = true;
-                return false;
-            }
-            len = static_cast<std::size_t>(n);
-            return true;
-        }
-    }
-
-    // The next byte without taking it; -1 at the end of the data.
-    int peek() {
-        if (pos == len && !fill()) return -1;
-        char c = buf[pos];
-        if (c == CTRL_Z) {
-            dataEnded = true;
-            pos = len;
-            return -1;
-        }
-        return static_cast<unsigned char>(c);
-    }
-
-    bool flushBuffer() {
+    // All the bytes to the disk; false (and a pending code) when they did not all go.
+    bool writeOut(const char* bytes, std::size_t size) {
         std::size_t done = 0;
-        while (done < pos) {
-            ssize_t n = ::write(fd, buf.get() + done, pos - done);
+        while (done < size) {
+            ssize_t n = sysWrite(fd, bytes + done, size - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 setError(n < 0 ? errorFromErrno(errno, true) : DISK_WRITE_ERROR);
-                pos = 0;
                 return false;
             }
             done += static_cast<std::size_t>(n);
         }
-        pos = 0;
         return true;
+    }
+
+    bool flushBuffer() {
+        const bool ok = writeOut(buf.get(), pos);
+        pos = 0;
+        return ok;
     }
 
     bool open(std::string_view path, int flags, Mode m) {
         if (errorPending()) return false;
         closeFd();
         std::string host = hostPath(path);
-        int f = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+        int f = sysOpen(host.c_str(), flags | O_CLOEXEC, 0666);
         if (f < 0) {
             setError(codeForHostError(errno, host, m == Mode::Writing));
             return false;
         }
-        struct stat st;
+        return take(f, m);
+    }
+
+    // A temporary of a safe replacement: a new file at the exact host name,
+    // never through a link, its mode set on the open file.
+    bool createTemporary(const std::string& host, int modeBits) {
+        if (errorPending()) return false;
+        closeFd();
+        int f = sysOpen(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (f < 0) {
+            setError(codeForHostError(errno, host, true));
+            return false;
+        }
+        if (modeBits >= 0) ::fchmod(f, static_cast<mode_t>(modeBits));
+        return take(f, Mode::Writing);
+    }
+
+    bool take(int f, Mode m) {
+        struct stat st {};
         if (::fstat(f, &st) == 0 && S_ISDIR(st.st_mode)) {
             ::close(f);
             setError(ACCESS_DENIED);
@@ -536,17 +656,31 @@ struct TextFile::Impl {
         }
         fd = f;
         mode = m;
-        ensureBuffer();
+        pos = 0;
+        if (m == Mode::Writing) {
+            if (!buf) buf = std::make_unique<char[]>(BUFFER_SIZE);
+        } else {
+            // The lines are taken from the whole file, so their rules live in
+            // the line reader alone.
+            if (!readAllOf(fd, st, data)) {
+                closeFd();
+                return false;
+            }
+            lines = textlines::LineReader(data);
+        }
         return true;
     }
 
     void closeFd() {
         if (fd < 0) return;
         if (mode == Mode::Writing && !errorPending()) flushBuffer();
-        if (::close(fd) != 0 && mode == Mode::Writing) setError(errorFromErrno(errno, true));
+        if (mode == Mode::Writing) stampWithVirtualClock(fd);
+        if (sysClose(fd) != 0 && mode == Mode::Writing) setError(errorFromErrno(errno, true));
         fd = -1;
         mode = Mode::Closed;
-        pos = len = 0;
+        pos = 0;
+        data.clear();
+        lines = textlines::LineReader();
     }
 
     bool usableFor(Mode wanted) {
@@ -557,6 +691,24 @@ struct TextFile::Impl {
         return false;
     }
 };
+
+bool readWholeFile(std::string_view path, std::string& bytes) {
+    bytes.clear();
+    if (errorPending()) return false;
+    std::string host = hostPath(path);
+    int fd = sysOpen(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        setError(codeForHostError(errno, host, false));
+        return false;
+    }
+    struct stat st;
+    bool ok = false;
+    if (::fstat(fd, &st) != 0) setError(errorFromErrno(errno, false));
+    else if (S_ISDIR(st.st_mode)) setError(ACCESS_DENIED);
+    else ok = readAllOf(fd, st, bytes);
+    sysClose(fd);
+    return ok;
+}
 
 TextFile::TextFile() : impl_(std::make_unique<Impl>()) {}
 TextFile::~TextFile() { impl_->closeFd(); }
@@ -571,63 +723,22 @@ bool TextFile::openAppend(std::string_view path) {
 bool TextFile::isOpen() const { return impl_->fd >= 0; }
 
 std::string TextFile::readLine(std::size_t maxChars) {
-    std::string line;
-    Impl& f = *impl_;
-    if (!f.usableFor(Impl::Mode::Reading)) return line;
-    for (;;) {
-        if (f.peek() < 0) return line;
-        // Take the run of ordinary bytes in the buffer at once.
-        const char* start = f.buf.get() + f.pos;
-        std::size_t avail = f.len - f.pos;
-        std::size_t run = 0;
-        while (run < avail && start[run] != '\n' && start[run] != '\r' && start[run] != CTRL_Z) ++run;
-        if (line.size() < maxChars) line.append(start, std::min(run, maxChars - line.size()));
-        f.pos += run;
-        int c = f.peek();
-        if (c < 0) return line;
-        if (c == '\n') {
-            ++f.pos;
-            return line;
-        }
-        if (c == '\r') {
-            ++f.pos;
-            if (f.peek() == '\n') {
-                ++f.pos;
-                return line;
-            }
-            if (line.size() < maxChars) line.push_back('\r');   // a lone CR is text
-        }
-    }
+    if (!impl_->usableFor(Impl::Mode::Reading)) return {};
+    return std::string(impl_->lines.readLine(maxChars));
 }
 
 std::int32_t TextFile::readNumber() {
-    Impl& f = *impl_;
-    if (!f.usableFor(Impl::Mode::Reading)) return 0;
-    if (f.peek() < 0) {
-        setError(DISK_READ_ERROR);   // no line left to hold the number
-        return 0;
-    }
-    std::string line = readLine(255);
-    std::size_t i = 0;
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    std::size_t end = i;
-    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
-    const char* first = line.data() + i;
-    const char* last = line.data() + end;
-    if (first < last && *first == '+') ++first;
+    if (!impl_->usableFor(Impl::Mode::Reading)) return 0;
     std::int32_t value = 0;
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    if (first == last || ec != std::errc() || ptr != last) {
-        setError(INVALID_NUMERIC_FORMAT);
-        return 0;
-    }
+    const DosError code = impl_->lines.readNumber(value);
+    if (code != OK) setError(code);
     return value;
 }
 
 bool TextFile::endOfFile() {
     Impl& f = *impl_;
     if (errorPending() || f.mode != Impl::Mode::Reading) return true;
-    return f.peek() < 0;
+    return f.lines.atEnd();
 }
 
 void TextFile::write(std::string_view bytes) {
@@ -646,6 +757,11 @@ void TextFile::write(std::string_view bytes) {
     if (writeBudget >= 0) writeBudget -= static_cast<long long>(bytes.size());
     while (!bytes.empty()) {
         if (f.pos == BUFFER_SIZE && !f.flushBuffer()) return;
+        if (f.pos == 0 && bytes.size() >= BUFFER_SIZE) {
+            // A whole file from a codec goes out as it is, without the copy.
+            if (!f.writeOut(bytes.data(), bytes.size())) return;
+            break;
+        }
         std::size_t n = std::min(bytes.size(), BUFFER_SIZE - f.pos);
         std::memcpy(f.buf.get() + f.pos, bytes.data(), n);
         f.pos += n;
@@ -675,7 +791,7 @@ bool TextFile::flushAndSync() {
     Impl& f = *impl_;
     if (!f.usableFor(Impl::Mode::Writing)) return false;
     if (!f.flushBuffer()) return false;
-    if (::fsync(f.fd) != 0) {
+    if (sysFsync(f.fd) != 0) {
         setError(errorFromErrno(errno, true));
         return false;
     }
@@ -689,6 +805,38 @@ void TextFile::close() { impl_->closeFd(); }
 SafeWriter::SafeWriter() = default;
 SafeWriter::~SafeWriter() { abandon(); }
 
+namespace {
+
+// DOS refuses to rewrite a read-only file or a directory.  The mode bits
+// decide as well as access(), which answers yes to root for any file.
+bool mayReplace(const std::string& host, const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    return ::access(host.c_str(), W_OK) == 0;
+}
+
+// What a write that never ended left at the temporary's name is ours to
+// remove; anything but a plain file there is somebody else's.
+bool clearTemporaryName(const std::string& host) {
+    struct stat st;
+    if (::lstat(host.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        setError(errorFromErrno(errno, true));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        setError(ACCESS_DENIED);
+        return false;
+    }
+    if (::unlink(host.c_str()) != 0) {
+        setError(errorFromErrno(errno, true));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool SafeWriter::begin(std::string_view finalPath, bool durable) {
     abandon();
     durable_ = durable;
@@ -700,14 +848,15 @@ bool SafeWriter::begin(std::string_view finalPath, bool durable) {
         return false;
     }
     struct stat st;
-    bool finalExists = ::stat(finalHost_.c_str(), &st) == 0;
-    if (finalExists && (!S_ISREG(st.st_mode) || ::access(finalHost_.c_str(), W_OK) != 0)) {
-        setError(ACCESS_DENIED);   // DOS refuses to rewrite a read-only file or a directory
+    const bool finalExists = ::stat(finalHost_.c_str(), &st) == 0;
+    if (finalExists && !mayReplace(finalHost_, st)) {
+        setError(ACCESS_DENIED);
         return false;
     }
     tempHost_ = finalHost_ + ".$$$";
-    if (!file_.create(tempHost_)) return false;
-    if (finalExists) ::chmod(tempHost_.c_str(), st.st_mode & 07777);
+    if (!clearTemporaryName(tempHost_)) return false;
+    if (!file_.impl_->createTemporary(tempHost_, finalExists ? static_cast<int>(st.st_mode & 07777) : -1))
+        return false;
     active_ = true;
     return true;
 }
@@ -734,15 +883,15 @@ bool SafeWriter::commit(std::string_view backupPath) {
         std::string backupHost = hostPath(backupPath);
         std::string keep = backupHost + ".$$$";
         ::unlink(keep.c_str());
-        if (::link(finalHost_.c_str(), keep.c_str()) == 0) {
+        if (sysLink(finalHost_.c_str(), keep.c_str()) == 0) {
             // The old file has a second name: the new one can take its place,
             // and the backup is replaced only once that has succeeded.
-            if (::rename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
+            if (sysRename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
                 int err = errno;
                 ::unlink(keep.c_str());
                 return fail(err);
             }
-            if (::rename(keep.c_str(), backupHost.c_str()) != 0) {
+            if (sysRename(keep.c_str(), backupHost.c_str()) != 0) {
                 int err = errno;
                 ::unlink(keep.c_str());
                 setError(errorFromErrno(err, true));   // saved, but the previous version is not kept
@@ -751,16 +900,16 @@ bool SafeWriter::commit(std::string_view backupPath) {
             // No hard links on this file system: move the old files aside
             // first, the older backup too, so a failure can put both back.
             const bool hadBackup = pathExists(backupHost);
-            if (hadBackup && ::rename(backupHost.c_str(), keep.c_str()) != 0) return fail(errno);
+            if (hadBackup && sysRename(backupHost.c_str(), keep.c_str()) != 0) return fail(errno);
             auto putBackupBack = [&] {
                 if (hadBackup) ::rename(keep.c_str(), backupHost.c_str());
             };
-            if (::rename(finalHost_.c_str(), backupHost.c_str()) != 0) {
+            if (sysRename(finalHost_.c_str(), backupHost.c_str()) != 0) {
                 int err = errno;
                 putBackupBack();
                 return fail(err);
             }
-            if (::rename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
+            if (sysRename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
                 int err = errno;
                 ::rename(backupHost.c_str(), finalHost_.c_str());
                 putBackupBack();
@@ -768,7 +917,7 @@ bool SafeWriter::commit(std::string_view backupPath) {
             }
             if (hadBackup) ::unlink(keep.c_str());
         }
-    } else if (::rename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
+    } else if (sysRename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
         return fail(errno);
     }
     return true;

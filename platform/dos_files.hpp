@@ -5,10 +5,11 @@
 // case-insensitively (an exact match wins), and blanks at the end of a name
 // or extension part are ignored, so "DUPONT  .FIC" opens "dupont.fic".
 //
-// Errors follow the run-time's rule with automatic checks off: a failing
-// operation leaves a pending DOS error code; while one is pending every
-// further file operation does nothing and end-of-file tests answer true;
-// ioResult() reads and clears it.
+// Errors work as with automatic I/O checks off: a failing operation leaves a
+// pending DOS error code; while one is pending every further file operation
+// does nothing and end-of-file tests answer true; ioResult() reads and clears it.
+#include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ enum DosError : int {
     PATH_NOT_FOUND = 3,
     TOO_MANY_OPEN_FILES = 4,
     ACCESS_DENIED = 5,
+    NOT_ENOUGH_MEMORY = 8,    // a file far larger than any of ours
     DISK_READ_ERROR = 100,
     DISK_WRITE_ERROR = 101,   // also a full disk
     FILE_NOT_OPEN = 103,
@@ -38,6 +40,11 @@ int errorFromErrno(int err, bool forWriting);
 
 // --- paths ----------------------------------------------------------------------
 std::string hostPath(std::string_view dosPath);     // the host path to use for the name
+// The one rule for fill blanks, which every path builder follows: blanks
+// ending the name part or the extension part of one file name count for
+// nothing, and a name left with an empty extension loses its dot
+// ("DUPONT  .FIC" is "DUPONT.FIC", "DUPONT  " is "DUPONT").
+std::string withoutFillBlanks(std::string_view fileName);
 std::string currentDirectory();                     // with a trailing '/'
 // Full form of a path: absolute, "." and ".." resolved, existing directories
 // spelled as on disk, separators '/'.  A trailing separator stays.
@@ -65,6 +72,10 @@ bool isDirectory(std::string_view path);
 bool removeFile(std::string_view path);
 bool renameFile(std::string_view from, std::string_view to);
 bool sizeAndTime(std::string_view path, std::uint32_t& size, std::uint32_t& dosTime);
+// The bytes of a plain file, for the pure readers of the file formats
+// (platform/line_reader.hpp takes their lines).  False with a pending code
+// (and bytes empty) when the file cannot be read whole.
+bool readWholeFile(std::string_view path, std::string& bytes);
 
 struct DosDate { int day, month, year, hour, minute, second; };
 DosDate unpackTime(std::uint32_t dosTime);
@@ -78,11 +89,12 @@ public:
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    bool openRead(std::string_view path);
+    bool openRead(std::string_view path);   // takes the whole file (see readWholeFile)
     bool create(std::string_view path);   // rewrite: truncates or creates
     bool openAppend(std::string_view path);   // creates the file when it does not exist
     bool isOpen() const;
 
+    // The lines follow textlines::LineReader (platform/line_reader.hpp).
     // Reads up to maxChars of the current line, drops the rest of it and the
     // line end (CR LF or LF; a lone CR is text; Ctrl-Z ends the file).  At the
     // end of the file: empty text and endOfFile() true.
@@ -100,6 +112,7 @@ public:
     void close();
 
 private:
+    friend class SafeWriter;   // creates its temporary through the file
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
@@ -111,6 +124,14 @@ private:
 // On any failure nothing of the old files is touched, the temporary is removed
 // and the pending code tells why.  Should only the last step (the backup)
 // fail, commit() answers true (the new file is in place) with the code pending.
+//
+// begin() refuses (ACCESS_DENIED) a final file that is a directory or that
+// nobody may write (no write bit: the read-only attribute, whoever runs the
+// program) or this user may not.  The temporary is always a new file made
+// for this write: a regular file left at its name by a write that never
+// ended is removed first; a link or anything else there is never written
+// through nor removed (ACCESS_DENIED).  It takes the mode of the file it
+// replaces, set on the open file.
 class SafeWriter {
 public:
     SafeWriter();
@@ -127,8 +148,35 @@ private:
     bool durable_ = true;
 };
 
-// Test hook: the next writes fail with a full disk once this many bytes were written
+// At start-up: a file-size limit (RLIMIT_FSIZE) then makes a write fail with
+// DISK_WRITE_ERROR, its temporary removed and the old file kept, instead of
+// the signal ending the program.
+void ignoreFileSizeLimitSignal();
+
+// --- test hooks -------------------------------------------------------------------
+// The next writes fail with a full disk once this many bytes were written
 // (negative: never).
 void injectWriteFailureAfter(long long bytes);
+
+// Fault injection for the tests of every writer: from this call on, the
+// nth operation of the kind (1: the next) fails with err, as the disk would,
+// and the pending DOS code is errorFromErrno's for it; later ones succeed.
+//   Open    every file opened, read or written (the temporary of a SafeWriter too)
+//   Write   every write to the disk (a file's buffer going out)
+//   Sync    every fsync of a durable write
+//   Rename  every rename: renameFile, and the renames of a commit
+//   Close   every close (the file is closed all the same)
+//   Link    the second name a commit gives the old file before replacing it;
+//           failing it takes the way of a file system without hard links
+// The steps of a commit that put the old files back after a failure are never
+// failed.  operationsSeen tells how many of the kind were made since the last
+// injectFailure of that kind (so a test can walk n over every step of a
+// writer); clearInjectedFailures disarms everything, injectWriteFailureAfter
+// included.
+enum class FileOperation : std::uint8_t { Open, Write, Sync, Rename, Close, Link };
+inline constexpr std::size_t FILE_OPERATION_KINDS = 6;
+void injectFailure(FileOperation op, int nth, int err = EIO);
+long long operationsSeen(FileOperation op);
+void clearInjectedFailures();
 
 }  // namespace dosfs

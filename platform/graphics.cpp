@@ -524,6 +524,15 @@ std::uint32_t imageSize(int x1, int y1, int x2, int y2) {
 
 // Block layout: width and height (16 bits each, little-endian), then the
 // rows, two pixels a byte, high nibble first, each row starting on a byte.
+namespace {
+// One row of the screen seen from column `left` on: row[c] is the pixel at left + c.
+struct ScreenRow {
+    std::uint8_t* line;
+    int left;
+    std::uint8_t& operator[](int c) const { return line[left + c]; }
+};
+}  // namespace
+
 void getImage(int x1, int y1, int x2, int y2, std::uint8_t* block) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
@@ -540,7 +549,8 @@ void getImage(int x1, int y1, int x2, int y2, std::uint8_t* block) {
         std::memset(row, 0, static_cast<std::size_t>(rowBytes));  // off the screen reads as 0
         const int sy = y1 + r;
         if (sy < 0 || sy >= SCREEN_H) continue;
-        const std::uint8_t* src = frame.data() + static_cast<std::size_t>(sy * SCREEN_W + x1);
+        // Indexed from x1, which may lie left of the screen: no pointer is formed before the row.
+        const ScreenRow src{frame.data() + static_cast<std::size_t>(sy) * SCREEN_W, x1};
         int c = from;
         if (c & 1) { row[c >> 1] |= src[c]; ++c; }
         for (; c + 1 < to; c += 2) row[c >> 1] = static_cast<std::uint8_t>(src[c] << 4 | src[c + 1]);
@@ -557,7 +567,7 @@ void putImage(int x, int y, const std::uint8_t* block, PutMode mode) {
         const int sy = y + r;
         if (sy < 0 || sy >= SCREEN_H) continue;
         const std::uint8_t* row = in + static_cast<std::size_t>(r) * rowBytes;
-        std::uint8_t* dst = frame.data() + static_cast<std::size_t>(sy * SCREEN_W + x);
+        const ScreenRow dst{frame.data() + static_cast<std::size_t>(sy) * SCREEN_W, x};
         auto pixel = [row](int c) { return static_cast<std::uint8_t>((c & 1) ? (row[c >> 1] & 15) : (row[c >> 1] >> 4)); };
         switch (mode) {
         case PutMode::Copy: {

@@ -72,6 +72,8 @@ bool runAndWait(WaitHook whileWaiting) {
     if (child == 0) {
         sigaction(SIGINT, &oldInt, nullptr);
         sigaction(SIGQUIT, &oldQuit, nullptr);
+        signal(SIGXFSZ, SIG_DFL);   // the program ignores it; the interpreter's commands must not
+
         if (terminal.empty()) {
             execl(shell.c_str(), shell.c_str(), static_cast<char*>(nullptr));
         } else {

@@ -27,11 +27,12 @@ std::string upperCase(std::string_view text) {
     return out;
 }
 
-std::string stripLeadingBlanks(std::string_view text) {
+std::string_view withoutLeadingBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return std::string(text);
-    return std::string(text.substr(first));
+    return first == std::string_view::npos ? text : text.substr(first);
 }
+
+std::string stripLeadingBlanks(std::string_view text) { return std::string(withoutLeadingBlanks(text)); }
 
 std::string fieldForm(std::string_view text) { return stripLeadingBlanks(upperCase(text)); }
 

@@ -21,6 +21,7 @@ std::optional<std::int32_t> parseDigits(std::string_view text);
 // removed (a text of blanks only stays as it is).
 std::string upperCase(std::string_view text);
 std::string stripLeadingBlanks(std::string_view text);
+std::string_view withoutLeadingBlanks(std::string_view text);   // the same, as a view of text
 std::string fieldForm(std::string_view text);   // both
 
 }  // namespace numtext

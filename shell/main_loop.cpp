@@ -7,6 +7,7 @@
 #include "files/settings_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "platform/clock.hpp"
+#include "platform/dos_files.hpp"
 #include "platform/ems.hpp"
 #include "platform/graphics.hpp"
 #include "shell/handlers.hpp"
@@ -23,13 +24,14 @@ void startUp(const StartOptions& options) {
     // The processor needs no check here; the graphics driver and the fonts are
     // part of the program, so nothing is registered or read from disk.
     quitRequested = false;
+    dosfs::ignoreFileSizeLimitSignal();
     if (!options.ems) ems::setAvailable(false);
     ui::claimExpandedMemory();
     installMenuTable();
     ui::resetMouse();
     ui::initGraphics(LAST_MENU_INDEX);
     ui::applyPalette();
-    data::clearStore();
+    data::clearStoreRecords();
     meeting::clearAttendance();
     files::drawDesktop();
     showTitleBox();

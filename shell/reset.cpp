@@ -26,7 +26,7 @@ void resetEverything() {
     meeting::resetPhase();
     // Header, lots, co-owners and the file identity: the next meeting must not
     // write into the files of the co-ownership read before.
-    data::emptyStore();
+    data::resetToNoCoownership();
     data::forgetSideLines();
     // With the list go the proxies and carried votes of the previous meeting.
     meeting::clearAttendance();

@@ -285,7 +285,7 @@ TEST_F(FicTest, SavingOverAFileKeepsThePreviousVersionAsBak) {
 }
 
 TEST_F(FicTest, EmptyStoreWritesFreeKeysAndKeyNamesReadEmptyBecomeStars) {
-    data::emptyStore();
+    data::resetToNoCoownership();
     ASSERT_TRUE(data::writeFic(path("EMPTY.FIC"), ""));
     auto lines = splitLines(readWholeFile(dir / "EMPTY.FIC"));
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(HEADER));

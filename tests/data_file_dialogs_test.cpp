@@ -42,7 +42,7 @@ protected:
         savedName = ui::currentFileName;
         ui::workDirectory = dir.string() + "/";
         ui::currentFileName = "SANSNOM";
-        data::emptyStore();
+        data::resetToNoCoownership();
         data::forgetSideLines();
         data::printerSettings = data::PrinterSettings{};
         ui::widget(0).label = "";   // the boxes below are recognised by their first button
@@ -55,7 +55,7 @@ protected:
         dosfs::ioResult();
         ui::workDirectory = savedDirectory;
         ui::currentFileName = savedName;
-        data::emptyStore();
+        data::resetToNoCoownership();
         data::printerSettings = data::PrinterSettings{};
         testdirs::removeIfPassed(dir);
     }

@@ -20,7 +20,7 @@ struct LotSpec {
 
 // A store with the given co-owners (each with its own address) and lots.
 void makeStore(const std::vector<std::string>& names, const std::vector<LotSpec>& lots) {
-    data::emptyStore();
+    data::resetToNoCoownership();
     store.coownershipName = "LES PINS";
     for (const auto& n : names) data::findOrAddCoowner(n, "", "ADDR " + n, "CITY", 1000, "");
     for (const auto& l : lots) {
@@ -47,10 +47,10 @@ std::vector<std::string> namesInOrder() {
     return out;
 }
 
-TEST(Store, ClearStoreEmptiesRecordsButLeavesLotNumbersAndCount) {
+TEST(Store, ClearingTheRecordsLeavesLotNumbersAndCount) {
     makeStore({"A", "B"}, {{"X", 10, 1}, {"Y", 20, 2}});
     store.lotCount = 2;
-    data::clearStore();
+    data::clearStoreRecords();
     EXPECT_EQ(store.lotCount, 2);
     EXPECT_EQ(store.lots[1].number.view(), "1");
     EXPECT_TRUE(store.lots[1].building.empty());
@@ -64,13 +64,13 @@ TEST(Store, ClearStoreEmptiesRecordsButLeavesLotNumbersAndCount) {
     for (int i = 1; i <= data::MAX_LOTS; ++i) ASSERT_EQ(store.lotOrder[static_cast<std::size_t>(i)], i);
 }
 
-TEST(Store, EmptyStoreIsWhatResetLeaves) {
+TEST(Store, NoCoownershipIsWhatResetLeaves) {
     makeStore({"A"}, {{"X", 10, 1}});
     store.currentFileFullName = "DUPONT.FIC";
     store.currentBasePath = "/x/DUPONT";
     store.currentFileSize = 99;
     store.meetingOpened = true;
-    data::emptyStore();
+    data::resetToNoCoownership();
     EXPECT_EQ(store.lotCount, 0);
     EXPECT_TRUE(store.coownershipName.empty());
     EXPECT_EQ(store.currentFileFullName.view(), "SANSNOM.FIC");
@@ -110,7 +110,7 @@ TEST(Store, FindOrAddLinksCoownersAddressesAndCorrespondents) {
         // Names compare exactly: case and accents count.
         {"dupont", "1 RUE A", "PARIS", 75001, "", 7, true, 1, 0},
     };
-    data::emptyStore();
+    data::resetToNoCoownership();
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.name) + " / " + s.line + " / " + s.city);
         data::FindResult r = data::findOrAddCoowner(s.name, "B", s.line, s.city, s.postalCode, s.correspondent);
@@ -128,7 +128,7 @@ TEST(Store, FindOrAddLinksCoownersAddressesAndCorrespondents) {
 }
 
 TEST(Store, FullTablesAddNothingAndAnswerZero) {
-    data::emptyStore();
+    data::resetToNoCoownership();
     for (int i = 1; i <= data::MAX_COOWNERS; ++i)
         ASSERT_EQ(data::findOrAddCoowner(tagged('C', i), "", tagged('L', i), "", 0, tagged('K', i)).index, i);
     ASSERT_EQ(store.addressCount, data::MAX_ADDRESSES);
@@ -233,7 +233,7 @@ TEST(Store, NamesSortByByteValue) {
 }
 
 TEST(Store, LargeSortsArePermutationsInByteOrder) {
-    data::emptyStore();
+    data::resetToNoCoownership();
     // A deterministic scramble of 700 names with many shared prefixes.
     for (int i = 0; i < data::MAX_COOWNERS; ++i) {
         int v = (i * 389) % data::MAX_COOWNERS;

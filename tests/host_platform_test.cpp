@@ -162,16 +162,20 @@ TEST(ExpandedMemory, MappedPagesKeepTheirContentWhenMappedAwayAndBack) {
 
 TEST(ExpandedMemory, FailingCallsReportTheManagersStatus) {
     const int freeBefore = ems::freePages();
+    // One page held, so that "more than free" asks for no more than is installed.
+    const int held = ems::allocate(1);
+    ASSERT_GE(held, 0);
     struct C { const char* what; int pages; std::uint8_t status; };
     const C allocations[] = {
         {"no pages", 0, 0x89},
         {"more than installed", ems::TOTAL_PAGES + 1, 0x87},
-        {"more than free", freeBefore + 1, freeBefore == ems::TOTAL_PAGES ? std::uint8_t(0x87) : std::uint8_t(0x88)},
+        {"more than free", ems::freePages() + 1, 0x88},
     };
     for (const C& c : allocations) {
         EXPECT_EQ(ems::allocate(c.pages), -1) << c.what;
         EXPECT_EQ(ems::lastError(), c.status) << c.what;
     }
+    ASSERT_TRUE(ems::release(held));
     const int h = ems::allocate(2);
     ASSERT_GE(h, 0);
     EXPECT_FALSE(ems::map(h + 100, 0, 0));

@@ -1,13 +1,19 @@
 // The script language of scripted runs: key names, good lines, and bad
-// scripts refused with their line number before anything runs.
+// scripts refused with their line number before anything runs; the exit
+// codes of the runner's own scripts (tests/host_data); how the files beside
+// an acceptance script are read.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 
 #include "platform/headless.hpp"
 #include "tests/support/run_script.hpp"
+#include "tests/support/script_case.hpp"
 
 namespace {
 
@@ -166,16 +172,6 @@ int runProgram(const std::string& args, const std::filesystem::path& dir) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(ScriptRun, ABadScriptEndsWithCode2BeforeAnythingRuns) {
-    // The quit sequence comes first: had anything run, the program would end with 0.
-    const auto dir = testsupport::freshDir("host-bad-script");
-    const auto r = testsupport::runScript(dir, "alt Q\nkey Enter\n# fine so far\nwait forever\n");
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.stdErr.find("line 4"), std::string::npos) << r.stdErr;
-    EXPECT_TRUE(r.textLog.empty()) << "nothing was drawn";
-    EXPECT_FALSE(std::filesystem::exists(r.screensDir / "last.png"));
-}
-
 TEST(ScriptRun, CommandLineMistakesEndWithCode2) {
     const auto dir = testsupport::freshDir("host-options");
     testsupport::writeWholeFile(dir / "s.txt", "alt Q\nkey Enter\n");
@@ -191,12 +187,168 @@ TEST(ScriptRun, CommandLineMistakesEndWithCode2) {
     for (const C& c : cases) EXPECT_EQ(runProgram(c.args, dir), c.code) << c.args;
 }
 
-TEST(ScriptRun, QuitEndsWithTheProgramsOwnCodeAndAnEndedScriptWith3) {
-    const auto quit = testsupport::runScript(testsupport::freshDir("host-quit"), "wait 5\nalt Q\nkey Enter\n");
-    EXPECT_EQ(quit.exitCode, 0) << quit.stdErr;
-    const auto ended = testsupport::runScript(testsupport::freshDir("host-ended"), "wait 5\nmove 300 300\n");
-    EXPECT_EQ(ended.exitCode, 3);
-    EXPECT_NE(ended.stdErr.find("ended"), std::string::npos) << ended.stdErr;
+// --- the runner's own scripts, in tests/host_data -----------------------------------
+
+const std::filesystem::path HOST_DATA = std::filesystem::path(TALMEDOR_SOURCE_DIR) / "tests" / "host_data";
+
+// The line of a script file that holds a text, counted from 1.
+int lineOf(const std::filesystem::path& script, const std::string& text) {
+    const auto lines = testsupport::logLines(testsupport::readWholeFile(script));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == text) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+const std::map<std::string, std::function<void(const testsupport::PlayedScript&)>> MORE_CHECKS = {
+    {"bad-script",
+     [](const testsupport::PlayedScript& p) {
+         const int bad = lineOf(p.which.script, "wait forever");
+         ASSERT_GT(bad, 0);
+         EXPECT_NE(p.run.stdErr.find("line " + std::to_string(bad)), std::string::npos) << p.run.stdErr;
+         EXPECT_TRUE(p.run.textLog.empty()) << "nothing was drawn";
+         EXPECT_FALSE(std::filesystem::exists(p.run.screensDir / "last.png"));
+     }},
+    {"ended",
+     [](const testsupport::PlayedScript& p) {
+         EXPECT_NE(p.run.stdErr.find("ended"), std::string::npos) << p.run.stdErr;
+         EXPECT_TRUE(std::filesystem::exists(p.run.screensDir / "last.png")) << "the last picture";
+     }},
+};
+
+class HostScripts : public ::testing::TestWithParam<testsupport::ScriptCase> {};
+
+TEST_P(HostScripts, EndWithTheirExitCode) {
+    const testsupport::PlayedScript p = testsupport::playScript(GetParam());
+    testsupport::expectWhatTheFilesSay(p);
+    if (HasFatalFailure()) return;
+    if (const auto more = MORE_CHECKS.find(GetParam().stem()); more != MORE_CHECKS.end()) more->second(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folder, HostScripts, ::testing::ValuesIn(testsupport::scriptCases(HOST_DATA)),
+                         testsupport::caseTestName);
+
+TEST(HostScripts, EveryFurtherCheckBelongsToAScriptOfTheFolder) {
+    for (const auto& [name, check] : MORE_CHECKS)
+        EXPECT_TRUE(std::filesystem::exists(HOST_DATA / (name + ".script"))) << name;
+}
+
+// --- how the files beside a script are read ---------------------------------------------
+
+struct ExcerptCase {
+    const char* what;
+    const char* excerpt;
+    bool holds;
+};
+
+const char* const LOG = "8 8 0 Info\n"
+                        "320 230 11 Attention le reset\n"
+                        "235 288 4 Non\n"
+                        "320 230 11 Attention le reset\n"
+                        "489 409 11 \n"
+                        "322 189 0 Fin\n";
+
+const ExcerptCase EXCERPT_CASES[] = {
+    {"an empty excerpt", "", true},
+    {"comments and blank lines only", "# nothing\n\n", true},
+    {"one line", "235 288 4 Non\n", true},
+    {"lines in order with others between", "8 8 0 Info\n322 189 0 Fin\n", true},
+    {"lines out of order", "322 189 0 Fin\n8 8 0 Info\n", false},
+    {"a line twice when the log has it twice", "320 230 11 Attention le reset\n320 230 11 Attention le reset\n",
+     true},
+    {"a line three times when the log has it twice",
+     "320 230 11 Attention le reset\n320 230 11 Attention le reset\n320 230 11 Attention le reset\n", false},
+    {"the colour is part of the line", "235 288 7 Non\n", false},
+    {"the position is part of the line", "236 288 4 Non\n", false},
+    {"a part of a line is not the line", "235 288 4 No\n", false},
+    {"a blank kept at the end of an empty text", "489 409 11 \n", true},
+    {"the same without its blank", "489 409 11\n", false},
+    {"a text absent everywhere", "! Oui\n", true},
+    {"a text present somewhere", "! Attention\n", false},
+    {"absent between its neighbours", "235 288 4 Non\n! Info\n322 189 0 Fin\n", true},
+    {"present between its neighbours", "8 8 0 Info\n! Non\n322 189 0 Fin\n", false},
+    {"absent after the last line", "235 288 4 Non\n! Info\n", true},
+    {"present after the last line", "8 8 0 Info\n! Fin\n", false},
+    {"before the first line", "! Fin\n235 288 4 Non\n", true},
+    {"absent from the whole log", "235 288 4 Non\n!! Oui\n322 189 0 Fin\n", true},
+    {"present before the lines around it", "235 288 4 Non\n!! Info\n322 189 0 Fin\n", false},
+    {"present after the lines around it", "8 8 0 Info\n!! Fin\n235 288 4 Non\n", false},
+};
+
+TEST(ScriptExcerpts, LinesInOrderAndTextsAbsentBetweenThem) {
+    for (const ExcerptCase& c : EXCERPT_CASES)
+        EXPECT_EQ(static_cast<bool>(testsupport::logFollowsExcerpt(LOG, c.excerpt)), c.holds) << c.what;
+}
+
+TEST(ScriptExcerpts, TheDirectivesOfAScript) {
+    const auto dir = testsupport::freshDir("host-directives");
+    testsupport::writeWholeFile(dir / "a.script",
+                                "# a comment\n"
+                                "#: given A.FIC\n"
+                                "#: given B.FIC from other.FIC\n"
+                                "  #: given C.LIS from each of one.LIS two.LIS\n"
+                                "#: given directory D.LIS\n"
+                                "#: options --no-ems\n"
+                                "#: exit 3\n"
+                                "#: then A.FIC unchanged\n"
+                                "#: then E.FIC equals e.FIC\n"
+                                "#: then F.FIC absent\n"
+                                "#: then directory D.LIS\n"
+                                "#: unchecked two 1 2 30 40\n"
+                                "shot one\nkey Enter\nshot two\n");
+    const testsupport::ScriptSetup setup = testsupport::readScriptSetup(dir / "a.script");
+    EXPECT_TRUE(setup.errors.empty());
+    ASSERT_EQ(setup.given.size(), 4u);
+    EXPECT_EQ(setup.given[0].name, "A.FIC");
+    EXPECT_EQ(setup.given[0].sources, std::vector<std::string>{"A.FIC"});
+    EXPECT_EQ(setup.given[1].sources, std::vector<std::string>{"other.FIC"});
+    EXPECT_EQ(setup.given[2].sources, (std::vector<std::string>{"one.LIS", "two.LIS"}));
+    EXPECT_TRUE(setup.given[3].directory);
+    EXPECT_EQ(setup.options, " --no-ems");
+    EXPECT_EQ(setup.exitCode, 3);
+    ASSERT_EQ(setup.then.size(), 4u);
+    EXPECT_EQ(setup.then[1].source, "e.FIC");
+    EXPECT_EQ(setup.shots, (std::vector<std::string>{"one", "two"}));
+    ASSERT_EQ(setup.unchecked.size(), 1u);
+    EXPECT_EQ(setup.unchecked[0].first, "two");
+    EXPECT_EQ(setup.unchecked[0].second.x1, 1);
+    EXPECT_EQ(setup.unchecked[0].second.y2, 40);
+
+    const auto cases = testsupport::scriptCases(dir);
+    ASSERT_EQ(cases.size(), 2u) << "once per file given";
+    EXPECT_EQ(cases[0].name(), "a@one");
+    EXPECT_EQ(cases[1].name(), "a@two");
+
+    for (const char* bad : {"#: given\n", "#: giv A\n", "#: then A.FIC\n", "#: exit x\n", "#: then A equals\n",
+                            "#: given A from each of x y\n#: given B from each of z w\n", "shot a\nshot a\n",
+                            "#: unchecked a 1 2 3\n", "#: unchecked a 1 2 3 x\n"}) {
+        testsupport::writeWholeFile(dir / "b.script", bad);
+        EXPECT_FALSE(testsupport::readScriptSetup(dir / "b.script").errors.empty()) << bad;
+    }
+}
+
+TEST(ScriptExcerpts, AnUncheckedRectangleIsLeftOutOfThePictureComparisonAndNothingElse) {
+    const auto dir = testsupport::freshDir("host-unchecked");
+    testsupport::IndexedImage reference;
+    reference.width = 8;
+    reference.height = 6;
+    reference.pixels.assign(48, 1);
+    reference.palette = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}};
+    ASSERT_TRUE(testsupport::saveIndexedPng(dir / "ref.png", reference));
+    const testsupport::Rectangle date{2, 1, 4, 3};
+    struct Case { const char* what; int x, y; bool matches; };
+    const Case cases[] = {
+        {"a pixel inside", 3, 2, true},    {"the top left corner", 2, 1, true}, {"the bottom right corner", 4, 3, true},
+        {"left of it", 1, 2, false},       {"below it", 3, 4, false},           {"right of it", 5, 1, false},
+    };
+    for (const Case& c : cases) {
+        testsupport::IndexedImage shot = reference;
+        shot.pixels[static_cast<std::size_t>(c.y * shot.width + c.x)] = 2;
+        ASSERT_TRUE(testsupport::saveIndexedPng(dir / "shot.png", shot));
+        EXPECT_EQ(static_cast<bool>(testsupport::shotMatchesReference(dir / "shot.png", dir / "ref.png", {date})),
+                  c.matches)
+            << c.what;
+        EXPECT_FALSE(testsupport::shotMatchesReference(dir / "shot.png", dir / "ref.png", {})) << c.what;
+    }
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ struct OwnerSpec {
 // other columns.
 void buildStore(const std::vector<OwnerSpec>& owners, const std::vector<int>& lotOwners,
                 const std::vector<std::int32_t>& qpc) {
-    data::clearStore();
+    data::clearStoreRecords();
     store.meetingOpened = false;
     store.coownershipName = "LES TILLEULS";
     store.coownershipCity = "LYON";

@@ -123,7 +123,7 @@ std::string click(int x, int y) { return "click " + std::to_string(x) + " " + st
 // --- building stores -----------------------------------------------------------------
 
 void emptyFile(int lotCount) {
-    data::clearStore();
+    data::clearStoreRecords();
     store.meetingOpened = false;
     store.coownershipName = "LES TILLEULS";
     store.coownershipAddress = "2 RUE DES LILAS";

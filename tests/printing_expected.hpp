@@ -43,7 +43,7 @@ inline std::string titlePage() {
            line("Renseignement généraux sur le fichier informatique servant aux votes"_cp) +
            line("de l'assemblée générale."_cp) +
            line("- Nom du fichier : PARC.FIC") +
-           line("- Taille en octets :   1939") +
+           line("- Taille en octets :   1648") +
            line("- Date de création ou de dernière mise à jour 14 Mars 1995"_cp) + lines(2) +
            line("- Nombre de lots   18") +
            line("- Référence des batiments "_cp) +

@@ -32,7 +32,7 @@ inline void loadParc(const std::string& sidePath = "") {
     ASSERT_EQ(data::readFic(DATA_DIR + "PARC.FIC", sidePath), data::ReadOutcome::Ok);
     auto& s = data::store;
     s.currentFileFullName = "PARC.FIC";
-    s.currentFileSize = 1939;
+    s.currentFileSize = 1648;   // the size of PARC.FIC
     s.currentFileTime = FILE_TIME;
     s.meetingOpened = false;
     data::computeTotalsAndVotes();

@@ -55,7 +55,7 @@ protected:
         ui::workDirectory = savedDirectory;
         ui::currentFileName = savedName;
         printing::exportToFile = false;
-        data::emptyStore();
+        data::resetToNoCoownership();
         testdirs::removeIfPassed(dir);
     }
     bool showed(const std::string& text) const {

@@ -148,7 +148,7 @@ struct ClosingOfAMeeting : ::testing::Test {
         meeting::assentFlag[3] = 0;
     }
     void TearDown() override {
-        data::emptyStore();
+        data::resetToNoCoownership();
         ui::workDirectory = savedDirectory;
         ui::currentFileName = savedName;
         dosfs::ioResult();

@@ -40,7 +40,7 @@ struct TextDialogs : ::testing::Test {
         savedName = ui::currentFileName;
         ui::workDirectory = dir.string() + "/";
         ui::currentFileName = "DEMO";
-        data::emptyStore();
+        data::resetToNoCoownership();
         store.currentBasePath = (dir / "DEMO").string();
         texts::clearEditorText();
         logPath = (dir / "text.log").string();
@@ -53,7 +53,7 @@ struct TextDialogs : ::testing::Test {
         dosfs::ioResult();
         ui::workDirectory = savedDirectory;
         ui::currentFileName = savedName;
-        data::emptyStore();
+        data::resetToNoCoownership();
         texts::clearEditorText();
         testdirs::removeIfPassed(dir);
     }

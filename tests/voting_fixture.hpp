@@ -59,7 +59,7 @@ inline void resetVote() {
 }
 
 inline void build(std::initializer_list<Member> members, std::initializer_list<LotOf> lots) {
-    data::clearStore();
+    data::clearStoreRecords();
     auto& s = data::store;
     s.coownershipName = "LES TESTS";
     s.keyNames[2] = "ASCENSEUR";

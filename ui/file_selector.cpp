@@ -50,11 +50,6 @@ std::string padLeft(long long n, int width) {
     return s;
 }
 
-std::string_view trimRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 bool isAscii(std::string_view s) {
     for (char c : s)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -265,7 +260,7 @@ void formatFileDate(ShortText<20>& text, std::uint32_t dosTime) {
 
 std::string programFilePath(std::string_view ext) {
     std::string path(workDirectory.view());
-    path += trimRight(currentFileName.view());
+    path += dosfs::withoutFillBlanks(currentFileName.view());
     path += ext;
     return path;
 }

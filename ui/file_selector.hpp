@@ -28,7 +28,8 @@ std::optional<std::string> runFileSelector(std::string_view mask, std::string_vi
 void formatFileDate(ShortText<20>& text, std::uint32_t dosTime);
 
 // The path of a file of the program: workDirectory + currentFileName + ext
-// (ext with its dot, e.g. ".FIC").  Blanks ending the name are dropped.
+// (ext with its dot, e.g. ".FIC").  The name's fill blanks are dropped by
+// the rule of every file operation (dosfs::withoutFillBlanks).
 std::string programFilePath(std::string_view ext);
 
 // --- the entry list -----------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "platform/graphics.hpp"
 #include "platform/screenshot.hpp"
@@ -112,7 +113,10 @@ inline IndexedImage currentScreen() {
     img.pixels.resize(static_cast<std::size_t>(gfx::SCREEN_W) * gfx::SCREEN_H);
     screenshot::render(img.pixels.data(), img.width, img.height);
     img.pixels.resize(static_cast<std::size_t>(img.width) * img.height);
-    const auto tmp = std::filesystem::temp_directory_path() / "talmedor-current-screen.png";
+    // The palette comes from a screenshot written aside, of this process alone:
+    // test processes run side by side.
+    const auto tmp = std::filesystem::temp_directory_path() /
+                     ("talmedor-current-screen-" + std::to_string(static_cast<long>(::getpid())) + ".png");
     IndexedImage shot;
     if (screenshot::writePng(tmp.string()) && loadIndexedPng(tmp, shot)) img.palette = shot.palette;
     std::filesystem::remove(tmp);
@@ -181,6 +185,19 @@ inline ::testing::AssertionResult pngMatchesGolden(const std::filesystem::path& 
     std::string error;
     if (!loadIndexedPng(actualPng, actual, &error)) return ::testing::AssertionFailure() << error;
     return matchesGolden(actual, expected);
+}
+
+// A picture the program wrote against another run's reference, which this
+// check neither writes nor replaces: the reference belongs to that run.
+inline ::testing::AssertionResult pngLooksLike(const std::filesystem::path& actualPng,
+                                               const std::filesystem::path& reference) {
+    IndexedImage actual, want;
+    std::string error;
+    if (!loadIndexedPng(reference, want, &error)) return ::testing::AssertionFailure() << error;
+    if (!loadIndexedPng(actualPng, actual, &error)) return ::testing::AssertionFailure() << error;
+    if (actual.width != want.width || actual.height != want.height || actual.pixels != want.pixels)
+        return ::testing::AssertionFailure() << actualPng.string() << " is not the picture of " << reference.string();
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace testsupport

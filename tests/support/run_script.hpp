@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 #include <sys/wait.h>
+#include <system_error>
+#include <unistd.h>
 #include <cstdio>
 #include <functional>
 #include <string_view>
@@ -23,9 +25,34 @@ struct ScriptRun {
     std::string stdErr;
 };
 
+// Removes, at the end of each test that passed, the directories freshDir made
+// for it; a test that failed leaves them to tell why.
+class RemoveDirsOfPassedTests : public ::testing::EmptyTestEventListener {
+public:
+    static std::vector<std::filesystem::path>& made() {
+        static std::vector<std::filesystem::path> dirs;
+        return dirs;
+    }
+    void OnTestEnd(const ::testing::TestInfo& info) override {
+        if (info.result() != nullptr && info.result()->Passed())
+            for (const auto& dir : made()) {
+                std::error_code ignored;
+                std::filesystem::remove_all(dir, ignored);
+            }
+        made().clear();
+    }
+};
+
 // A fresh empty directory under the temporary area, of its own for each test
-// (tests run side by side), with a short path (the selector refuses long ones).
+// and each test process (tests run side by side, from several build trees
+// too), with a short path (the selector refuses long ones).  It goes when the
+// test passes.
 inline std::filesystem::path freshDir(const std::string& name) {
+    static const bool cleanerInstalled = [] {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new RemoveDirsOfPassedTests);
+        return true;
+    }();
+    (void)cleanerInstalled;
     std::string unique = name;
     if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
         char tag[16];
@@ -33,9 +60,11 @@ inline std::filesystem::path freshDir(const std::string& name) {
                       std::hash<std::string>{}(std::string(info->test_suite_name()) + "." + info->name()) & 0xFFFFFFFFu);
         unique += tag;
     }
+    unique += "-" + std::to_string(static_cast<long>(::getpid()));
     auto dir = std::filesystem::temp_directory_path() / ("talmedor-" + unique);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    RemoveDirsOfPassedTests::made().push_back(dir);
     return dir;
 }
 
@@ -91,25 +120,33 @@ inline std::vector<std::string> crlfLines(const std::string& bytes) {
     return lines;
 }
 
-// extraArgs are added after the runner's own arguments (e.g. "--no-ems").
-inline ScriptRun runScript(const std::filesystem::path& workDir, const std::string& script,
-                           const std::string& extraArgs = "") {
+// Runs a script file where it lies, as a person replays it: the text log,
+// stderr and the screens go into the working directory.  extraArgs are added
+// after the runner's own arguments (e.g. "--no-ems").
+inline ScriptRun runScriptFile(const std::filesystem::path& workDir, const std::filesystem::path& scriptPath,
+                               const std::string& extraArgs = "") {
     ScriptRun r;
     r.workDir = workDir;
     r.screensDir = workDir / "screens";
     std::filesystem::create_directories(r.screensDir);
-    auto scriptPath = workDir / "run.script";
-    writeWholeFile(scriptPath, script);
-    auto logPath = workDir / "text.log";
-    auto errPath = workDir / "stderr.txt";
-    std::string cmd = "cd '" + workDir.string() + "' && '" TALMEDOR_BINARY "' --headless --script '" +
-                      scriptPath.string() + "' --screens '" + r.screensDir.string() + "' --text-log '" +
-                      logPath.string() + "' " + extraArgs + " 2>'" + errPath.string() + "'";
-    int status = std::system(cmd.c_str());
+    const auto logPath = workDir / "text.log";
+    const auto errPath = workDir / "stderr.txt";
+    const std::string cmd = "cd '" + workDir.string() + "' && '" TALMEDOR_BINARY "' --headless --script '" +
+                            scriptPath.string() + "' --screens '" + r.screensDir.string() + "' --text-log '" +
+                            logPath.string() + "' " + extraArgs + " 2>'" + errPath.string() + "'";
+    const int status = std::system(cmd.c_str());
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.textLog = readWholeFile(logPath);
     r.stdErr = readWholeFile(errPath);
     return r;
+}
+
+// The same for a script held in a string, written to the working directory first.
+inline ScriptRun runScript(const std::filesystem::path& workDir, const std::string& script,
+                           const std::string& extraArgs = "") {
+    const auto scriptPath = workDir / "run.script";
+    writeWholeFile(scriptPath, script);
+    return runScriptFile(workDir, scriptPath, extraArgs);
 }
 
 }  // namespace testsupport

@@ -1,0 +1,111 @@
+// The ".DFT" settings codec on bytes: the samples write back unchanged, what
+// a short or damaged file keeps of the settings in force, and a file too
+// large to be one of ours.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "data/settings.hpp"
+#include "platform/dos_files.hpp"
+#include "tests/data_test_dirs.hpp"
+#include "tests/support/run_script.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using data::RuleSet;
+using data::Settings;
+using data::SettingsFile;
+
+const fs::path SAMPLES = fs::path(TALMEDOR_SOURCE_DIR) / "tests" / "data_data";
+
+Settings settingsOf(std::string_view setup, int lines, int paper, RuleSet rules) {
+    Settings s;
+    s.printer.setupString = setup;
+    s.printer.linesPerPage = static_cast<std::uint8_t>(lines);
+    s.printer.paperMode = static_cast<std::uint8_t>(paper);
+    s.ruleSet = rules;
+    return s;
+}
+
+TEST(SettingsCodec, SamplesWriteBackTheSameBytes) {
+    struct Case {
+        const char* file;
+        SettingsFile kind;
+    };
+    const Case cases[] = {
+        {"TALMEDOR.DFT", SettingsFile::General},
+        {"DEFAULT.DFT", SettingsFile::General},
+        {"dupont.dft", SettingsFile::Printer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = testsupport::readWholeFile(SAMPLES / c.file);
+        ASSERT_FALSE(bytes.empty());
+        const data::SettingsParse read = data::parseSettings(bytes, Settings{}, c.kind);
+        EXPECT_EQ(read.errorCode, 0);
+        EXPECT_EQ(data::formatSettings(read.settings, c.kind), bytes);
+    }
+}
+
+TEST(SettingsCodec, WhatTheFileDoesNotHoldKeepsTheSettingsInForce) {
+    const Settings base = settingsOf("27,64", 72, 1, RuleSet::CurrentLaw);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        SettingsFile kind;
+        Settings expected;
+        int code;
+    };
+    const Case cases[] = {
+        {"an empty file empties only the setup string", "", SettingsFile::General, settingsOf("", 72, 1, RuleSet::CurrentLaw), 0},
+        {"one line", "27\r\n", SettingsFile::General, settingsOf("27", 72, 1, RuleSet::CurrentLaw), 0},
+        {"two lines", "27\r\n60\r\n", SettingsFile::General, settingsOf("27", 60, 1, RuleSet::CurrentLaw), 0},
+        {"the general file's rule set", "\r\n66\r\n0\r\n0\r\n", SettingsFile::General, settingsOf("", 66, 0, RuleSet::ProgramRules), 0},
+        {"a printer file never sets the rule set", "\r\n66\r\n0\r\n0\r\n", SettingsFile::Printer,
+         settingsOf("", 66, 0, RuleSet::CurrentLaw), 0},
+        {"a page of 0 lines is ignored", "A\r\n0\r\n0\r\n", SettingsFile::Printer, settingsOf("A", 72, 0, RuleSet::CurrentLaw), 0},
+        {"a negative number keeps its low byte", "A\r\n-1\r\n2\r\n", SettingsFile::Printer, settingsOf("A", 255, 2, RuleSet::CurrentLaw), 0},
+        {"a damaged line 2 stops the read", "B\r\nX\r\n0\r\n0\r\n", SettingsFile::General,
+         settingsOf("B", 72, 1, RuleSet::CurrentLaw), dosfs::INVALID_NUMERIC_FORMAT},
+        {"a damaged line 3 keeps line 2", "B\r\n50\r\n\r\n0\r\n", SettingsFile::General,
+         settingsOf("B", 50, 1, RuleSet::CurrentLaw), dosfs::INVALID_NUMERIC_FORMAT},
+        {"a Ctrl-Z ends the file", "B\r\n50\r\n\x1A" "0\r\n", SettingsFile::General, settingsOf("B", 50, 1, RuleSet::CurrentLaw), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const data::SettingsParse read = data::parseSettings(c.bytes, base, c.kind);
+        EXPECT_EQ(read.errorCode, c.code);
+        EXPECT_EQ(read.settings.printer.setupString.view(), c.expected.printer.setupString.view());
+        EXPECT_EQ(read.settings.printer.linesPerPage, c.expected.printer.linesPerPage);
+        EXPECT_EQ(read.settings.printer.paperMode, c.expected.printer.paperMode);
+        EXPECT_EQ(read.settings.ruleSet, c.expected.ruleSet);
+    }
+}
+
+// Far beyond any settings file: refused before it is read, and nothing of the
+// settings in force changes.
+TEST(SettingsCodec, AFileTooLargeToReadChangesNothing) {
+    const fs::path dir = testdirs::ownDir("dft-huge");
+    testdirs::RemovedWhenPassed cleanup(dir);
+    const std::string path = (dir / "HUGE.DFT").string();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "27\r\n60\r\n1\r\n", 11), 11);
+    ASSERT_EQ(::ftruncate(fd, off_t{300} << 20), 0);   // sparse: costs no disk
+    ::close(fd);
+    dosfs::ioResult();
+    data::printerSettings = data::PrinterSettings{};
+    data::printerSettings.setupString = "KEPT";
+    data::readPrinterSettings(path);
+    EXPECT_EQ(dosfs::ioResult(), dosfs::NOT_ENOUGH_MEMORY);
+    EXPECT_EQ(data::printerSettings.setupString.view(), "KEPT");
+    EXPECT_EQ(data::printerSettings.linesPerPage, data::DEFAULT_LINES_PER_PAGE);
+    data::printerSettings = data::PrinterSettings{};
+}
+
+}  // namespace
