@@ -4,4 +4,10 @@
 namespace files {
 void readGeneralSettings();
 void writeGeneralSettings();
+// The sender lines (and the rule set) written into the general file, its
+// printer lines kept as they are there.
+void saveSender();
+// The notice for a settings file that held a value outside its range, which
+// the default replaced.
+void showSettingsReplaced();
 }  // namespace files

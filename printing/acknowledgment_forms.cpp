@@ -1,6 +1,7 @@
 // The text of the acknowledgment forms.
 #include <string>
 
+#include "data/settings.hpp"
 #include "printing/acknowledgments.hpp"
 #include "printing/document_text.hpp"
 #include "printing/printer_output.hpp"
@@ -8,7 +9,6 @@
 namespace printing {
 
 ShortText<20> acknowledgmentIdentifier;
-std::array<ShortText<SENDER_LINE_MAX>, SENDER_LINES> senderLines;
 
 namespace {
 
@@ -50,7 +50,7 @@ void writeAcknowledgmentForm(int coowner) {
     addressLine(padLeft(postalCodeText(address.postalCode), 5) + "   " + address.city.str());
     printLine();
     printLine();
-    for (const auto& sender : senderLines) addressLine(sender.view());
+    for (const auto& sender : data::senderLines) addressLine(sender.view());
     for (int i = 0; i < 10; ++i) printLine();
 }
 

@@ -17,11 +17,6 @@ inline constexpr int LINES_BEFORE_FIRST_FORM = 23;
 // They are the documents' own: the meeting's assent flags are never touched.
 using NotificationFlags = std::array<std::uint8_t, data::MAX_COOWNERS + 1>;
 
-inline constexpr int SENDER_LINES = 3;
-inline constexpr int SENDER_LINE_MAX = 30;
-// The sender's name and address, printed on every form.
-extern std::array<ShortText<SENDER_LINE_MAX>, SENDER_LINES> senderLines;
-
 // Printed at the top of each form; proposed afresh each time the dialog opens.
 extern ShortText<20> acknowledgmentIdentifier;
 

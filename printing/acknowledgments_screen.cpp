@@ -3,7 +3,9 @@
 #include <string>
 
 #include "data/store.hpp"
+#include "data/settings.hpp"
 #include "files/coownership_file.hpp"
+#include "files/settings_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "platform/number_text.hpp"
@@ -65,17 +67,22 @@ bool askSender() {
     enum Answer : int { CANCEL = 0, VALIDATE = 1 };
     static constexpr ui::DialogText LINES[] = {{"Nom et adresse de l'expéditeur"_cp, 198}};
     static constexpr ui::DialogButton BUTTONS[] = {{"Annuler", 250, 312, 80, CANCEL}, {"Valider", 390, 312, 80, VALIDATE}};
-    static constexpr ui::DialogField FIELDS[] = {{210, 222, 250, "Nom", SENDER_LINE_MAX, false},
-                                                 {210, 247, 250, "Adresse", SENDER_LINE_MAX, false},
-                                                 {210, 272, 250, "Ville", SENDER_LINE_MAX, false}};
+    static constexpr ui::DialogField FIELDS[] = {{210, 222, 250, "Nom", data::SENDER_LINE_MAX, false},
+                                                 {210, 247, 250, "Adresse", data::SENDER_LINE_MAX, false},
+                                                 {210, 272, 250, "Ville", data::SENDER_LINE_MAX, false}};
     static constexpr ui::DialogLayout LAYOUT = {.width = 360, .height = 180, .title = "Expéditeur des accusés"_cp,
                                                 .texts = LINES, .buttons = BUTTONS, .defaultAnswer = VALIDATE,
                                                 .fields = FIELDS, .firstFieldSlot = 4};
     ui::DialogValues values;
-    for (int i = 0; i < SENDER_LINES; ++i) values.fields[static_cast<std::size_t>(i)] = senderLines[static_cast<std::size_t>(i)].view();
+    for (int i = 0; i < data::SENDER_LINES; ++i) values.fields[static_cast<std::size_t>(i)] = data::senderLines[static_cast<std::size_t>(i)].view();
     if (ui::runDialog(LAYOUT, values) != VALIDATE) return false;
-    for (int i = 0; i < SENDER_LINES; ++i)
-        senderLines[static_cast<std::size_t>(i)] = values.fields[static_cast<std::size_t>(i)].view();
+    data::SenderLines given;
+    for (int i = 0; i < data::SENDER_LINES; ++i)
+        given[static_cast<std::size_t>(i)] = values.fields[static_cast<std::size_t>(i)].view();
+    if (given != data::senderLines) {
+        data::senderLines = given;
+        files::saveSender();
+    }
     return true;
 }
 

@@ -2,8 +2,6 @@
 // and pages.
 #include "printing/printer_output.hpp"
 
-#include "printing/printer_settings_rules.hpp"
-
 #include <algorithm>
 #include <vector>
 
@@ -140,22 +138,9 @@ std::string buildSetupBytes(std::string_view setupString) {
     return bytes;
 }
 
-bool setupStringInRange(std::string_view setupString) {
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = setupString.find(',', start);
-        const std::string digits = numtext::stripLeadingBlanks(
-            setupString.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        const bool allDigits = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
-        if (allDigits && numtext::parseDigits(digits).value_or(256) > 255) return false;
-        if (comma == std::string_view::npos) return true;
-        start = comma + 1;
-    }
-}
-
 int jobLinesPerPage() {
     const int lines = data::printerSettings.linesPerPage;
-    return linesPerPageInRange(lines) ? lines : data::DEFAULT_LINES_PER_PAGE;
+    return data::linesPerPageInRange(lines) ? lines : data::DEFAULT_LINES_PER_PAGE;
 }
 
 bool checkPrinterReady() {

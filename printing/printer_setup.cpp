@@ -9,7 +9,6 @@
 #include "platform/graphics.hpp"
 #include "platform/number_text.hpp"
 #include "printing/printer_output.hpp"
-#include "printing/printer_settings_rules.hpp"
 #include "printing/printing.hpp"
 #include "ui/boxes.hpp"
 #include "ui/dialog.hpp"
@@ -28,7 +27,7 @@ constexpr int SETUP_FIELD = 0, LINES_FIELD = 1;
 
 constexpr ui::DialogButton BUTTONS[] = {{"Sauvegarder", 414, 345, 100, SAVE}, {"Annuler", 211, 345, 70, CANCEL}};
 constexpr ui::DialogRadio RADIOS[] = {{312, 175, "Feuille à feuille"_cp}, {312, 195, "Listing continu"}};
-constexpr ui::DialogField FIELDS[] = {{176, 295, 287, "", SETUP_STRING_MAX, false},
+constexpr ui::DialogField FIELDS[] = {{176, 295, 287, "", data::SETUP_STRING_MAX, false},
                                       {383, 225, 34, "", 3, true}};
 constexpr ui::DialogLayout SETUP_DIALOG = {.width = 330, .height = 245, .title = "Paramétrage de l'imprimante"_cp,
                                            .buttons = BUTTONS, .defaultAnswer = SAVE, .radios = RADIOS,
@@ -80,12 +79,12 @@ void runPrinterSetup() {
     for (;;) {
         if (ui::waitDialog(SETUP_DIALOG, &values) == CANCEL) break;
         const int lines = numtext::parseDigits(values.fields[LINES_FIELD].view()).value_or(0);
-        if (!linesPerPageInRange(lines)) {
+        if (!data::linesPerPageInRange(lines)) {
             showLinesRefused();
             redrawButtons();
             continue;
         }
-        if (!setupStringInRange(values.fields[SETUP_FIELD].view())) {
+        if (!data::setupStringInRange(values.fields[SETUP_FIELD].view())) {
             showSetupRefused();
             redrawButtons();
             continue;

@@ -64,8 +64,9 @@ TEST_F(Settings, ReadingTakesWhatTheFileHolds) {
     const Case cases[] = {
         {"three lines", "27,64\r\n72\r\n1\r\n", "27,64", 72, 1},
         {"no file changes nothing", "", "", 66, 0},
-        {"numbers reduced to their low byte", "27\r\n322\r\n257\r\n", "27", 66, 1},
-        {"setup string cut to 34 characters", std::string(40, '9') + "\r\n60\r\n0\r\n", "9999999999999999999999999999999999", 60, 0},
+        {"numbers outside their ranges replaced by the defaults", "27\r\n322\r\n257\r\n", "27", 66, 0},
+        {"setup string cut to 34 characters", "27,64,27,64,27,64,27,64,27,64,27,64,27,64\r\n60\r\n0\r\n",
+         "27,64,27,64,27,64,27,64,27,64,27,6", 60, 0},
         {"only the setup line", "27,120\r\n", "27,120", 66, 0},
         {"a page of 0 lines would never end", "\r\n0\r\n1\r\n", "", 66, 1},
         {"LF line ends", "27,48\n70\n1\n", "27,48", 70, 1},

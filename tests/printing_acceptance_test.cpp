@@ -209,7 +209,46 @@ TEST(PrintingAcceptance, AcknowledgmentsForTheAbsentAndTheOpposed) {
     EXPECT_EQ(readWholeFile(dir / "LPT1.PRN"), expected);
     EXPECT_TRUE(fs::exists(dir / "LPT1-0001.pdf")) << "the forms are a document";
     EXPECT_FALSE(fs::exists(dir / "LPT1-0002.pdf")) << "the mark is none";
+    // The sender kept in the general file, whose printer lines are not the file's own.
+    EXPECT_EQ(readWholeFile(dir / "TALMEDOR.DFT"), "\r\n66\r\n0\r\n0\r\nCABINET SYNDIC\r\n3 RUE DU PORT\r\n69002 LYON\r\n");
 }
+
+TEST(PrintingAcceptance, TheSenderIsProposedAsLastGiven) {
+    const fs::path dir = parcDir("accept-ack-sender");
+    const testdirs::RemovedWhenPassed cleanup(dir);
+    writeWholeFile(dir / "PARC.NDA", parcRecord());
+    const std::string general = "27\r\n70\r\n0\r\n1\r\nSYNDIC SA\r\n1 QUAI\r\n69001 LYON\r\n";
+    writeWholeFile(dir / "TALMEDOR.DFT", general);
+    const std::string s = printMenu(4) + nameTheFile("PARC.FIC") + nameTheFile("PARC.NDA") + ENTER + click(333, 300) + QUIT;
+    const auto run = testsupport::runScript(dir, s);
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    const std::string printed = readWholeFile(dir / "LPT1.PRN");
+    EXPECT_NE(printed.find(tab(34) + line("SYNDIC SA") + tab(34) + line("1 QUAI") + tab(34) + line("69001 LYON")),
+              std::string::npos);
+    EXPECT_EQ(readWholeFile(dir / "TALMEDOR.DFT"), general) << "nothing changed, nothing written";
+}
+
+TEST(PrintingAcceptance, SettingsOutsideTheirRangesAreTheDefaultsWithOneNotice) {
+    const fs::path dir = parcDir("accept-ranges", "27,64\r\n0\r\n1\r\n");
+    const testdirs::RemovedWhenPassed cleanup(dir);
+    writeWholeFile(dir / "TALMEDOR.DFT", "300,27\r\n200\r\n2\r\n1\r\n");
+    // The notice at start-up; then PARC.FIC read for the mail-merge, and its
+    // page of 0 lines: the notice again, once.
+    const std::string s = "shot notice\n" + ENTER + "alt I\nshot setup\n" + click(211, 345) + "alt P\n" +
+                          nameTheFile("PARC.FIC") + ENTER + QUIT;
+    const auto run = testsupport::runScript(dir, s);
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    int notices = 0;
+    for (const auto& d : testsupport::parseTextLog(run.textLog)) notices += d.text == "Paramètres d'impression";
+    EXPECT_EQ(notices, 2) << "one for each file";
+    EXPECT_TRUE(shown(run, "hors limites : remplacés"));
+    // The setup dialog shows the defaults: no set-up string, 66 lines, sheet-fed.
+    bool sixtySix = false;
+    for (const auto& d : testsupport::parseTextLog(run.textLog)) sixtySix |= d.x == 390 && d.y == 231 && d.text == "66";
+    EXPECT_TRUE(sixtySix);
+    EXPECT_EQ(readWholeFile(dir / "TALMEDOR.DFT"), "300,27\r\n200\r\n2\r\n1\r\n") << "the file itself is left alone";
+}
+
 
 TEST(PrintingAcceptance, ARecordOfAnotherCoownershipPrintsNothing) {
     const fs::path dir = parcDir("accept-ack-other");

@@ -28,7 +28,7 @@ std::string form(int coowner) {
 
 void setSender() {
     printing::acknowledgmentIdentifier = "PV AG A";
-    printing::senderLines = {ShortText<30>("CABINET SYNDIC"), ShortText<30>("3 RUE DU PORT"), ShortText<30>("69002 LYON")};
+    data::senderLines = {ShortText<30>("CABINET SYNDIC"), ShortText<30>("3 RUE DU PORT"), ShortText<30>("69002 LYON")};
 }
 
 std::string formHead() { return tab(5) + line("PV AG A") + tab(20) + line("X") + tab(55) + line("X") + lines(1); }

@@ -54,7 +54,7 @@ std::string labelsJob() {
 
 std::string formsJob() {
     printing::acknowledgmentIdentifier = "PV AG A";
-    printing::senderLines = {ShortText<30>("CABINET SYNDIC"), ShortText<30>("3 RUE DU PORT"), ShortText<30>("69002 LYON")};
+    data::senderLines = {ShortText<30>("CABINET SYNDIC"), ShortText<30>("3 RUE DU PORT"), ShortText<30>("69002 LYON")};
     RecordedPrinter printer;
     printing::beginJob();
     for (int i = 0; i < printing::LINES_BEFORE_FIRST_FORM; ++i) printing::printLine();
