@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "data/settings.hpp"
+#include "platform/escp.hpp"
+#include "platform/print_pdf.hpp"
 #include "data/store.hpp"
 #include "printing/attendance_sheet.hpp"
 #include "printing/mail_merge.hpp"
@@ -73,6 +75,32 @@ void BM_AttendanceSheetFullFile(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_AttendanceSheetFullFile)->Unit(benchmark::kMillisecond);
+
+// The same sheet drawn as the PDF its job gives.
+void BM_AttendanceSheetPdfFullFile(benchmark::State& state) {
+    fillFullStore();
+    data::printerSettings.setupString = "27,64";
+    data::printerSettings.linesPerPage = 66;
+    data::printerSettings.paperMode = 1;
+    printing::MeetingInfo info;
+    info.meetingKind = "ANNUELLE";
+    info.meetingDate = "5/3/1995";
+    printing::captureOutput(true);
+    printing::startPrintJob();
+    printing::writeAttendanceSheet(info);
+    printing::finishPrintJob();
+    const std::string job = printing::takeCaptured();
+    printing::captureOutput(false);
+    std::size_t size = 0;
+    for (auto _ : state) {
+        int error = 0;
+        const std::string pdf = printpdf::render(escp::interpret(job), {"FULL", "1995-03-05T09:00:00"}, error);
+        size = pdf.size();
+        benchmark::DoNotOptimize(pdf.data());
+    }
+    state.counters["pdf bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_AttendanceSheetPdfFullFile)->Unit(benchmark::kMillisecond);
 
 void BM_MailMergePubFullFile(benchmark::State& state) {
     fillFullStore();
