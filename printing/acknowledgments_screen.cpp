@@ -137,23 +137,28 @@ void runAcknowledgmentDialog(const NotificationFlags& flags) {
     ui::drawDialog(LAYOUT, &values);
     drawLeftText("- Vérifiez que votre imprimante est bien"_cp, 160, 260);
     drawLeftText("  chargée avec les imprimés de la poste"_cp, 160, 270);
-    // The marks and the forms are one job on the stationery.
-    beginJob();
     for (;;) {
         const int choice = ui::waitDialog(LAYOUT, &values);
         acknowledgmentIdentifier = values.fields[0].view();
         if (choice == POSITION) {
+            // A mark is a job of its own, but no document to keep as a PDF.
+            beginJob();
             printAlignmentMark();
-            if (!checkPrinterReady()) break;
+            const bool ready = checkPrinterReady();
+            finishPrintJob(JobPdf::Skip);
+            if (!ready) break;
             // Enter still answers the default.
             ui::defaultPending = 0xFF;
             ui::drawButton(438, 300, 70, "Annuler", CANCEL, ui::ButtonStyle::Raised);
             continue;
         }
-        if (choice == PRINT) printAcknowledgmentForms(flags);
+        if (choice == PRINT) {
+            beginJob();
+            printAcknowledgmentForms(flags);
+            finishPrintJob();
+        }
         break;
     }
-    finishPrintJob();
     ui::finishDialog(LAYOUT);
 }
 

@@ -145,7 +145,7 @@ int jobLinesPerPage() {
 
 bool checkPrinterReady() {
     deliverPending();
-    return waitUntilReady();
+    return !stopped && waitUntilReady();
 }
 
 void beginJob() {
@@ -277,9 +277,7 @@ std::string takeCaptured() {
     return out;
 }
 
-}  // namespace printing
-
-namespace printing {
+// --- blocks of lines -----------------------------------------------------------------
 
 void PrintBlock::text(std::string_view s) {
     current.append(s);
@@ -315,15 +313,15 @@ int PrintBlock::rowCount() const {
 
 namespace {
 
-void printLinesOf(const PrintBlock& block, std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) printText(block.lines[i]);
+void printLinesOf(const PrintBlock& block) {
+    for (const std::string& line : block.lines) printText(line);
 }
 
 }  // namespace
 
 void printFitted(int& used, const PrintBlock& block) {
     if (exportToFile) {
-        printLinesOf(block, 0, block.lines.size());
+        printLinesOf(block);
         return;
     }
     const int needed = block.rowCount();
@@ -335,7 +333,7 @@ void printFitted(int& used, const PrintBlock& block) {
         endPage();
         used = linesAfterPageEnd();
     }
-    printLinesOf(block, 0, block.lines.size());
+    printLinesOf(block);
     used += needed;
 }
 

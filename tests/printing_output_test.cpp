@@ -251,6 +251,7 @@ TEST_F(PrinterProblems, ARefusedWriteStopsTheJobWhenTheUserGivesUp) {
     printing::printLine("PAGE 1");
     printing::endPage();
     EXPECT_TRUE(printing::jobStopped());
+    EXPECT_FALSE(printing::checkPrinterReady()) << "a stopped job asks nothing more";
     printing::printLine("PAGE 2");
     printing::finishPrintJob();
     EXPECT_TRUE(in.allUsed()) << "one box for the whole job, and no new sheet asked for";
