@@ -1,7 +1,8 @@
 #pragma once
 // Printer settings and their ".DFT" files: "TALMEDOR.DFT" (general) and the
 // companion of each co-ownership file, and the rule set of the proxy and
-// majority checks, which the general file may carry as a fourth line.
+// majority checks, which the general file may carry as a fourth line, and
+// the sender of the acknowledgments as lines 5 to 7.
 #include <array>
 #include <cstdint>
 #include <string>
