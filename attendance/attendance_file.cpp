@@ -2,7 +2,6 @@
 // of meeting/attendance_list_file.hpp, and the screens.
 #include "attendance/attendance_file.hpp"
 
-#include "attendance/attendance_boxes.hpp"
 #include "data/fic_file.hpp"
 #include "data/store.hpp"
 #include "files/coownership_file.hpp"
@@ -13,6 +12,7 @@
 #include "ui/dialog.hpp"
 #include "ui/file_boxes.hpp"
 #include "ui/file_selector.hpp"
+#include "ui/slots.hpp"
 #include "ui/widgets.hpp"
 
 namespace attendance {
@@ -24,6 +24,7 @@ namespace {
 enum Answer { NO = 0, YES = 1, BACK = 0 };
 
 // The boxes draw their buttons clear of the slots of the screens beneath.
+constexpr int BOX_FIRST_SLOT = ui::slots::ATTENDANCE_BOXES.first;
 constexpr ui::DialogText RELOAD_LINES[] = {{"Voulez vous récupérer un"_cp, 230}, {"fichier *.LIS éxistant ?"_cp, 250}};
 constexpr ui::DialogButton RELOAD_BUTTONS[] = {{"Non", 260, 285, 50, NO}, {"Oui", 379, 285, 50, YES}};
 constexpr ui::DialogLayout RELOAD_QUESTION = {.width = 226, .height = 130, .title = "Attention !",
@@ -78,7 +79,7 @@ void saveAttendanceFile() {
         files::drawDesktop();
         return;
     }
-    ui::openDialog(592, 380, "Sauvegarde du fichier *.lis", 0);
+    ui::openDialog(592, 380, "Sauvegarde du fichier *.lis", ui::Beneath::Redrawn);
     ui::runFileSelector("*.LIS", displayName(ATTENDANCE_EXT));
     if (ui::fileChosen && nameChosen()) {
         const std::string path = ui::programFilePath(ATTENDANCE_EXT);
@@ -91,7 +92,7 @@ void saveAttendanceFile() {
 }
 
 LoadResult loadAttendanceFile() {
-    ui::openDialog(592, 380, "Chargez le fichier *.lis", 0);
+    ui::openDialog(592, 380, "Chargez le fichier *.lis", ui::Beneath::Redrawn);
     for (;;) {
         ui::runFileSelector("*.LIS", "");
         if (!ui::fileChosen) {

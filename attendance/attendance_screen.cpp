@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "attendance/attendance_boxes.hpp"
-#include "files/coownership_file.hpp"
-#include "meeting/attendance_list.hpp"
 #include "attendance/blank_proxy_draw.hpp"
 #include "attendance/letter_jump_panel.hpp"
 #include "attendance/proxy_verification.hpp"
+#include "files/coownership_file.hpp"
+#include "meeting/attendance_list.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
-#include "ui/desktop.hpp"
+#include "platform/number_text.hpp"
+#include "ui/colours.hpp"
 #include "ui/fields.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
@@ -24,7 +24,11 @@ AttendanceScreenState attendanceScreen;
 
 namespace {
 
-constexpr int PRESENT_COLOUR = 3, REPRESENTED_COLOUR = 4, EMPTY_CELL_COLOUR = 8;
+using numtext::rightAligned;
+
+// The cells borrow the desktop's and the default label's colours.
+constexpr int PRESENT_COLOUR = ui::colour::DESKTOP, REPRESENTED_COLOUR = ui::colour::RED,
+              EMPTY_CELL_COLOUR = ui::colour::FACE;
 constexpr int P_CELL_X = 372, R_CELL_X = 399, CELL_SIZE = 20;
 
 struct Rect {
@@ -38,12 +42,10 @@ constexpr Rect nameZone(int k) { return {63, 148 + 20 * k, 337, 162 + 20 * k}; }
 int rowOnLine(int line) { return attendanceScreen.listTop + line; }
 
 void drawButtons() {
-    ui::defaultPending = 0;
     ui::drawButton(146, 411, 212, "Vérification des pouvoirs"_cp, VERIFY_BUTTON_SLOT, ui::ButtonStyle::Raised);
     ui::drawButton(328, 411, 129, "tirage au sort", DRAW_BUTTON_SLOT,
                    attendanceScreen.drawMode ? ui::ButtonStyle::Pressed : ui::ButtonStyle::Raised);
-    ui::defaultPending = 0xFF;
-    ui::drawButton(535, 411, 137, "Retour au menu", RETURN_BUTTON_SLOT, ui::ButtonStyle::Raised);
+    ui::drawDefaultButton(535, 411, 137, "Retour au menu", RETURN_BUTTON_SLOT);
 }
 
 void redrawPage() {
@@ -101,9 +103,16 @@ void onVerifyButton() {
 
 int lineY(int line) { return 146 + 20 * line; }
 
-void drawListFrames() {
+void drawListScreenFrame(std::string_view title, std::string_view nameCaption, ProxyColumn proxyColumn) {
+    ui::openDialog(600, 380, title, ui::Beneath::Redrawn);
     ui::drawEtchedFrame(40, 100, 600, 386);
     ui::drawEtchedFrame(544, 119, 590, 373);
+    drawLetterJumpPanel(ATTENDANCE_PANEL_TOP);
+    ui::drawCaptionBox(60, 120, 280, nameCaption);
+    ui::drawCaptionBox(360, 120, 20, "P");
+    ui::drawCaptionBox(387, 120, 20, "R");
+    if (proxyColumn == ProxyColumn::Shown) ui::drawCaptionBox(413, 120, 30, "NP");
+    ui::drawCaptionBox(460, 120, 70, "Voix");
 }
 
 void drawStateCellsOfLine(int line, int row) {
@@ -117,14 +126,8 @@ void drawStateCellsOfLine(int line, int row) {
 }
 
 void drawAttendanceScreen() {
-    ui::openDialog(600, 380, "Liste des copropriétaires présents et représentés"_cp, 0);
-    drawListFrames();
-    drawLetterJumpPanel(ATTENDANCE_PANEL_TOP);
-    ui::drawCaptionBox(60, 120, 280, "Copropriétaires"_cp);
-    ui::drawCaptionBox(360, 120, 20, "P");
-    ui::drawCaptionBox(387, 120, 20, "R");
-    ui::drawCaptionBox(413, 120, 30, "NP");
-    ui::drawCaptionBox(460, 120, 70, "Voix");
+    drawListScreenFrame("Liste des copropriétaires présents et représentés"_cp, "Copropriétaires"_cp,
+                        ProxyColumn::Shown);
     drawButtons();
     redrawPage();
 }
@@ -145,7 +148,7 @@ void drawProxyColumn() {
         if (count == 0) continue;
         const std::string text = rightAligned(count, 2);
         gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
-        gfx::setColor(11);
+        gfx::setColor(ui::colour::TEXT);
         ui::drawText(text, 416 + 7, y + 6);
         ui::widget(slot).value = text;
     }
@@ -166,7 +169,7 @@ void drawTotal() {
                        meeting::presentOrRepresentedVotes != 0 ? rightAligned(meeting::presentOrRepresentedVotes, 6) : std::string());
     ui::PointerHidden hidden;
     gfx::setTextJustify(gfx::HJust::Center, gfx::VJust::Bottom);
-    gfx::setColor(11);
+    gfx::setColor(ui::colour::TEXT);
     ui::drawText("Total", 430, 370);
 }
 
@@ -218,7 +221,7 @@ void runAttendanceScreen() {
                                                 FIRST_PROXY_FIELD_SLOT, FIRST_PROXY_FIELD_SLOT + LINES_PER_PAGE - 1);
             if (field >= 0) editProxyCount(field - FIRST_PROXY_FIELD_SLOT);
         }
-        ui::defaultButton = RETURN_BUTTON_SLOT;
+        ui::setDefaultButton(RETURN_BUTTON_SLOT);
         // Taken after whatever ran: a box waits for the release of the press
         // that closed it, and the next press must count.
         leftWasDown = ui::MouseState.buttons != 0;

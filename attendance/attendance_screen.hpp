@@ -2,6 +2,9 @@
 // The screen "Liste des copropriétaires présents et représentés" and the
 // state it keeps while it is open.  The draw of blank proxies works on it.
 #include <cstdint>
+#include <string_view>
+
+#include "ui/slots.hpp"
 
 namespace attendance {
 
@@ -14,15 +17,20 @@ struct AttendanceScreenState {
 };
 extern AttendanceScreenState attendanceScreen;
 
-// Slots of the screen's widgets.
-inline constexpr int VERIFY_BUTTON_SLOT = 20, DRAW_BUTTON_SLOT = 21, RETURN_BUTTON_SLOT = 22;
-inline constexpr int FIRST_PROXY_FIELD_SLOT = 10;   // ten NP fields
+// Slots of the screen's widgets: ten NP fields, then the three buttons.
+inline constexpr int FIRST_PROXY_FIELD_SLOT = ui::slots::ATTENDANCE_LIST.first;
+inline constexpr int VERIFY_BUTTON_SLOT = FIRST_PROXY_FIELD_SLOT + 10;
+inline constexpr int DRAW_BUTTON_SLOT = VERIFY_BUTTON_SLOT + 1, RETURN_BUTTON_SLOT = VERIFY_BUTTON_SLOT + 2;
+static_assert(RETURN_BUTTON_SLOT == ui::slots::ATTENDANCE_LIST.last);
 
 int lineY(int line);   // top of line 0..9
 
-// Shared with the verification screen: the two frames, and the P and R
-// cells of one line for a row (grey when the row does not exist).
-void drawListFrames();
+// The frame the list and the verification share: the window, the two
+// frames, the letter panel and the column captions, the NP column's only
+// where the proxies are entered.
+enum class ProxyColumn : bool { Hidden, Shown };
+void drawListScreenFrame(std::string_view title, std::string_view nameCaption, ProxyColumn proxyColumn);
+// The P and R cells of one line for a row (grey when the row does not exist).
 void drawStateCellsOfLine(int line, int row);
 
 void runAttendanceScreen();

@@ -4,16 +4,19 @@
 
 #include <string>
 
-#include "attendance/attendance_boxes.hpp"
-#include "meeting/attendance_list.hpp"
 #include "attendance/attendance_screen.hpp"
+#include "data/settings.hpp"
+#include "meeting/attendance_list.hpp"
 #include "meeting/proxy_rules.hpp"
 #include "platform/clock.hpp"
 #include "platform/cp437.hpp"
-#include "platform/graphics.hpp"
-#include "data/settings.hpp"
+#include "platform/number_text.hpp"
+#include "ui/boxes.hpp"
+#include "ui/colours.hpp"
+#include "ui/dialog.hpp"
 #include "ui/fields.hpp"
 #include "ui/screen.hpp"
+#include "ui/slots.hpp"
 #include "ui/widgets.hpp"
 
 namespace attendance {
@@ -23,85 +26,68 @@ int drawCandidateCount = 0;
 
 namespace {
 
-constexpr int VOTES_BUTTON_SLOT = 34, VOTES_FIELD_SLOT = 35;
-constexpr std::uint8_t ENTER = 13;
+using numtext::rightAligned;
 
-// The explanation shown at the first NP entry of each opening of the screen.
-bool askBlankProxies() {
-    int answer = runBox(334, 290, "Attention !",
-                        {{"Cette case sert uniquement à rentrer"_cp, 155},
-                         {"le nombre de pouvoirs dont dispose"_cp, 175},
-                         {"déja ce copropriétaire afin que le"_cp, 195},
-                         {"tirage au sort pour l'attribution des"_cp, 215},
-                         {"des pouvoirs en blanc évite ceux qui"_cp, 235},
-                         {"ont déja atteint le maximum de pouvoirs"_cp, 255},
-                         {"autorisés par la loi."_cp, 275},
-                         {"Avez vous des pouvoirs en blanc à"_cp, 306},
-                         {"tirer au sort?", 326}},
-                        {{"Non", 240, 50}, {"Oui", 400, 50}}, 365, 0, false);
-    return answer == 1;
+constexpr int BOX_SLOT = ui::slots::ATTENDANCE_BOXES.first;
+constexpr int VOTES_BUTTON_SLOT = ui::slots::PROXY_VOTES_BOX.first, VOTES_FIELD_SLOT = VOTES_BUTTON_SLOT + 1;
+
+enum Answer : int { NO = 0, YES = 1 };
+
+// A box of the screen with its one "OK" or "Retour" button, the default.
+void showScreenNotice(int width, int height, std::string_view title, std::initializer_list<ui::BoxLine> lines,
+                      std::string_view button, int buttonWidth, int buttonY) {
+    ui::showNotice(width, height, title, lines, button, buttonWidth, buttonY, BOX_SLOT);
 }
 
+// The explanation shown at the first NP entry of each opening of the screen.
+constexpr ui::DialogText BLANK_PROXY_LINES[] = {
+    {"Cette case sert uniquement à rentrer"_cp, 155},   {"le nombre de pouvoirs dont dispose"_cp, 175},
+    {"déja ce copropriétaire afin que le"_cp, 195},     {"tirage au sort pour l'attribution des"_cp, 215},
+    {"des pouvoirs en blanc évite ceux qui"_cp, 235},   {"ont déja atteint le maximum de pouvoirs"_cp, 255},
+    {"autorisés par la loi."_cp, 275},                  {"Avez vous des pouvoirs en blanc à"_cp, 306},
+    {"tirer au sort?", 326},
+};
+constexpr ui::DialogButton BLANK_PROXY_BUTTONS[] = {{"Non", 240, 365, 50, NO}, {"Oui", 400, 365, 50, YES}};
+constexpr ui::DialogLayout BLANK_PROXY_QUESTION = {.width = 334, .height = 290, .title = "Attention !",
+                                                   .texts = BLANK_PROXY_LINES, .buttons = BLANK_PROXY_BUTTONS,
+                                                   .defaultAnswer = NO, .firstSlot = BOX_SLOT};
+
+bool askBlankProxies() { return ui::runDialog(BLANK_PROXY_QUESTION) == YES; }
+
 // The votes that go with the proxies just entered: the holder's own plus
-// his mandants'.
+// his mandants'.  The field is open at once, and digits typed ahead belong
+// to it; Enter in it ends the box as "Retour" does.
 std::int32_t askProxyVotes(int proxyCount) {
-    ui::openDialog(270, 254, "Attention !", 1);
     const std::string second = "correspondant aux " + rightAligned(proxyCount, 3) + " pouvoirs";
-    {
-        ui::PointerHidden hidden;
-        gfx::setTextJustify(gfx::HJust::Center, gfx::VJust::Top);
-        gfx::setColor(11);
-        ui::drawText("Entrez le nombre de voix (*)", 320, 170);
-        ui::drawText(second, 320, 190);
-        ui::drawText("de ce copropriétaire."_cp, 320, 210);
-        ui::drawText("(*) Les siennes plus celles de", 320, 269);
-        ui::drawText("ses mandats.", 320, 290);
-        ui::drawText("Voir vérification des pouvoirs !"_cp, 320, 310);
-    }
-    ui::drawField(VOTES_FIELD_SLOT, 290, 230, 61, "Voix", "");
-    ui::defaultPending = 0xFF;
-    ui::drawButton(320, 350, 70, "Retour", VOTES_BUTTON_SLOT, ui::ButtonStyle::Raised);
-    // No flush: the field is open at once, and digits typed ahead belong to it.
-    std::string votes;
-    bool edit = true;   // the field is open at once; a click on it opens it again
-    for (;;) {
-        if (edit) {
-            votes = ui::editField(VOTES_FIELD_SLOT, ui::DIGIT_CHARS, votes, 6);
-            if (ui::lastExitKey == ENTER) {
-                ui::lastExitKey = 0;
-                break;
-            }
-        } else {
-            ui::pollMouse();
-        }
-        edit = false;
-        if (ui::hitTestFields(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons, VOTES_FIELD_SLOT,
-                              VOTES_FIELD_SLOT) == VOTES_FIELD_SLOT) {
-            edit = true;
-            continue;
-        }
-        if (ui::hitTestButtons(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons, VOTES_BUTTON_SLOT,
-                               VOTES_BUTTON_SLOT) == VOTES_BUTTON_SLOT)
-            break;
-    }
-    ui::closeDialog();
-    return fieldNumber(votes);
+    const ui::DialogText lines[] = {
+        {"Entrez le nombre de voix (*)", 170},   {second, 190},        {"de ce copropriétaire."_cp, 210},
+        {"(*) Les siennes plus celles de", 269}, {"ses mandats.", 290}, {"Voir vérification des pouvoirs !"_cp, 310},
+    };
+    constexpr ui::DialogField FIELD[] = {{290, 230, 61, "Voix", 6, true}};
+    constexpr ui::DialogButton BUTTON[] = {{"Retour", 320, 350, 70, 0}};
+    ui::DialogValues values;
+    ui::runDialog({.width = 270, .height = 254, .title = "Attention !", .texts = lines, .buttons = BUTTON,
+                   .defaultAnswer = 0, .firstSlot = VOTES_BUTTON_SLOT, .fields = FIELD,
+                   .firstFieldSlot = VOTES_FIELD_SLOT, .fieldEntry = ui::FieldEntry::EnterAnswers,
+                   .keepTypedAhead = true},
+                  values);
+    return numtext::leadingNumber(values.fields[0].view());
 }
 
 void remindProxyLaw() {
     const std::string share =
-        std::string("dépasse pas "_cp) + decimal(meeting::proxyVoteSharePercent(data::ruleSet)) + " pour cent";
-    showBox(250, 270, "Attention !",
-            {{"Le nombre de pouvoirs est", 165},
-             {"limité à trois sauf si ce"_cp, 185},
-             {"copropriétaire représente un"_cp, 205},
-             {"syndicat secondaire ou si le", 225},
-             {"nombre des voix dont il", 245},
-             {"dispose plus le nombre de", 265},
-             {"voix de ses mandats ne ", 285},
-             {share, 305},
-             {"des voix du syndicat.", 325}},
-            "OK", 50, 360);
+        std::string("dépasse pas "_cp) + numtext::decimal(meeting::proxyVoteSharePercent(data::ruleSet)) + " pour cent";
+    showScreenNotice(250, 270, "Attention !",
+                     {{"Le nombre de pouvoirs est", 165},
+                      {"limité à trois sauf si ce"_cp, 185},
+                      {"copropriétaire représente un"_cp, 205},
+                      {"syndicat secondaire ou si le", 225},
+                      {"nombre des voix dont il", 245},
+                      {"dispose plus le nombre de", 265},
+                      {"voix de ses mandats ne ", 285},
+                      {share, 305},
+                      {"des voix du syndicat.", 325}},
+                     "OK", 50, 360);
 }
 
 int screenRow(int line) { return attendanceScreen.listTop + line; }
@@ -156,9 +142,9 @@ void editProxyCount(int line) {
     if (edit) {
         do {
             text = ui::editField(FIRST_PROXY_FIELD_SLOT + line, ui::DIGIT_CHARS, text, 2);
-        } while (ui::lastExitKey != ENTER);
+        } while (!ui::editEndedWithEnter());
     }
-    const int entered = fieldNumber(text);
+    const int entered = numtext::leadingNumber(text);
     if (entered != 0) {
         const std::int32_t votes = askProxyVotes(entered);
         if (entered > meeting::MAX_PROXIES_FREE) remindProxyLaw();
@@ -174,12 +160,12 @@ void editProxyCount(int line) {
 void armDraw() {
     attendanceScreen.drawMode = true;
     ui::drawButton(328, 411, 129, "tirage au sort", DRAW_BUTTON_SLOT, ui::ButtonStyle::Pressed);
-    showBox(214, 160, "Tirage au sort",
-            {{"Cliquez sur le nom du", 210},
-             {"copropriétaire absent et"_cp, 230},
-             {"qui à envoyé un pouvoir"_cp, 250},
-             {"en blanc !", 270}},
-            "OK", 50, 305);
+    showScreenNotice(214, 160, "Tirage au sort",
+                     {{"Cliquez sur le nom du", 210},
+                      {"copropriétaire absent et"_cp, 230},
+                      {"qui à envoyé un pouvoir"_cp, 250},
+                      {"en blanc !", 270}},
+                     "OK", 50, 305);
 }
 
 void disarmDraw() {
@@ -188,11 +174,11 @@ void disarmDraw() {
 }
 
 void showDrawImpossible() {
-    showBox(228, 150, "Attention !",
-            {{"Tirage au sort impossible", 220},
-             {"pour cette configuration ", 240},
-             {"de la liste des présents !"_cp, 260}},
-            "Retour", 70, 296);
+    showScreenNotice(228, 150, "Attention !",
+                     {{"Tirage au sort impossible", 220},
+                      {"pour cette configuration ", 240},
+                      {"de la liste des présents !"_cp, 260}},
+                     "Retour", 70, 296);
 }
 
 void runBlankProxyDraw(int line) {
@@ -200,10 +186,12 @@ void runBlankProxyDraw(int line) {
     if (!attendanceScreen.drawMode || !meeting::rowExists(a)) return;
     switch (meeting::attendanceList[a].attendanceState) {
         case meeting::AttendanceState::Present:
-            showBox(264, 115, "Attention !", {{"Ce copropriétaire est présent !"_cp, 240}}, "Retour", 70, 280);
+            showScreenNotice(264, 115, "Attention !", {{"Ce copropriétaire est présent !"_cp, 240}}, "Retour", 70,
+                             280);
             return;
         case meeting::AttendanceState::Represented:
-            showBox(284, 115, "Attention !", {{"Ce copropriétaire est représenté !"_cp, 240}}, "Retour", 70, 280);
+            showScreenNotice(284, 115, "Attention !", {{"Ce copropriétaire est représenté !"_cp, 240}}, "Retour",
+                             70, 280);
             return;
         case meeting::AttendanceState::Absent: break;
     }
@@ -211,19 +199,25 @@ void runBlankProxyDraw(int line) {
         showDrawImpossible();
         return;
     }
+    // Esc abandons this draw: nothing changes.
+    enum DrawAnswer : int { REFUSED = 0, ACCEPTED = 1, ABANDONED = 2 };
+    constexpr ui::DialogButton BUTTONS[] = {{"Non", 245, 325, 55, REFUSED}, {"Oui", 395, 325, 55, ACCEPTED}};
     int holder = 0;
     for (;;) {
         const int c = drawCandidates[static_cast<std::size_t>(sysrandom::between1And(drawCandidateCount))];
-        const int answer = runBox(284, 210, "Résultat du tirage"_cp,
-                                  {{"Le tirage au sort a désigné"_cp, 185},
-                                   {meeting::rowName(c), 205, 12},
-                                   {"comme mandataire de", 225},
-                                   {meeting::rowName(a), 245, 12},
-                                   {"Ce copropriétaire accepte t'il"_cp, 265},
-                                   {"de recevoir ce pouvoir ?", 285}},
-                                  {{"Non", 245, 55}, {"Oui", 395, 55}}, 325, 1, true);
-        if (answer < 0) return;   // Esc: this draw is abandoned, nothing changes
-        if (answer == 1) {
+        const ui::DialogText lines[] = {
+            {"Le tirage au sort a désigné"_cp, 185},
+            {meeting::rowName(c), 205, ui::colour::EMPHASIS},
+            {"comme mandataire de", 225},
+            {meeting::rowName(a), 245, ui::colour::EMPHASIS},
+            {"Ce copropriétaire accepte t'il"_cp, 265},
+            {"de recevoir ce pouvoir ?", 285},
+        };
+        const int answer = ui::runDialog({.width = 284, .height = 210, .title = "Résultat du tirage"_cp, .texts = lines,
+                                          .buttons = BUTTONS, .defaultAnswer = ACCEPTED, .escapeAnswer = ABANDONED,
+                                          .firstSlot = BOX_SLOT});
+        if (answer == ABANDONED) return;
+        if (answer == ACCEPTED) {
             holder = c;
             break;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics.hpp"
+#include "ui/colours.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
 
@@ -25,19 +26,19 @@ void drawLetterJumpPanel(int top) {
     ui::PointerHidden hidden;
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
     ui::drawEtchedFrame(549, top - 1, 585, top + 24);
-    gfx::setColor(11);
+    gfx::setColor(ui::colour::TEXT);
     ui::drawText("Vers", 552, top + 4);
     ui::drawText("A", 566, top + 14);
     for (int j = 0; j < static_cast<int>(LETTER_BUTTON_ORDER.size()); ++j) {
         int x = columnX(j / LETTERS_PER_COLUMN);
         int y = letterRowTop(top, j % LETTERS_PER_COLUMN);
-        gfx::setColor(7);
+        gfx::setColor(ui::colour::LIGHT);
         gfx::rectangle(x - 1, y - 1, x + 16, y + 13);
-        gfx::setColor(11);
+        gfx::setColor(ui::colour::TEXT);
         ui::drawText(LETTER_BUTTON_ORDER.substr(static_cast<std::size_t>(j), 1), x + 4, y + 3);
     }
     ui::drawEtchedFrame(549, top + 214, 585, top + 239);
-    gfx::setColor(11);
+    gfx::setColor(ui::colour::TEXT);
     ui::drawText("Vers", 552, top + 219);
     ui::drawText("Z", 566, top + 229);
 }

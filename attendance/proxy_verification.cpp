@@ -4,15 +4,19 @@
 #include <algorithm>
 #include <string>
 
-#include "attendance/attendance_boxes.hpp"
-#include "meeting/attendance_list.hpp"
 #include "attendance/attendance_screen.hpp"
 #include "attendance/letter_jump_panel.hpp"
+#include "data/settings.hpp"
+#include "meeting/attendance_list.hpp"
 #include "meeting/proxy_rules.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
-#include "data/settings.hpp"
+#include "platform/number_text.hpp"
+#include "ui/boxes.hpp"
+#include "ui/colours.hpp"
+#include "ui/dialog.hpp"
 #include "ui/screen.hpp"
+#include "ui/slots.hpp"
 #include "ui/widgets.hpp"
 
 namespace attendance {
@@ -22,14 +26,19 @@ VerificationState verification;
 
 namespace {
 
-constexpr int RESET_BUTTON_SLOT = 23, BACK_BUTTON_SLOT = 24;
+using numtext::decimal;
+using numtext::rightAligned;
+
+constexpr int RESET_BUTTON_SLOT = ui::slots::PROXY_VERIFICATION.first;
+constexpr int BACK_BUTTON_SLOT = RESET_BUTTON_SLOT + 1;
+constexpr int BOX_SLOT = ui::slots::ATTENDANCE_BOXES.first;
 
 void clearMandateLine() {
     ui::PointerHidden hidden;
-    gfx::setFillStyle(gfx::FillPattern::Solid, 8);
+    gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
     gfx::bar(60, 360, 284, 370);
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
-    gfx::setColor(11);
+    gfx::setColor(ui::colour::TEXT);
     // Before the holder is chosen the count would read -1.
     ui::drawText("Nombre de pouvoirs " + rightAligned(std::max(0, mandateCount()), 2), 60, 360);
 }
@@ -68,36 +77,39 @@ void drawPage() {
 }
 
 void drawVerificationScreen() {
-    ui::openDialog(600, 380, "Verification des pouvoirs", 0);
-    drawListFrames();
-    drawLetterJumpPanel(ATTENDANCE_PANEL_TOP);
-    ui::drawCaptionBox(60, 120, 280, "Copropriétaire"_cp);
-    ui::drawCaptionBox(360, 120, 20, "P");
-    ui::drawCaptionBox(387, 120, 20, "R");
-    ui::drawCaptionBox(460, 120, 70, "Voix");
-    ui::defaultPending = 0;
+    drawListScreenFrame("Verification des pouvoirs", "Copropriétaire"_cp, ProxyColumn::Hidden);
     ui::drawButton(115, 411, 150, "Reset de la page", RESET_BUTTON_SLOT, ui::ButtonStyle::Raised);
     ui::drawButton(528, 411, 150, "Retour à la liste"_cp, BACK_BUTTON_SLOT, ui::ButtonStyle::Raised);
-    ui::defaultButton = 0xFF;
     drawPage();
 }
 
+// The question has no default: Enter answers neither.
+enum HolderAnswer : int { COOWNER_HOLDER = 0, EXTERNAL_HOLDER = 1 };
+constexpr ui::DialogText HOLDER_LINES[] = {{"1 - Copropriétaire mandataire"_cp, 230},
+                                           {"2 - Mandataire extérieur     "_cp, 250}};
+constexpr ui::DialogButton HOLDER_BUTTONS[] = {{"1", 255, 285, 50, COOWNER_HOLDER}, {"2", 385, 285, 50, EXTERNAL_HOLDER}};
+constexpr ui::DialogLayout HOLDER_TYPE_BOX = {.width = 251, .height = 128, .title = "Type de mandataire ?",
+                                              .texts = HOLDER_LINES, .buttons = HOLDER_BUTTONS, .firstSlot = BOX_SLOT};
+
+// A box of the screen with its one "OK" or "Retour" button, the default.
+void showScreenNotice(int width, int height, std::string_view title, std::initializer_list<ui::BoxLine> lines,
+                      std::string_view button, int buttonWidth, int buttonY) {
+    ui::showNotice(width, height, title, lines, button, buttonWidth, buttonY, BOX_SLOT);
+}
+
 void askHolderType() {
-    int answer = runBox(251, 128, "Type de mandataire ?",
-                        {{"1 - Copropriétaire mandataire"_cp, 230}, {"2 - Mandataire extérieur     "_cp, 250}},
-                        {{"1", 255, 50}, {"2", 385, 50}}, 285, -1, false);
-    chooseHolderType(answer == 0 ? HolderType::CoownerHolder : HolderType::ExternalHolder);
+    const int answer = ui::runDialog(HOLDER_TYPE_BOX);
+    chooseHolderType(answer == COOWNER_HOLDER ? HolderType::CoownerHolder : HolderType::ExternalHolder);
     if (verification.holderType == HolderType::CoownerHolder)
-        showBox(264, 162, "Mode d'emploi",
-                {{"Cliquez d'abord sur le nom du", 215},
-                 {"copropriétaire mandataire puis"_cp, 235},
-                 {"sur celui des copropriétaires "_cp, 255},
-                 {"représentés !                 "_cp, 275}},
-                "OK", 50, 305);
+        showScreenNotice(264, 162, "Mode d'emploi",
+                         {{"Cliquez d'abord sur le nom du", 215},
+                          {"copropriétaire mandataire puis"_cp, 235},
+                          {"sur celui des copropriétaires "_cp, 255},
+                          {"représentés !                 "_cp, 275}},
+                         "OK", 50, 305);
     else
-        showBox(248, 130, "Mode d'emploi", {{"Cliquez sur le nom des", 230}, {"copropriétaires représentés !"_cp, 250}},
-                "OK", 50, 285);
-    ui::defaultButton = 0xFF;
+        showScreenNotice(248, 130, "Mode d'emploi",
+                         {{"Cliquez sur le nom des", 230}, {"copropriétaires représentés !"_cp, 250}}, "OK", 50, 285);
 }
 
 void showLimitWarning(LimitWarning warning) {
@@ -107,44 +119,45 @@ void showLimitWarning(LimitWarning warning) {
     const std::int64_t percent = meeting::sharePercent(verification.verifiedVotes, data::store.voteTotalAvailable);
     if (warning == LimitWarning::Full) {
         const std::string share = rightAligned(percent, 3) + " pour cent des voix du syndicat";
-        showBox(310, 270, "Attention !",
-                {{"Le nombre maximum de pouvoirs", 155},
-                 {"autorisés par la loi est dépassé!(*)"_cp, 175},
-                 {mandates, 195},
-                 {votes, 215},
-                 {share, 235},
-                 {"(*) (Sauf si ce sont les mandats", 270},
-                 {"de membres d'un même syndicat"_cp, 290},
-                 {"secondaire.)", 310}},
-                "Retour", 70, 355);
+        showScreenNotice(310, 270, "Attention !",
+                         {{"Le nombre maximum de pouvoirs", 155},
+                          {"autorisés par la loi est dépassé!(*)"_cp, 175},
+                          {mandates, 195},
+                          {votes, 215},
+                          {share, 235},
+                          {"(*) (Sauf si ce sont les mandats", 270},
+                          {"de membres d'un même syndicat"_cp, 290},
+                          {"secondaire.)", 310}},
+                         "Retour", 70, 355);
     } else if (warning == LimitWarning::Short) {
         const std::string share = rightAligned(percent, 2) + " pour cent des voix du syndicat";
-        showBox(280, 220, "Attention !",
-                {{mandates, 190},
-                 {votes, 210},
-                 {share, 230},
-                 {"( Ces mandats doivent etre ceux", 260},
-                 {"de membres d'un même syndicat"_cp, 280},
-                 {"secondaire. )", 300}},
-                "Retour", 70, 330);
+        showScreenNotice(280, 220, "Attention !",
+                         {{mandates, 190},
+                          {votes, 210},
+                          {share, 230},
+                          {"( Ces mandats doivent etre ceux", 260},
+                          {"de membres d'un même syndicat"_cp, 280},
+                          {"secondaire. )", 300}},
+                         "Retour", 70, 330);
     }
-    ui::defaultButton = 0xFF;
 }
 
 void onNameClicked(int row) {
     switch (clickVerificationRow(row)) {
         case RowClick::Nothing: return;
         case RowClick::MustBePresent:
-            showBox(230, 145, "Attention !",
-                    {{"Le copropriétaire doit"_cp, 220}, {"faire partie des présents !"_cp, 240}, {"( Voir case P )", 260}},
-                    "Retour", 70, 295);
-            ui::defaultButton = 0xFF;
+            showScreenNotice(230, 145, "Attention !",
+                             {{"Le copropriétaire doit"_cp, 220},
+                              {"faire partie des présents !"_cp, 240},
+                              {"( Voir case P )", 260}},
+                             "Retour", 70, 295);
             return;
         case RowClick::MustBeRepresented:
-            showBox(230, 145, "Attention !",
-                    {{"Cliquez sur le nom d'un", 220}, {"copropriétaire représenté !"_cp, 240}, {"( Voir case R )", 260}},
-                    "Retour", 70, 295);
-            ui::defaultButton = 0xFF;
+            showScreenNotice(230, 145, "Attention !",
+                             {{"Cliquez sur le nom d'un", 220},
+                              {"copropriétaire représenté !"_cp, 240},
+                              {"( Voir case R )", 260}},
+                             "Retour", 70, 295);
             return;
         case RowClick::HolderMarked:
             drawVerifiedTotal();
@@ -248,7 +261,7 @@ void runProxyVerification() {
                     if (y >= 148 + 20 * k && y <= 162 + 20 * k) onNameClicked(verification.listTop + k);
             }
         }
-        ui::defaultButton = 0xFF;   // Enter does nothing here
+        ui::clearDefaultButton();   // Enter does nothing here
         const int choice = ui::hitTestButtons(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons,
                                               RESET_BUTTON_SLOT, BACK_BUTTON_SLOT);
         if (choice == BACK_BUTTON_SLOT) break;

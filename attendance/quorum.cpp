@@ -2,14 +2,15 @@
 // present or represented.
 #include "attendance/quorum.hpp"
 
-#include "attendance/attendance_boxes.hpp"
+#include "data/settings.hpp"
 #include "files/coownership_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
-#include "data/settings.hpp"
-#include "ui/desktop.hpp"
-#include "ui/screen.hpp"
+#include "platform/number_text.hpp"
+#include "ui/colours.hpp"
+#include "ui/dialog.hpp"
+#include "ui/slots.hpp"
 #include "ui/widgets.hpp"
 
 namespace attendance {
@@ -25,10 +26,14 @@ constexpr std::array<MajorityRowLayout, 5> MAJORITY_ROWS = {{
     {"Unanimité"_cp, 345, 342},
 }};
 
-constexpr int SUITE_SLOT = 0;
-constexpr int FIRST_BOX_SLOT = 40;   // ten check boxes
+using numtext::decimal;
+using numtext::rightAligned;
+
+constexpr int FIRST_BOX_SLOT = ui::slots::QUORUM_BOXES.first;   // ten check boxes
 constexpr int YES_BOX_X = 373, NO_BOX_X = 427;
 constexpr int RULE_LINE_X = 150, RULE_LINE_Y = 386;   // left of "Suite", on its label's line
+constexpr int SUITE = 0;
+constexpr ui::DialogButton SUITE_BUTTON[] = {{"Suite", 320, 390, 65, SUITE}};
 
 }  // namespace
 
@@ -71,31 +76,29 @@ std::string_view ruleSetLine() {
 
 void showQuorum() {
     const QuorumFigures q = currentQuorum();
-    ui::openDialog(366, 331, "Quorum", 0);
-    {
-        ui::PointerHidden hidden;
-        gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
-        gfx::setColor(11);
-        const auto statement = quorumStatement(q);
-        for (int i = 0; i < 4; ++i) ui::drawText(statement[static_cast<std::size_t>(i)], 150, 140 + 20 * i);
-        ui::drawText(ruleSetLine(), RULE_LINE_X, RULE_LINE_Y);
-
-        gfx::setColor(12);
-        ui::drawText("Possibilités de vote"_cp, 170, 240);
-        ui::drawText("Oui    Non", 370, 240);
-        for (const auto& row : MAJORITY_ROWS) ui::drawText(row.label, 170, row.labelY);
-        ui::drawEtchedFrame(156, 225, 480, 362);
-    }
-    ui::defaultPending = 0xFF;
-    ui::drawButton(320, 390, 65, "Suite", SUITE_SLOT, ui::ButtonStyle::Raised);
-    gfx::setFillStyle(gfx::FillPattern::Solid, 8);
+    const auto statement = quorumStatement(q);
+    constexpr int EMPHASIS = ui::colour::EMPHASIS;
+    std::array<ui::DialogText, 4 + 3 + MAJORITY_ROWS.size()> lines{};
+    std::size_t n = 0;
+    for (int i = 0; i < 4; ++i) lines[n++] = {statement[static_cast<std::size_t>(i)], 140 + 20 * i, ui::colour::TEXT, 150};
+    lines[n++] = {ruleSetLine(), RULE_LINE_Y, ui::colour::TEXT, RULE_LINE_X};
+    lines[n++] = {"Possibilités de vote"_cp, 240, EMPHASIS, 170};
+    lines[n++] = {"Oui    Non", 240, EMPHASIS, 370};
+    for (const auto& row : MAJORITY_ROWS) lines[n++] = {row.label, row.labelY, EMPHASIS, 170};
+    // Not saved beneath: the desktop is drawn again after "Suite".
+    const ui::DialogLayout screen = {.width = 366, .height = 331, .title = "Quorum", .saveBeneath = false,
+                                     .align = ui::TextAlign::Left, .texts = lines, .buttons = SUITE_BUTTON,
+                                     .defaultAnswer = SUITE, .firstSlot = ui::slots::QUORUM_SUITE.first};
+    ui::drawDialog(screen);
+    ui::drawEtchedFrame(156, 225, 480, 362);
+    gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
     for (std::size_t i = 0; i < MAJORITY_ROWS.size(); ++i) {
-        bool reachable = majorityReachable(MAJORITIES[i], q, data::ruleSet);
-        int slot = FIRST_BOX_SLOT + 2 * static_cast<int>(i);
-        ui::drawOptionBox(YES_BOX_X, MAJORITY_ROWS[i].boxY, "", slot, reachable ? 2 : 1);
-        ui::drawOptionBox(NO_BOX_X, MAJORITY_ROWS[i].boxY, "", slot + 1, reachable ? 1 : 2);
+        const bool reachable = majorityReachable(MAJORITIES[i], q, data::ruleSet);
+        const int slot = FIRST_BOX_SLOT + 2 * static_cast<int>(i);
+        ui::drawOptionBox(YES_BOX_X, MAJORITY_ROWS[i].boxY, "", slot, reachable ? ui::CHOICE_ON : ui::CHOICE_OFF);
+        ui::drawOptionBox(NO_BOX_X, MAJORITY_ROWS[i].boxY, "", slot + 1, reachable ? ui::CHOICE_OFF : ui::CHOICE_ON);
     }
-    ui::waitForChoice(SUITE_SLOT, SUITE_SLOT);
+    ui::waitDialog(screen);
     files::drawDesktop();
 }
 

@@ -34,7 +34,7 @@ void BM_SavedDialogOpenAndClose(benchmark::State& state) {
     ems::setAvailable(state.range(0) != 0);
     ui::claimExpandedMemory();
     for (auto _ : state) {
-        ui::openDialog(240, 150, "Fin", 1);
+        ui::openDialog(240, 150, "Fin", ui::Beneath::Saved);
         ui::drawText("Voulez vous vraiment quitter", 320, 220);
         ui::closeDialog();
         benchmark::DoNotOptimize(gfx::framebuffer());

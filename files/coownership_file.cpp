@@ -71,7 +71,7 @@ bool lastLoadSucceeded() { return lastLoadOk; }
 
 void loadCoownershipFile() {
     lastLoadOk = false;
-    ui::openDialog(592, 380, "Chargez le fichier *.fic", 0);
+    ui::openDialog(592, 380, "Chargez le fichier *.fic", ui::Beneath::Redrawn);
     const ShortText<79> previousDirectory = ui::workDirectory;
     const ShortText<9> previousName = ui::currentFileName;
     bool found = false;
@@ -111,7 +111,7 @@ void loadCoownershipFile() {
 }
 
 void saveCoownershipFile() {
-    ui::openDialog(592, 380, "Sauvegarde du fichier *.fic", 0);
+    ui::openDialog(592, 380, "Sauvegarde du fichier *.fic", ui::Beneath::Redrawn);
     const ShortText<79> previousDirectory = ui::workDirectory;
     const ShortText<9> previousName = ui::currentFileName;
     auto keepPreviousName = [&] {

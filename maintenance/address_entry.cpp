@@ -12,9 +12,10 @@
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "platform/short_text.hpp"
-#include "ui/desktop.hpp"
+#include "ui/colours.hpp"
 #include "ui/fields.hpp"
 #include "ui/screen.hpp"
+#include "ui/slots.hpp"
 #include "ui/widgets.hpp"
 
 namespace maintenance {
@@ -26,20 +27,21 @@ namespace {
 using data::store;
 
 enum Slot : int {
-    SLOT_END = 0,
-    SLOT_SAME_ADDRESS = 1,
-    SLOT_OTHER_ADDRESS = 2,
-    SLOT_SKIP_YES = 3,
-    SLOT_SKIP_NO = 4,
-    SLOT_BUILDING = 5,
-    SLOT_LINE = 6,
-    SLOT_POSTAL = 7,
-    SLOT_CITY = 8,
-    SLOT_CORRESPONDENT = 9,
-    SLOT_PREVIOUS = 10,
-    SLOT_NEXT = 11,
-    SLOT_LETTER_A = 12,   // ..37 for Z
+    SLOT_END = ui::slots::ADDRESS_ENTRY.first,
+    SLOT_SAME_ADDRESS,
+    SLOT_OTHER_ADDRESS,
+    SLOT_SKIP_YES,
+    SLOT_SKIP_NO,
+    SLOT_BUILDING,
+    SLOT_LINE,
+    SLOT_POSTAL,
+    SLOT_CITY,
+    SLOT_CORRESPONDENT,
+    SLOT_PREVIOUS,
+    SLOT_NEXT,
+    SLOT_LETTER_A,   // ..SLOT_LETTER_A + 25 for Z
 };
+static_assert(SLOT_LETTER_A + 25 == ui::slots::ADDRESS_ENTRY.last);
 
 bool sameAsCoownership = false;
 bool skipAddressedMode = false;
@@ -85,20 +87,20 @@ void loadShownTexts() {
 }
 
 void drawSkipBoxes() {
-    gfx::setFillStyle(gfx::FillPattern::Solid, 8);
-    ui::drawOptionBox(370, 344, "", SLOT_SKIP_YES, skipAddressedMode ? 2 : 1);
-    ui::drawOptionBox(370, 367, "", SLOT_SKIP_NO, skipAddressedMode ? 1 : 2);
+    gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
+    ui::drawOptionBox(370, 344, "", SLOT_SKIP_YES, skipAddressedMode ? ui::CHOICE_ON : ui::CHOICE_OFF);
+    ui::drawOptionBox(370, 367, "", SLOT_SKIP_NO, skipAddressedMode ? ui::CHOICE_OFF : ui::CHOICE_ON);
 }
 
 void drawAddressScreen() {
     using ui::ButtonStyle;
-    ui::openDialog(580, 320, "Saisie des adresses", 0);
+    ui::openDialog(580, 320, "Saisie des adresses", ui::Beneath::Redrawn);
     ui::drawButton(495, 370, 112, "Fin de saisie", SLOT_END, ButtonStyle::Raised);
-    ui::drawRadioButton(148, 178, "Identique à celle de la copropriété"_cp, SLOT_SAME_ADDRESS, 1);
-    ui::drawRadioButton(148, 201, "Autre", SLOT_OTHER_ADDRESS, 2);
-    gfx::setFillStyle(gfx::FillPattern::Solid, 8);
-    ui::drawOptionBox(370, 344, "Oui", SLOT_SKIP_YES, 1);
-    ui::drawOptionBox(370, 367, "Non", SLOT_SKIP_NO, 2);
+    ui::drawRadioButton(148, 178, "Identique à celle de la copropriété"_cp, SLOT_SAME_ADDRESS, ui::CHOICE_OFF);
+    ui::drawRadioButton(148, 201, "Autre", SLOT_OTHER_ADDRESS, ui::CHOICE_ON);
+    gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
+    ui::drawOptionBox(370, 344, "Oui", SLOT_SKIP_YES, ui::CHOICE_OFF);
+    ui::drawOptionBox(370, 367, "Non", SLOT_SKIP_NO, ui::CHOICE_ON);
     ui::drawField(SLOT_BUILDING, 509, 175, 40, "", "");
     ui::drawField(SLOT_LINE, 82, 227, 468, "", "");
     ui::drawField(SLOT_POSTAL, 172, 258, 49, "", "");
@@ -108,7 +110,7 @@ void drawAddressScreen() {
     ui::registerZone(531, 313, 545, 327, SLOT_NEXT, 0);
     ui::PointerHidden hidden;
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
-    gfx::setColor(11);
+    gfx::setColor(ui::colour::TEXT);
     for (int i = 0; i < 26; ++i) {
         ui::registerZone(111 + 16 * i, 314, 122 + 16 * i, 326, SLOT_LETTER_A + i, 0);
         char letter[1] = {static_cast<char>('A' + i)};
@@ -121,9 +123,9 @@ void drawAddressScreen() {
     gfx::outTextXY(228, 264, "Ville");
     gfx::outTextXY(480, 181, "Bat");
     gfx::outTextXY(80, 288, "Nom  du  correspondant");
-    gfx::setColor(0);
+    gfx::setColor(ui::colour::BLACK);
     ui::drawEtchedFrame(60, 134, 580, 395);
-    gfx::setColor(11);
+    gfx::setColor(ui::colour::TEXT);
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
     gfx::outTextXY(90, 317, "\x11");
     gfx::outTextXY(533, 317, "\x10");
@@ -146,16 +148,25 @@ void advanceToNextUnaddressed() {
     showAddressEntryCoowner();
 }
 
-enum class EditEnd { Enter, Click };
+// One text field edited on what it shows.  How the edit ended is taken at
+// once: a box that a change brings up forgets the key that ended the edit.
+struct TextEdit {
+    std::string typed;
+    EditEnd end;
+    bool changed;
+};
 
-EditEnd endOfEdit() { return ui::lastExitKey == 13 ? EditEnd::Enter : EditEnd::Click; }
+TextEdit editText(int slot, std::string_view current, int maxLength) {
+    std::string typed = ui::editField(slot, ui::TEXT_CHARS, current, maxLength);
+    const bool changed = !entryUnchanged(typed, current);
+    return {std::move(typed), endOfEdit(), changed};
+}
 
 EditEnd editBuilding() {
     data::Coowner& c = shownCoowner();
-    std::string current(c.building.view());
-    std::string typed = ui::editField(SLOT_BUILDING, ui::TEXT_CHARS, current, 3);
-    if (!entryUnchanged(typed, current)) c.building = typed;
-    return endOfEdit();
+    const TextEdit e = editText(SLOT_BUILDING, c.building.view(), 3);
+    if (e.changed) c.building = e.typed;
+    return e.end;
 }
 
 // A corrected line keeps the co-owner's city and postal code.  The
@@ -163,13 +174,11 @@ EditEnd editBuilding() {
 // co-ownership's own address.  An emptied line removes the address.
 EditEnd editAddressLine() {
     data::Coowner& c = shownCoowner();
-    std::string current(shownLine.view());
-    std::string typed = ui::editField(SLOT_LINE, ui::TEXT_CHARS, current, 50);
-    EditEnd end = endOfEdit();
-    if (entryUnchanged(typed, current)) return end;
-    if (typed.empty()) {
+    const TextEdit e = editText(SLOT_LINE, shownLine.view(), 50);
+    if (!e.changed) return e.end;
+    if (e.typed.empty()) {
         c.address = 0;
-    } else if (typed == store.coownershipName.view()) {
+    } else if (e.typed == store.coownershipName.view()) {
         linkAddress(store.coownershipName, store.coownershipCity, coownershipPostalNumber);
     } else {
         std::string city;
@@ -179,9 +188,9 @@ EditEnd editAddressLine() {
             city = a.city.str();
             postalCode = a.postalCode;
         }
-        linkAddress(typed, city, postalCode);
+        linkAddress(e.typed, city, postalCode);
     }
-    return end;
+    return e.end;
 }
 
 // City and postal code belong to the shown co-owner alone: when other
@@ -210,22 +219,19 @@ EditEnd editPostalCode() {
 
 EditEnd editCity() {
     const data::PostalAddress& a = store.addresses[static_cast<std::size_t>(shownCoowner().address)];
-    std::string current = a.city.str();
-    std::string typed = ui::editField(SLOT_CITY, ui::TEXT_CHARS, current, 30);
-    EditEnd end = endOfEdit();
-    if (!entryUnchanged(typed, current)) changeCityOrPostalCode(typed, a.postalCode);
-    return end;
+    const std::string current = a.city.str();
+    const TextEdit e = editText(SLOT_CITY, current, 30);
+    if (e.changed) changeCityOrPostalCode(e.typed, a.postalCode);
+    return e.end;
 }
 
 EditEnd editCorrespondent() {
     data::Coowner& c = shownCoowner();
-    std::string current(shownCorrespondent.view());
-    std::string typed = ui::editField(SLOT_CORRESPONDENT, ui::TEXT_CHARS, current, 38);
-    EditEnd end = endOfEdit();
-    if (entryUnchanged(typed, current)) return end;
-    if (typed.empty()) c.correspondent = 0;
-    else linkCorrespondent(typed);
-    return end;
+    const TextEdit e = editText(SLOT_CORRESPONDENT, shownCorrespondent.view(), 38);
+    if (!e.changed) return e.end;
+    if (e.typed.empty()) c.correspondent = 0;
+    else linkCorrespondent(e.typed);
+    return e.end;
 }
 
 // The field hit, then, after Enter, the next field of the address.  Returns
@@ -281,7 +287,7 @@ void showAddressEntryCoowner() {
     const data::Coowner& c = shownCoowner();
     {
         ui::PointerHidden hidden;
-        gfx::setFillStyle(gfx::FillPattern::Solid, 8);
+        gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
         gfx::bar(502, 196, 549, 210);
         gfx::bar(84, 228, 549, 242);
         gfx::bar(174, 259, 220, 273);
@@ -289,7 +295,7 @@ void showAddressEntryCoowner() {
         gfx::bar(270, 150, 574, 166);
         gfx::bar(273, 283, 549, 297);
         gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
-        gfx::setColor(10);
+        gfx::setColor(ui::colour::VALUE);
         gfx::outTextXY(270, 150, c.name.view());
         if (!shownCorrespondent.empty()) gfx::outTextXY(278, 288, shownCorrespondent.view());
         gfx::bar(516, 177, 541, 188);
@@ -302,9 +308,9 @@ void showAddressEntryCoowner() {
             gfx::outTextXY(516, 181, shownBuilding.view());
         }
     }
-    ui::drawRadioButton(148, 178, "", SLOT_SAME_ADDRESS, sameAsCoownership ? 2 : 1);
-    ui::drawRadioButton(148, 201, "", SLOT_OTHER_ADDRESS, sameAsCoownership ? 1 : 2);
-    gfx::setFillStyle(gfx::FillPattern::Solid, 8);
+    ui::drawRadioButton(148, 178, "", SLOT_SAME_ADDRESS, sameAsCoownership ? ui::CHOICE_ON : ui::CHOICE_OFF);
+    ui::drawRadioButton(148, 201, "", SLOT_OTHER_ADDRESS, sameAsCoownership ? ui::CHOICE_OFF : ui::CHOICE_ON);
+    gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
 }
 
 bool linkAddress(std::string_view line, std::string_view city, std::int32_t postalCode) {

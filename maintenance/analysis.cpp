@@ -12,51 +12,73 @@
 #include "maintenance/maintenance.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
+#include "platform/number_text.hpp"
 #include "platform/short_text.hpp"
-#include "ui/desktop.hpp"
+#include "ui/boxes.hpp"
+#include "ui/colours.hpp"
+#include "ui/dialog.hpp"
 #include "ui/file_selector.hpp"
 #include "ui/screen.hpp"
+#include "ui/slots.hpp"
 #include "ui/widgets.hpp"
 
 namespace maintenance {
 namespace {
 
 using data::store;
+using numtext::decimal;
+using numtext::rightAligned;
+using ui::colour::TEXT;
 
-constexpr int ERROR_BUTTON_SLOT = 12;
-
-enum VoteSlot : int { SLOT_BACK = 0, SLOT_PREVIOUS = 10, SLOT_NEXT = 11, SLOT_LETTER_A = 12 };
+// The vote screen's strip of zones is numbered as the address entry's.
+enum VoteSlot : int {
+    SLOT_BACK = ui::slots::VOTE_COUNT_SCREEN.first,
+    SLOT_PREVIOUS = SLOT_BACK + 10,
+    SLOT_NEXT,
+    SLOT_LETTER_A,   // ..SLOT_LETTER_A + 25 for Z
+};
+static_assert(SLOT_LETTER_A + 25 == ui::slots::VOTE_COUNT_SCREEN.last);
 
 void text(int x, int y, std::string_view s) { gfx::outTextXY(x, y, s); }
 
-void drawSummaryLabels() {
-    gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
-    gfx::setColor(11);
-    text(23, 135, "Nom du fichier  ");
-    text(23, 155, "Taille       octets en date du ");
-    text(23, 175, "Correspondant à la copropriété "_cp);
-    text(23, 255, "Nombre de lots");
-    text(23, 275, "Nombre de batiments");
-    text(23, 295, "Nombre de copropriétaires"_cp);
-    text(24, 315, "Résidants à l'adresse de la copropriété"_cp);
-    text(24, 335, "Résidants en dehors de la copropriété"_cp);
-    text(450, 135, "Total quotes-parts");
-    text(450, 155, "Copropriété"_cp);
-    text(450, 295, "Total des voix");
-    text(450, 315, "Copropriété"_cp);
-    text(450, 335, "Fichier");
-}
+// The summary: its labels and buttons, then the figures of the file.  Keys
+// typed ahead are kept for its buttons.
+constexpr ui::DialogText SUMMARY_LABELS[] = {
+    {"Nom du fichier  ", 135, TEXT, 23},
+    {"Taille       octets en date du ", 155, TEXT, 23},
+    {"Correspondant à la copropriété "_cp, 175, TEXT, 23},
+    {"Nombre de lots", 255, TEXT, 23},
+    {"Nombre de batiments", 275, TEXT, 23},
+    {"Nombre de copropriétaires"_cp, 295, TEXT, 23},
+    {"Résidants à l'adresse de la copropriété"_cp, 315, TEXT, 24},
+    {"Résidants en dehors de la copropriété"_cp, 335, TEXT, 24},
+    {"Total quotes-parts", 135, TEXT, 450},
+    {"Copropriété"_cp, 155, TEXT, 450},
+    {"Total des voix", 295, TEXT, 450},
+    {"Copropriété"_cp, 315, TEXT, 450},
+    {"Fichier", 335, TEXT, 450},
+};
+constexpr ui::DialogButton SUMMARY_BUTTONS[] = {
+    {"Retour au menu", 96, 384, 142, ANSWER_BACK_TO_MENU},
+    {"Voir le nombre de voix de chaque copropriétaire"_cp, 419, 384, 390, ANSWER_SHOW_VOTES},
+};
+constexpr ui::DialogLayout SUMMARY = {.width = 611, .height = 330, .title = "Informations sur le fichier *.FIC",
+                                      .saveBeneath = false, .anchor = ui::TextAnchor::Bottom,
+                                      .align = ui::TextAlign::Left, .texts = SUMMARY_LABELS,
+                                      .buttons = SUMMARY_BUTTONS, .defaultAnswer = ANSWER_BACK_TO_MENU,
+                                      .firstSlot = ui::slots::FILE_SUMMARY.first, .keepTypedAhead = true};
+static_assert(ANSWER_BACK_TO_MENU == ui::slots::FILE_SUMMARY.first && ANSWER_SHOW_VOTES == ui::slots::FILE_SUMMARY.last);
 
 // Co-owner panel of the vote screen: the address entry's texts, with the
 // votes beside instead of fields.
 void drawVotePanel(int coowner) {
     ui::PointerHidden hidden;
-    gfx::setFillStyle(gfx::FillPattern::Solid, 8);
+    gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
     gfx::bar(72, 122, 450, 192);
     if (coowner == 0) return;
     const data::Coowner& c = store.coowners[static_cast<std::size_t>(coowner)];
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
-    gfx::setColor(11);
+    gfx::setColor(TEXT);
     text(74, 130, c.name.view());
     if (c.address != 0) {
         const data::PostalAddress& a = store.addresses[static_cast<std::size_t>(c.address)];
@@ -71,7 +93,7 @@ void drawVotePanel(int coowner) {
         text(122, 170, a.city.view());
     }
     if (c.correspondent != 0) {
-        gfx::setColor(12);
+        gfx::setColor(ui::colour::EMPHASIS);
         ShortText<80> line = std::string_view("Correspondant :");
         line += store.correspondents[static_cast<std::size_t>(c.correspondent)].name.view();
         text(74, 184, line.view());
@@ -87,12 +109,12 @@ void drawVoteFigures(int coowner) {
         return;
     }
     data::KeyValues sums = coownerQuoteParts(coowner);
-    ui::drawCaptionBox(70, 244, 90, numberText(sums[data::QPC_KEY]));
-    ui::drawCaptionBox(70, 288, 90, numberText(votesShownFor(coowner, sums[data::QPC_KEY])));
+    ui::drawCaptionBox(70, 244, 90, decimal(sums[data::QPC_KEY]));
+    ui::drawCaptionBox(70, 288, 90, decimal(votesShownFor(coowner, sums[data::QPC_KEY])));
     for (int k = 2; k <= data::KEY_COUNT; ++k)
         ui::drawCaptionBox(KEY_X[k], 244, 76, sums[static_cast<std::size_t>(k)] == 0
                                                   ? std::string()
-                                                  : numberText(sums[static_cast<std::size_t>(k)], 6));
+                                                  : rightAligned(sums[static_cast<std::size_t>(k)], 6));
 }
 
 void showVoteCoowner(int position) {
@@ -102,7 +124,7 @@ void showVoteCoowner(int position) {
 }
 
 void drawVoteScreen() {
-    ui::openDialog(550, 320, "Nombre de voix par copropriétaire"_cp, 0);
+    ui::openDialog(550, 320, "Nombre de voix par copropriétaire"_cp, ui::Beneath::Redrawn);
     ui::drawCaptionBox(70, 200, 90, "Quote Part");
     ui::drawCaptionBox(70, 222, 90, "Copropriété"_cp);
     ui::drawCaptionBox(70, 266, 90, "Voix");
@@ -115,7 +137,7 @@ void drawVoteScreen() {
     {
         ui::PointerHidden hidden;
         gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
-        gfx::setColor(11);
+        gfx::setColor(TEXT);
         text(83, 338, "\x11");
         text(551, 338, "\x10");
         for (int i = 0; i < 26; ++i) {
@@ -125,8 +147,7 @@ void drawVoteScreen() {
             text(x + 3, 338, std::string_view(letter, 1));
         }
     }
-    ui::defaultPending = 0xFF;
-    ui::drawButton(320, 379, 134, "Retour au menu", SLOT_BACK, ui::ButtonStyle::Raised);
+    ui::drawDefaultButton(320, 379, 134, "Retour au menu", SLOT_BACK);
 }
 
 }  // namespace
@@ -156,71 +177,56 @@ std::int32_t voteTotalShown() {
 }
 
 void drawFileInformation() {
-    ui::openDialog(611, 330, "Informations sur le fichier *.FIC", 0);
-    ui::PointerHidden hidden;
-    drawSummaryLabels();
-    ui::defaultPending = 0xFF;
-    ui::drawButton(96, 384, 142, "Retour au menu", ANSWER_BACK_TO_MENU, ui::ButtonStyle::Raised);
-    ui::drawButton(419, 384, 390, "Voir le nombre de voix de chaque copropriétaire"_cp, ANSWER_SHOW_VOTES,
-                   ui::ButtonStyle::Raised);
+    data::rebuildBuildingTable();
+    data::computeTotalsAndVotes();
 
+    ui::drawDialog(SUMMARY);
+    ui::PointerHidden hidden;
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
-    gfx::setColor(11);
-    text(145, 255, numberText(store.lotCount));
+    gfx::setColor(TEXT);
+    text(145, 255, decimal(store.lotCount));
     text(140, 135, store.currentFileDisplayPath.view());
-    text(70, 155, numberText(store.currentFileSize, 6));
+    text(70, 155, rightAligned(store.currentFileSize, 6));
     if (store.currentFileTime != 0) {
         ShortText<20> date;
         ui::formatFileDate(date, store.currentFileTime);
-        gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
-        gfx::setColor(11);
         text(270, 155, date.view());
     }
 
-    data::rebuildBuildingTable();
-    gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
-    gfx::setColor(11);
-    text(180, 275, numberText(store.buildingCount));
+    text(180, 275, decimal(store.buildingCount));
     if (store.buildingTableOverflow) {
-        gfx::setColor(12);
+        gfx::setColor(ui::colour::EMPHASIS);
         text(212, 275, "Plus de 80 batiments !");
-        gfx::setColor(11);
     }
 
-    data::computeTotalsAndVotes();
-    gfx::setColor(12);
+    gfx::setColor(ui::colour::EMPHASIS);
     text(23, 195, store.coownershipName.view());
     text(23, 215, store.coownershipAddress.view());
     text(23, 235, store.coownershipPostalCode.view());
     text(80, 235, store.coownershipCity.view());
-    gfx::setColor(11);
-    text(235, 295, numberText(store.coownerCount));
-    text(340, 315, numberText(store.residentCount, 4));
-    text(340, 335, numberText(store.nonResidentCount, 4));
-    text(540, 155, numberText(store.keyTotals[data::QPC_KEY], 6));
+    gfx::setColor(TEXT);
+    text(235, 295, decimal(store.coownerCount));
+    text(340, 315, rightAligned(store.residentCount, 4));
+    text(340, 335, rightAligned(store.nonResidentCount, 4));
+    text(540, 155, rightAligned(store.keyTotals[data::QPC_KEY], 6));
     for (int k = 2; k <= data::KEY_COUNT; ++k) {
         std::int32_t total = store.keyTotals[static_cast<std::size_t>(k)];
         if (total == 0) continue;
         int y = 175 + 20 * (k - 2);
         text(450, y, store.keyNames[static_cast<std::size_t>(k)].view());
-        text(540, y, numberText(total, 6));
+        text(540, y, rightAligned(total, 6));
     }
-    text(540, 315, numberText(voteTotalShown(), 6));
+    text(540, 315, rightAligned(voteTotalShown(), 6));
     text(515, 335, isFileComplete() ? "complet" : "Incomplet");
     if (store.coownersWithCorrespondent != 0)
-        text(24, 354, "Nombre de correspondants " + numberText(store.coownersWithCorrespondent));
+        text(24, 354, "Nombre de correspondants " + decimal(store.coownersWithCorrespondent));
     if (store.missingLinkCount != 0)
-        text(420, 355, std::string("lot(s) non attribué(s) "_cp) + numberText(store.missingLinkCount));
+        text(420, 355, std::string("lot(s) non attribué(s) "_cp) + decimal(store.missingLinkCount));
 }
 
 int showFileInformation() {
     drawFileInformation();
-    for (;;) {
-        ui::pollMouse();
-        int answer = ui::hitTestButtons(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons,
-                                        ANSWER_BACK_TO_MENU, ANSWER_SHOW_VOTES);
-        if (answer == ANSWER_BACK_TO_MENU || answer == ANSWER_SHOW_VOTES) return answer;
-    }
+    return ui::waitDialog(SUMMARY);
 }
 
 void runVoteCountScreen() {
@@ -251,14 +257,8 @@ void runVoteCountScreen() {
 }
 
 void showError(std::string_view line1, std::string_view line2) {
-    ui::openDialog(259, 150, "Erreur !", 1);
-    ui::drawText(line1, 320, 230);
-    ui::drawText(line2, 320, 250);
-    ui::defaultPending = 0xFF;
-    ui::drawButton(320, 296, 75, "retour", ERROR_BUTTON_SLOT, ui::ButtonStyle::Raised);
-    // Only its own button answers: the slot after it may hold a stale button.
-    ui::waitForChoice(ERROR_BUTTON_SLOT, ERROR_BUTTON_SLOT);
-    ui::closeDialog();
+    ui::showNotice(259, 150, "Erreur !", {{line1, 230}, {line2, 250}}, "retour", 75, 296,
+                   ui::slots::OPENING_ERROR.first);
 }
 
 void runAnalysis() {

@@ -10,11 +10,12 @@
 #include "maintenance/maintenance.hpp"
 #include "meeting/phase.hpp"
 #include "platform/cp437.hpp"
+#include "platform/number_text.hpp"
 #include "ui/boxes.hpp"
-#include "ui/desktop.hpp"
-#include "ui/fields.hpp"
+#include "ui/dialog.hpp"
 #include "ui/file_selector.hpp"
 #include "ui/screen.hpp"
+#include "ui/slots.hpp"
 #include "ui/widgets.hpp"
 
 namespace maintenance {
@@ -30,61 +31,45 @@ void enableAnalysis() { meeting::advancePhase(meeting::Phase::FileInStore); }
 
 // --- the two "Attention !" questions about the file in memory ----------------
 
-struct QuestionButton { int x, y, width; std::string_view label; };
-
 struct FileQuestion {
     int width, height;
     std::string_view lastLine;
-    QuestionButton no, yes;
-    bool pointerToButtons;
+    ui::DialogButton no, yes;
+    int pointerX, pointerY;   // -1: the pointer stays where it is
 };
 
 constexpr FileQuestion DESTROY_QUESTION = {
-    238, 152, "Faut il le détruire ?"_cp, {250, 296, 50, "Non"}, {390, 296, 50, "Oui"}, false};
+    238, 152, "Faut il le détruire ?"_cp, {"Non", 250, 296, 50, NO}, {"Oui", 390, 296, 50, YES}, -1, -1};
 constexpr FileQuestion UPDATE_QUESTION = {
-    238, 148, "Faut il le mettre à jour ?"_cp, {255, 296, 50, "Non"}, {380, 296, 50, "Oui"}, true};
+    238, 148, "Faut il le mettre à jour ?"_cp, {"Non", 255, 296, 50, NO}, {"Oui", 380, 296, 50, YES}, 320, 290};
 
 int askAboutFileInMemory(const FileQuestion& q) {
-    ui::openDialog(q.width, q.height, "Attention !", 1);
-    std::string first = "Le fichier ";
-    first += store.currentFileFullName.view();
-    ui::drawText(first, 320, 220);
-    ui::drawText("est déja en mémoire vive !"_cp, 320, 240);
-    ui::drawText(q.lastLine, 320, 260);
-    ui::drawButton(q.no.x, q.no.y, q.no.width, q.no.label, NO, ui::ButtonStyle::Raised);
-    ui::defaultPending = 0xFF;
-    ui::drawButton(q.yes.x, q.yes.y, q.yes.width, q.yes.label, YES, ui::ButtonStyle::Raised);
-    if (q.pointerToButtons) ui::moveMouse(320, 290);
-    ui::flushKeys();
-    int answer = -1;
-    while (answer < 0) {
-        ui::pollMouse();
-        answer = ui::hitButtons(NO, YES);
-    }
-    ui::lastButtonChoice = static_cast<std::int16_t>(answer);
-    ui::closeDialog();
-    return answer;
+    const std::string first = "Le fichier " + store.currentFileFullName.str();
+    const ui::DialogText lines[] = {{first, 220}, {"est déja en mémoire vive !"_cp, 240}, {q.lastLine, 260}};
+    const ui::DialogButton buttons[] = {q.no, q.yes};
+    return ui::runDialog({.width = q.width, .height = q.height, .title = "Attention !", .texts = lines,
+                          .buttons = buttons, .defaultAnswer = YES, .firstSlot = ui::slots::QUESTION.first,
+                          .pointerX = q.pointerX, .pointerY = q.pointerY});
 }
 
 // --- the co-ownership identity ---------------------------------------------------
 
-enum class CharSet { Text, Digits };
-
-struct IdentityField {
-    std::string_view label;
-    int x, y, width;
-    CharSet chars;
-    int maxLength;
+// Fields are edited on a click, Enter walks to the next field, and only "OK"
+// ends the form.
+enum IdentityField : int { NAME, ADDRESS, POSTAL_CODE, CITY };
+constexpr int IDENTITY_OK = 0;
+constexpr ui::DialogField IDENTITY_FIELDS[] = {
+    {215, 210, 270, "Nom ", 29},
+    {215, 236, 270, "Adresse", 29},
+    {215, 262, 50, "Code ", 5, true},
+    {315, 262, 170, "Ville", 20},
 };
-
-constexpr int IDENTITY_OK_SLOT = 0;
-constexpr int IDENTITY_FIRST_SLOT = 1;
-constexpr std::array<IdentityField, 4> IDENTITY_FIELDS = {{
-    {"Nom ", 215, 210, 270, CharSet::Text, 29},
-    {"Adresse", 215, 236, 270, CharSet::Text, 29},
-    {"Code ", 215, 262, 50, CharSet::Digits, 5},
-    {"Ville", 315, 262, 170, CharSet::Text, 20},
-}};
+constexpr ui::DialogButton IDENTITY_BUTTONS[] = {{"OK", 320, 310, 40, IDENTITY_OK}};
+constexpr ui::DialogLayout IDENTITY_FORM = {.width = 360, .height = 180, .title = "Copropriété"_cp,
+                                            .saveBeneath = false, .buttons = IDENTITY_BUTTONS,
+                                            .firstSlot = ui::slots::IDENTITY_FORM.first, .fields = IDENTITY_FIELDS,
+                                            .firstFieldSlot = ui::slots::IDENTITY_FORM.first + 1};
+static_assert(ui::slots::IDENTITY_FORM.count() == 1 + std::size(IDENTITY_FIELDS));
 
 struct Identity {
     ShortText<30> name, address, city;
@@ -102,103 +87,43 @@ void setIdentity(const Identity& id) {
     store.coownershipPostalCode = id.postalCode;
 }
 
-std::string identityField(int index) {
-    switch (index) {
-        case 0: return store.coownershipName.str();
-        case 1: return store.coownershipAddress.str();
-        case 2: return store.coownershipPostalCode.str();
-        default: return store.coownershipCity.str();
-    }
-}
-
-void storeIdentityField(int index, std::string_view text) {
-    switch (index) {
-        case 0: store.coownershipName = text; break;
-        case 1: store.coownershipAddress = text; break;
-        case 2: store.coownershipPostalCode = text; break;
-        default: store.coownershipCity = text; break;
-    }
-}
-
-std::string_view allowedChars(CharSet set) { return set == CharSet::Digits ? ui::DIGIT_CHARS : ui::TEXT_CHARS; }
-
-// The "Copropriété" form: fields edited on a click, Enter walks to the next
-// field, and only "OK" ends the form.
+// The "Copropriété" form, opened on the identity in the store.
 void enterIdentity() {
-    ui::openDialog(360, 180, "Copropriété"_cp, 0);
-    for (int i = 0; i < static_cast<int>(IDENTITY_FIELDS.size()); ++i) {
-        const IdentityField& f = IDENTITY_FIELDS[static_cast<std::size_t>(i)];
-        ui::drawField(IDENTITY_FIRST_SLOT + i, f.x, f.y, f.width, f.label, "");
-    }
-    ui::drawButton(320, 310, 40, "OK", IDENTITY_OK_SLOT, ui::ButtonStyle::Raised);
-    ui::flushKeys();
-
-    const int lastSlot = IDENTITY_FIRST_SLOT + static_cast<int>(IDENTITY_FIELDS.size()) - 1;
-    bool clickPending = false;   // a click that ended an edit, not yet seen by the hit tests
-    for (;;) {
-        if (!clickPending) ui::pollMouse();
-        clickPending = false;
-        int slot = ui::hitTestFields(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons,
-                                     IDENTITY_FIRST_SLOT, lastSlot);
-        while (slot >= 0) {
-            const int index = slot - IDENTITY_FIRST_SLOT;
-            const IdentityField& f = IDENTITY_FIELDS[static_cast<std::size_t>(index)];
-            storeIdentityField(index, ui::editField(slot, allowedChars(f.chars), identityField(index), f.maxLength));
-            if (ui::lastExitKey != 13) {
-                clickPending = true;
-                break;
-            }
-            slot = slot < lastSlot ? slot + 1 : -1;
-        }
-        if (ui::hitButtons(IDENTITY_OK_SLOT, IDENTITY_OK_SLOT) == IDENTITY_OK_SLOT) break;
-    }
-    ui::lastButtonChoice = YES;
+    ui::DialogValues values;
+    values.fields[NAME] = store.coownershipName.view();
+    values.fields[ADDRESS] = store.coownershipAddress.view();
+    values.fields[POSTAL_CODE] = store.coownershipPostalCode.view();
+    values.fields[CITY] = store.coownershipCity.view();
+    ui::runDialog(IDENTITY_FORM, values);
+    setIdentity({values.fields[NAME], values.fields[ADDRESS], values.fields[CITY], values.fields[POSTAL_CODE]});
     files::drawDesktop();
 }
 
 // --- the lot count -----------------------------------------------------------------
 
-constexpr int LOT_CANCEL_SLOT = 0;
-constexpr int LOT_VALIDATE_SLOT = 1;
-constexpr int LOT_FIELD_SLOT = 2;
-
-int parseCount(std::string_view text) {
-    if (text.empty()) return 0;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return 0;
-        value = value * 10 + (c - '0');
-        if (value > 99999) return 0;
-    }
-    return value;
-}
+constexpr ui::DialogButton LOT_COUNT_BUTTONS[] = {{"Annuler", 244, 350, 70, NO}, {"Valider", 398, 350, 70, YES}};
+constexpr ui::DialogField LOT_COUNT_FIELD[] = {{295, 232, 50, "", 4, true}};
 
 // One showing of the lot count dialog: the field is edited until a button is
 // chosen.  Returns the answer; the count typed is left in entered.
 int showLotCountDialog(int lowest, bool enlarging, int& entered) {
-    ui::openDialog(261, 261, "Création du fichier"_cp, 0);
-    ui::drawText("Entrez le nombre de lots", 320, 184);
-    ui::drawText("composant la copropriété !"_cp, 320, 204);
-    ui::drawText("Attention le nombre doit", 320, 271);
-    std::string bound("être >= à "_cp);
-    bound += enlarging ? std::to_string(lowest) : std::to_string(MIN_LOTS_ON_CREATION);
-    bound += " et <= à 1500 !"_cp;
-    ui::drawText(bound, 320, 291);
+    const std::string bound = std::string("être >= à "_cp) +
+                              numtext::decimal(enlarging ? lowest : MIN_LOTS_ON_CREATION) +
+                              std::string(" et <= à 1500 !"_cp);
+    const ui::DialogText lines[] = {{"Entrez le nombre de lots", 184},
+                                    {"composant la copropriété !"_cp, 204},
+                                    {"Attention le nombre doit", 271},
+                                    {bound, 291}};
+    const ui::DialogLayout form = {.width = 261, .height = 261, .title = "Création du fichier"_cp,
+                                   .saveBeneath = false, .texts = lines, .buttons = LOT_COUNT_BUTTONS,
+                                   .defaultAnswer = YES, .firstSlot = ui::slots::LOT_COUNT_FORM.first,
+                                   .fields = LOT_COUNT_FIELD, .firstFieldSlot = ui::slots::LOT_COUNT_FORM.first + 2,
+                                   .fieldEntry = ui::FieldEntry::AlwaysOpen};
+    ui::DialogValues values;
+    ui::drawDialog(form, &values);
     ui::drawEtchedFrame(208, 170, 430, 310);
-    ui::drawField(LOT_FIELD_SLOT, 295, 232, 50, "", "");
-    ui::drawButton(244, 350, 70, "Annuler", LOT_CANCEL_SLOT, ui::ButtonStyle::Raised);
-    ui::defaultPending = 0xFF;
-    ui::drawButton(398, 350, 70, "Valider", LOT_VALIDATE_SLOT, ui::ButtonStyle::Raised);
-    ui::flushKeys();
-
-    std::string text;
-    int answer = -1;
-    while (answer < 0) {
-        text = ui::editField(LOT_FIELD_SLOT, ui::DIGIT_CHARS, text, 4);
-        entered = parseCount(text);
-        answer = ui::hitButtons(LOT_CANCEL_SLOT, LOT_VALIDATE_SLOT);
-    }
-    ui::lastButtonChoice = static_cast<std::int16_t>(answer);
+    const int answer = ui::waitDialog(form, &values);
+    entered = numtext::parseDigits(values.fields[0].view()).value_or(0);
     files::drawDesktop();
     return answer;
 }
@@ -217,7 +142,7 @@ int askLotCount(int lowest, bool enlarging) {
 void numberNewLots(int from, int to) {
     for (int i = from; i <= to; ++i) {
         data::Lot& lot = store.lots[static_cast<std::size_t>(i)];
-        lot.number = std::to_string(i);
+        lot.number = numtext::decimal(i);
         lot.building.clear();
         lot.quoteParts = {};
         lot.owner = 0;
@@ -239,7 +164,7 @@ bool askAttribution() { return askYes(210, "Voulez vous faire ", "l'attribution 
 bool askAddresses() { return askYes(210, "Voulez vous saisir ", "les adresses ?"); }
 
 void showUnattributedLots(int count) {
-    const std::string first = std::to_string(count) + std::string(" lot(s) non attribué(s)"_cp);
+    const std::string first = numtext::decimal(count) + std::string(" lot(s) non attribué(s)"_cp);
     ui::showNotice(222, 120, "Attention !", {{first, 230}, {"à un copropriétaire "_cp, 250}}, "VU", 50, 282);
 }
 
@@ -250,38 +175,24 @@ void runAddressEntryIfAnyCoowner() {
 
 // --- the update menu ---------------------------------------------------------------
 
-enum UpdateChoice : int {
-    UPDATE_QUOTE_PARTS = 90,
-    UPDATE_ATTRIBUTION = 91,
-    UPDATE_ADDRESSES = 92,
-    UPDATE_RETURN = 93,
-    UPDATE_LOT_COUNT = 94,
-};
+enum UpdateChoice : int { UPDATE_LOT_COUNT, UPDATE_QUOTE_PARTS, UPDATE_ATTRIBUTION, UPDATE_ADDRESSES, UPDATE_RETURN };
 
-struct UpdateButton { int y; std::string_view label; UpdateChoice choice; };
-constexpr std::array<UpdateButton, 5> UPDATE_BUTTONS = {{
-    {185, "Nombre de lots", UPDATE_LOT_COUNT},
-    {225, "Quotes-parts", UPDATE_QUOTE_PARTS},
-    {265, "Attribution des lots", UPDATE_ATTRIBUTION},
-    {305, "Adresses", UPDATE_ADDRESSES},
-    {345, "Retour au menu", UPDATE_RETURN},
-}};
+constexpr ui::DialogButton UPDATE_BUTTONS[] = {
+    {"Nombre de lots", 320, 185, 170, UPDATE_LOT_COUNT},
+    {"Quotes-parts", 320, 225, 170, UPDATE_QUOTE_PARTS},
+    {"Attribution des lots", 320, 265, 170, UPDATE_ATTRIBUTION},
+    {"Adresses", 320, 305, 170, UPDATE_ADDRESSES},
+    {"Retour au menu", 320, 345, 170, UPDATE_RETURN},
+};
+// Drawn over the desktop again after each stage.
+constexpr ui::DialogLayout UPDATE_MENU = {.width = 210, .height = 250, .title = "Mise à jour"_cp,
+                                          .saveBeneath = false, .buttons = UPDATE_BUTTONS,
+                                          .defaultAnswer = UPDATE_RETURN, .firstSlot = ui::slots::UPDATE_MENU.first};
+static_assert(ui::slots::UPDATE_MENU.count() == std::size(UPDATE_BUTTONS));
 
 int showUpdateMenu() {
     files::drawDesktop();
-    ui::openDialog(210, 250, "Mise à jour"_cp, 0);
-    for (const UpdateButton& b : UPDATE_BUTTONS) {
-        if (b.choice == UPDATE_RETURN) ui::defaultPending = 0xFF;
-        ui::drawButton(320, b.y, 170, b.label, b.choice, ui::ButtonStyle::Raised);
-    }
-    ui::flushKeys();
-    int choice = -1;
-    while (choice < 0) {
-        ui::pollMouse();
-        choice = ui::hitButtons(UPDATE_QUOTE_PARTS, UPDATE_LOT_COUNT);
-    }
-    ui::lastButtonChoice = static_cast<std::int16_t>(choice);
-    return choice;
+    return ui::runDialog(UPDATE_MENU);
 }
 
 void enlargeLotCount() {
@@ -338,7 +249,7 @@ void createCoownership() {
         return;
     }
     store.lotCount = static_cast<std::int16_t>(count);
-    for (int i = 1; i <= count; ++i) store.lots[static_cast<std::size_t>(i)].number = std::to_string(i);
+    for (int i = 1; i <= count; ++i) store.lots[static_cast<std::size_t>(i)].number = numtext::decimal(i);
     enableAnalysis();
     data::clearStoreRecords();
 

@@ -9,13 +9,15 @@
 #include "data/store.hpp"
 #include "files/coownership_file.hpp"
 #include "maintenance/entry_support.hpp"
-#include "maintenance/lot_attribution.hpp"
+#include "maintenance/go_to_lot.hpp"
 #include "maintenance/maintenance.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
-#include "ui/desktop.hpp"
+#include "platform/number_text.hpp"
+#include "ui/colours.hpp"
 #include "ui/fields.hpp"
 #include "ui/screen.hpp"
+#include "ui/slots.hpp"
 #include "ui/widgets.hpp"
 
 namespace maintenance {
@@ -27,17 +29,15 @@ constexpr int LOT_ROWS = 10;
 constexpr int OWNER_NAME_MAX = 38;
 
 enum Slot : int {
-    SLOT_END = 0,
-    SLOT_FIRST_ROW = 1,   // owner fields 1..10
-    SLOT_PAGE_UP = 11,
-    SLOT_PAGE_DOWN = 12,
-    SLOT_COPY = 13,
-    SLOT_LOTS = 14,
-    SLOT_TRACK = 15,
-    SLOT_GOTO_CANCEL = 92,
-    SLOT_GOTO_OK = 93,
-    SLOT_GOTO_FIELD = 94,
+    SLOT_END = ui::slots::LOT_ATTRIBUTION.first,
+    SLOT_FIRST_ROW,   // owner fields of rows 1..10
+    SLOT_PAGE_UP = SLOT_FIRST_ROW + LOT_ROWS,
+    SLOT_PAGE_DOWN,
+    SLOT_COPY,
+    SLOT_LOTS,
+    SLOT_TRACK,
 };
+static_assert(SLOT_TRACK == ui::slots::LOT_ATTRIBUTION.last);
 
 constexpr int OWNER_X = 227;
 constexpr int OWNER_WIDTH = 319;
@@ -64,16 +64,20 @@ void pageDown() {
     firstVisibleLot = static_cast<std::int16_t>(std::min(firstVisibleLot + LOT_ROWS, lastPageFirstLot()));
 }
 
+bool copyOn() { return ui::copyMode == ui::CopyMode::On; }
+
+// While copy mode is on, the red label tells the user Enter now copies.
 void drawCopyButton() {
-    ui::drawButton(COPY_X, COPY_Y, COPY_WIDTH, "Copier", SLOT_COPY, ui::ButtonStyle::Raised);
+    if (copyOn()) ui::drawDefaultButton(COPY_X, COPY_Y, COPY_WIDTH, "Copier", SLOT_COPY);
+    else ui::drawButton(COPY_X, COPY_Y, COPY_WIDTH, "Copier", SLOT_COPY, ui::ButtonStyle::Raised);
 }
 
 void drawOwnerCell(int row) {
     ui::PointerHidden hidden;
     int y = rowY(row);
-    gfx::setFillStyle(gfx::FillPattern::Solid, 8);
+    gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
-    gfx::setColor(10);
+    gfx::setColor(ui::colour::VALUE);
     gfx::bar(OWNER_X + 2, y + 2, OWNER_X + OWNER_WIDTH - 2, y + 14);
     if (!rowHasLot(row)) return;
     int lot = lotOfRow(row);
@@ -84,11 +88,11 @@ void drawOwnerCell(int row) {
 
 void drawLotRows() {
     ui::PointerHidden hidden;
-    gfx::setFillStyle(gfx::FillPattern::Solid, 8);
+    gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
     for (int row = 1; row <= LOT_ROWS; ++row) {
         int y = rowY(row);
-        gfx::setColor(5);
+        gfx::setColor(ui::colour::CAPTION);
         gfx::bar(69, y + 2, 111, y + 14);
         gfx::bar(121, y + 2, 151, y + 14);
         gfx::bar(161, y + 2, 215, y + 14);
@@ -97,7 +101,7 @@ void drawLotRows() {
             gfx::outTextXY(70, y + 6, lot.number.view());
             gfx::outTextXY(126, y + 6, lot.building.view());
             const std::int32_t qpc = lot.quoteParts[data::QPC_KEY];
-            if (qpc > 0) gfx::outTextXY(159, y + 6, numberText(qpc, 6));
+            if (qpc > 0) gfx::outTextXY(159, y + 6, numtext::rightAligned(qpc, 6));
         }
         drawOwnerCell(row);
     }
@@ -105,19 +109,20 @@ void drawLotRows() {
 
 void drawAttributionScreen() {
     using ui::ButtonStyle;
-    ui::openDialog(600, 346, "Attribution des lots", 0);
+    ui::openDialog(600, 346, "Attribution des lots", ui::Beneath::Redrawn);
     ui::drawEtchedFrame(40, 120, 600, 376);
     ui::drawButton(488, 400, 118, "Fin de saisie", SLOT_END, ButtonStyle::Raised);
-    for (int row = 1; row <= LOT_ROWS; ++row) ui::drawField(row, OWNER_X, rowY(row), OWNER_WIDTH, "", "");
+    for (int row = 1; row <= LOT_ROWS; ++row)
+        ui::drawField(SLOT_FIRST_ROW + row - 1, OWNER_X, rowY(row), OWNER_WIDTH, "", "");
     ui::registerZone(564, 183, 584, 337, SLOT_TRACK, 0);
     {
         ui::PointerHidden hidden;
         gfx::setLineStyle(gfx::LineStyle::Solid, 0, gfx::NORM_WIDTH);
-        gfx::setColor(9);
+        gfx::setColor(ui::colour::SHADE);
         gfx::line(563, 183, 563, 337);
-        gfx::setColor(7);
+        gfx::setColor(ui::colour::LIGHT);
         gfx::line(564, 183, 564, 337);
-        gfx::setColor(9);
+        gfx::setColor(ui::colour::SHADE);
         gfx::line(584, 183, 584, 337);
         gfx::line(585, 183, 585, 337);
     }
@@ -138,10 +143,9 @@ void drawAttributionScreen() {
 
 // Copy mode off: no copied name, so later fields never open pre-filled.
 void copyModeOff() {
-    ui::copyMode = 0;
+    ui::copyMode = ui::CopyMode::Off;
     ui::copyBuffer.clear();
     copiedLot = 0;
-    ui::defaultPending = 0;
     drawCopyButton();
 }
 
@@ -150,19 +154,14 @@ void copyModeOff() {
 void toggleCopyMode(int currentRow) {
     std::string name;
     if (rowHasLot(currentRow)) name = ownerName(lotOfRow(currentRow));
-    if (name.empty()) {
+    if (name.empty() || copyOn()) {
         copyModeOff();
         return;
     }
     ui::copyBuffer = name;
     copiedLot = static_cast<std::int16_t>(lotOfRow(currentRow));
-    ui::copyMode = static_cast<std::uint8_t>(ui::copyMode + 1);
-    if (ui::copyMode % 2 == 1) {
-        ui::defaultPending = 0xFF;   // the red label tells the user Enter now copies
-        drawCopyButton();
-    } else {
-        copyModeOff();
-    }
+    ui::copyMode = ui::CopyMode::On;
+    drawCopyButton();
 }
 
 // Gives the row's lot to the co-owner of that name, creating the co-owner when
@@ -178,10 +177,7 @@ bool attributeLot(std::string_view name, int row0) {
     }
     if (store.coownerCount >= data::MAX_COOWNERS) {
         showTableFull(FullTable::Coowners);
-        if (ui::copyMode % 2 == 1) {   // the box took the default away from "Copier"
-            ui::defaultPending = 0xFF;
-            drawCopyButton();
-        }
+        if (copyOn()) drawCopyButton();   // the box took the default away from "Copier"
         return false;
     }
     int k = ++store.coownerCount;
@@ -192,13 +188,11 @@ bool attributeLot(std::string_view name, int row0) {
     return true;
 }
 
-enum class EditEnd { Enter, Click, Refused };
-
 EditEnd editLotOwner(int row0) {
     int lotIndex = firstVisibleLot + row0;
     std::string current(ownerName(lotIndex));
-    std::string result = ui::editField(row0 + 1, ui::TEXT_CHARS, current, OWNER_NAME_MAX);
-    bool enter = ui::lastExitKey == 13;
+    std::string result = ui::editField(SLOT_FIRST_ROW + row0, ui::TEXT_CHARS, current, OWNER_NAME_MAX);
+    const EditEnd end = endOfEdit();
     bool refused = false;
     // An untouched field keeps the owner, even one whose stored name the
     // editor would have capitalised.
@@ -211,51 +205,16 @@ EditEnd editLotOwner(int row0) {
         ui::lastExitKey = 0;
         return EditEnd::Refused;
     }
-    return enter ? EditEnd::Enter : EditEnd::Click;
+    return end;
 }
 
 }  // namespace
-
-int lastPageFirstLot() { return std::max(1, store.lotCount - (LOT_ROWS - 1)); }
-
-int askLotToShow(int first) {
-    using ui::ButtonStyle;
-    std::uint8_t keptCopyMode = ui::copyMode;
-    ui::copyMode = 0;
-    ui::drawShadowPanel(196, 150, 444, 249, 1);
-    ui::drawButton(248, 220, 69, "Annuler", SLOT_GOTO_CANCEL, ButtonStyle::Raised);
-    ui::defaultPending = 0xFF;
-    ui::drawButton(386, 220, 69, "Valider", SLOT_GOTO_OK, ButtonStyle::Raised);
-    ui::drawField(SLOT_GOTO_FIELD, 370, 173, 48, "Voir le lot numéro "_cp, "");
-    std::string text;
-    int choice = -1;
-    for (;;) {
-        text = ui::editField(SLOT_GOTO_FIELD, ui::TEXT_CHARS, text, 5);
-        bool enter = ui::lastExitKey == 13;
-        // The press that ended the edit is already in MouseState.
-        choice = ui::hitTestButtons(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons, SLOT_GOTO_CANCEL,
-                                    SLOT_GOTO_OK);
-        if (enter || choice != -1) break;
-    }
-    int result = first;
-    if (!text.empty() && choice == SLOT_GOTO_OK) {
-        for (int n = 1; n <= store.lotCount; ++n) {
-            if (store.lots[static_cast<std::size_t>(n)].number == text) {
-                result = std::min(n, lastPageFirstLot());
-                break;
-            }
-        }
-    }
-    ui::copyMode = keptCopyMode;
-    ui::closeDialog();
-    return result;
-}
 
 void runLotAttribution() {
     using ui::MouseState;
     firstVisibleLot = 1;
     copiedLot = 0;
-    ui::copyMode = 0;
+    ui::copyMode = ui::CopyMode::Off;
     ui::copyBuffer.clear();
     drawAttributionScreen();
     drawLotRows();
@@ -283,8 +242,9 @@ void runLotAttribution() {
         }
         if (redraw) drawLotRows();
 
-        currentRow = ui::hitTestFields(MouseState.x, MouseState.y, MouseState.buttons, SLOT_FIRST_ROW,
-                                       SLOT_FIRST_ROW + LOT_ROWS - 1);
+        const int field = ui::hitTestFields(MouseState.x, MouseState.y, MouseState.buttons, SLOT_FIRST_ROW,
+                                            SLOT_FIRST_ROW + LOT_ROWS - 1);
+        currentRow = field < 0 ? -1 : field - SLOT_FIRST_ROW + 1;
         if (!rowHasLot(currentRow)) currentRow = -1;   // rows past the last lot cannot be edited
         while (currentRow >= 1) {
             EditEnd end = editLotOwner(currentRow - 1);
@@ -301,7 +261,7 @@ void runLotAttribution() {
         if (ui::hitTestButtons(MouseState.x, MouseState.y, MouseState.buttons, SLOT_END, SLOT_END) == SLOT_END) break;
     }
     copiedLot = 0;
-    ui::copyMode = 0;
+    ui::copyMode = ui::CopyMode::Off;
     ui::copyBuffer.clear();
     files::drawDesktop();
 }

@@ -2,19 +2,19 @@
 // reduction applied once and the menu switched to the meeting's items.
 #include <string>
 
-#include "meeting/attendance_list.hpp"
 #include "data/fic_file.hpp"
 #include "data/store.hpp"
 #include "files/coownership_file.hpp"
 #include "maintenance/analysis.hpp"
+#include "maintenance/maintenance.hpp"
+#include "meeting/assent.hpp"
+#include "meeting/attendance_list.hpp"
+#include "meeting/phase.hpp"
 #include "platform/cp437.hpp"
 #include "platform/short_text.hpp"
-#include "maintenance/maintenance.hpp"
-#include "meeting/phase.hpp"
+#include "ui/dialog.hpp"
 #include "ui/file_selector.hpp"
-#include "ui/screen.hpp"
-#include "ui/widgets.hpp"
-#include "meeting/assent.hpp"
+#include "ui/slots.hpp"
 
 namespace maintenance {
 namespace {
@@ -23,27 +23,20 @@ using data::store;
 
 enum Answer : int { ANSWER_NO = 0, ANSWER_YES = 1 };
 
+constexpr ui::DialogButton THIS_FILE_BUTTONS[] = {{"Non", 255, 302, 50, ANSWER_NO}, {"Oui", 385, 302, 50, ANSWER_YES}};
+
 // "Is the file in memory the one for this meeting?"
 int askIsThisTheFile() {
-    ui::openDialog(225, 165, "Attention !", 1);
+    // The first line keeps to forty characters, however long the name.
     ShortText<40> first = std::string_view("Le fichier ");
     first += store.currentFileFullName.view();
-    ui::drawText(first.view(), 320, 210);
-    ui::drawText("est déja en mémoire vive !"_cp, 320, 230);
-    ui::drawText("Est ce celui pour cette", 320, 250);
-    ui::drawText("assemblée générale ?"_cp, 320, 270);
-    ui::drawButton(255, 302, 50, "Non", ANSWER_NO, ui::ButtonStyle::Raised);
-    ui::defaultPending = 0xFF;
-    ui::drawButton(385, 302, 50, "Oui", ANSWER_YES, ui::ButtonStyle::Raised);
-    ui::flushKeys();
-    int answer = -1;
-    while (answer != ANSWER_NO && answer != ANSWER_YES) {
-        ui::pollMouse();
-        answer = ui::hitTestButtons(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons, ANSWER_NO, ANSWER_YES);
-    }
-    ui::lastButtonChoice = static_cast<std::int16_t>(answer);
-    ui::closeDialog();
-    return answer;
+    const ui::DialogText lines[] = {{first.view(), 210},
+                                    {"est déja en mémoire vive !"_cp, 230},
+                                    {"Est ce celui pour cette", 250},
+                                    {"assemblée générale ?"_cp, 270}};
+    return ui::runDialog({.width = 225, .height = 165, .title = "Attention !", .texts = lines,
+                          .buttons = THIS_FILE_BUTTONS, .defaultAnswer = ANSWER_YES,
+                          .firstSlot = ui::slots::QUESTION.first});
 }
 
 }  // namespace

@@ -4,20 +4,21 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "data/store.hpp"
 #include "files/coownership_file.hpp"
-#include "maintenance/lot_attribution.hpp"
+#include "maintenance/go_to_lot.hpp"
 #include "maintenance/maintenance.hpp"
 #include "maintenance/quote_part_grid.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
-#include "ui/desktop.hpp"
+#include "platform/number_text.hpp"
+#include "ui/colours.hpp"
 #include "ui/fields.hpp"
 #include "ui/screen.hpp"
+#include "ui/slots.hpp"
 #include "ui/widgets.hpp"
 
 namespace maintenance {
@@ -44,6 +45,7 @@ namespace {
 
 using data::store;
 using grid::GRID_ROWS;
+using ui::CharSet;
 
 constexpr std::string_view TITLE = "Répartition des Tantièmes par lots"_cp;
 
@@ -62,19 +64,17 @@ enum Column : int {
 };
 
 enum Slot : int {
-    SLOT_END = 0,
-    SLOT_LOTS = 1,
-    SLOT_UP = 2,
-    SLOT_DOWN = 3,
-    SLOT_COPY = 4,
-    SLOT_TRACK = 5,
-    SLOT_FIRST_CELL = 6,                                    // row by row, COLUMNS a row
+    SLOT_END = ui::slots::QUOTE_PART_GRID.first,
+    SLOT_LOTS,
+    SLOT_UP,
+    SLOT_DOWN,
+    SLOT_COPY,
+    SLOT_TRACK,
+    SLOT_FIRST_CELL,                                               // row by row, COLUMNS a row
     SLOT_FIRST_KEY_NAME = SLOT_FIRST_CELL + GRID_ROWS * COLUMNS,   // keys 2..6
     SLOT_LAST_KEY_NAME = SLOT_FIRST_KEY_NAME + data::KEY_COUNT - 2,
 };
-static_assert(SLOT_LAST_KEY_NAME < 92, "slots 92..94 belong to the go-to-lot dialog");
-
-enum class CharSet { Text, Digits };
+static_assert(SLOT_LAST_KEY_NAME == ui::slots::QUOTE_PART_GRID.last);
 
 struct CellColumn { int x, width; CharSet chars; int maxLength; };
 constexpr std::array<CellColumn, COLUMNS> CELLS = {{
@@ -107,46 +107,34 @@ int lotOfRow(int row) { return gridTop + row; }
 bool rowHoldsLot(int row) { return lotOfRow(row) >= 1 && lotOfRow(row) <= store.lotCount; }
 data::Lot& lotAt(int lot) { return store.lots[static_cast<std::size_t>(lot)]; }
 
-std::string_view allowed(CharSet set) { return set == CharSet::Digits ? ui::DIGIT_CHARS : ui::TEXT_CHARS; }
+// Figures stand right-aligned in eight places in the cells and the totals.
+constexpr int FIGURE_WIDTH = 8;
+std::string figureText(std::int64_t value) { return numtext::rightAligned(value, FIGURE_WIDTH); }
 
-std::string rightAligned(std::int64_t value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%8lld", static_cast<long long>(value));
-    return text;
-}
-
-std::string quotePartText(std::int32_t value) { return value == 0 ? std::string() : rightAligned(value); }
+std::string quotePartText(std::int32_t value) { return value == 0 ? std::string() : figureText(value); }
 
 // Digits with an optional minus sign (a value read from a file may carry one);
 // anything else reads as 0.
 std::int32_t parseQuotePart(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && text.front() == '-') {
-        negative = true;
-        text.remove_prefix(1);
-    }
-    if (text.empty() || text.size() > 9) return 0;
-    std::int32_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return 0;
-        value = value * 10 + (c - '0');
-    }
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    const std::int32_t value = numtext::parseDigits(text).value_or(0);
     return negative ? -value : value;
 }
 
-bool copyOn() { return (ui::copyMode & 1) != 0; }
+bool copyOn() { return ui::copyMode == ui::CopyMode::On; }
 
 // --- drawing -----------------------------------------------------------------
 
 void drawCell(int row, int col) {
     const CellColumn& c = CELLS[static_cast<std::size_t>(col)];
     const int y = rowY(row);
-    gfx::setFillStyle(gfx::FillPattern::Solid, 8);
+    gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
     gfx::bar(c.x + 3, y + 2, c.x + c.width - 1, y + 14);
     if (!rowHoldsLot(row)) return;
     const int lot = lotOfRow(row);
     const data::Lot& l = lotAt(lot);
-    gfx::setColor(10);
+    gfx::setColor(ui::colour::VALUE);
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
     switch (col) {
         case COL_NUMBER: gfx::outTextXY(32, y + 6, l.number.view()); break;
@@ -170,9 +158,9 @@ void drawRows() {
 void drawKeyName(int key) {
     ui::PointerHidden hidden;
     const int x = KEY_X[static_cast<std::size_t>(key)];
-    gfx::setFillStyle(gfx::FillPattern::Solid, 8);
+    gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
     gfx::bar(x + 3, 114, x + 75, 126);
-    gfx::setColor(10);
+    gfx::setColor(ui::colour::VALUE);
     gfx::setTextJustify(gfx::HJust::Center, gfx::VJust::Top);
     // A longer name read from a file is kept whole but shown only as far as
     // its column goes.
@@ -184,12 +172,13 @@ void drawKeyName(int key) {
 void drawTotal(int key) {
     const std::int64_t total = columnTotals[static_cast<std::size_t>(key)];
     ui::drawCaptionBox(KEY_X[static_cast<std::size_t>(key)], TOTALS_Y, BOX_WIDTH,
-                       total == 0 ? std::string() : rightAligned(total));
+                       total == 0 ? std::string() : figureText(total));
 }
 
+// While copy mode is on, "Copier" is the default: Enter copies.
 void drawCopyButton() {
-    if (copyOn()) ui::defaultPending = 0xFF;
-    ui::drawButton(227, 414, 77, "Copier", SLOT_COPY, ui::ButtonStyle::Raised);
+    if (copyOn()) ui::drawDefaultButton(227, 414, 77, "Copier", SLOT_COPY);
+    else ui::drawButton(227, 414, 77, "Copier", SLOT_COPY, ui::ButtonStyle::Raised);
 }
 
 void computeTotals() {
@@ -202,7 +191,8 @@ void computeTotals() {
 void drawTrack() {
     ui::PointerHidden hidden;
     gfx::setLineStyle(gfx::LineStyle::Solid, 0, gfx::NORM_WIDTH);
-    constexpr std::array<std::array<int, 2>, 4> LINES = {{{591, 9}, {592, 7}, {612, 9}, {613, 9}}};
+    using ui::colour::LIGHT, ui::colour::SHADE;
+    constexpr std::array<std::array<int, 2>, 4> LINES = {{{591, SHADE}, {592, LIGHT}, {612, SHADE}, {613, SHADE}}};
     for (const auto& l : LINES) {
         gfx::setColor(l[1]);
         gfx::line(l[0], 134, l[0], 311);
@@ -211,7 +201,7 @@ void drawTrack() {
 }
 
 void drawScreen() {
-    ui::openDialog(620, 380, TITLE, 0);
+    ui::openDialog(620, 380, TITLE, ui::Beneath::Redrawn);
 
     ui::drawButton(526, 414, 120, "Fin de saisie", SLOT_END, ui::ButtonStyle::Raised);
     drawCopyButton();
@@ -237,7 +227,7 @@ void drawScreen() {
     for (int key = 1; key <= data::KEY_COUNT; ++key) drawTotal(key);
     {
         ui::PointerHidden hidden;
-        gfx::setColor(11);
+        gfx::setColor(ui::colour::TEXT);
         gfx::setTextJustify(gfx::HJust::Center, gfx::VJust::Bottom);
         gfx::outTextXY(71, 354, "Totaux");
         gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
@@ -261,7 +251,7 @@ struct EditedCell {
 };
 
 void clearCopy() {
-    ui::copyMode = 0;
+    ui::copyMode = ui::CopyMode::Off;
     ui::copyBuffer.clear();
     copySourceLot = 0;
     copySourceColumn = 0;
@@ -277,7 +267,7 @@ void pressCopy(const EditedCell& last) {
     if (!last.text.empty()) {
         copySourceLot = last.lot;
         copySourceColumn = last.column;
-        ++ui::copyMode;
+        ui::copyMode = copyOn() ? ui::CopyMode::Off : ui::CopyMode::On;
     }
     if (!copyOn()) clearCopy();
     drawCopyButton();
@@ -293,17 +283,17 @@ std::string editCell(int row, int col) {
     std::string text;
     switch (col) {
         case COL_NUMBER:
-            text = ui::editField(slot, allowed(c.chars), lot.number.view(), c.maxLength);
+            text = ui::editField(slot, ui::allowedChars(c.chars), lot.number.view(), c.maxLength);
             lot.number = text;
             break;
         case COL_BUILDING:
-            text = ui::editField(slot, allowed(c.chars), lot.building.view(), c.maxLength);
+            text = ui::editField(slot, ui::allowedChars(c.chars), lot.building.view(), c.maxLength);
             lot.building = text;
             break;
         default: {
             const int key = keyOfColumn(col);
             std::int32_t& value = lot.quoteParts[static_cast<std::size_t>(key)];
-            text = ui::editField(slot, allowed(c.chars), value == 0 ? std::string() : std::to_string(value),
+            text = ui::editField(slot, ui::allowedChars(c.chars), value == 0 ? std::string() : numtext::decimal(value),
                                  c.maxLength);
             const std::int32_t newValue = parseQuotePart(text);
             columnTotals[static_cast<std::size_t>(key)] += static_cast<std::int64_t>(newValue) - value;
@@ -335,7 +325,7 @@ EditedCell editFrom(int slot) {
     int col = (slot - SLOT_FIRST_CELL) % COLUMNS;
     for (;;) {
         EditedCell edited{true, lotOfRow(row), col + 1, editCell(row, col)};
-        if (ui::lastExitKey != 13 || col == COL_NUMBER) return edited;
+        if (!ui::editEndedWithEnter() || col == COL_NUMBER) return edited;
         if (col < COL_KEY6) {
             ++col;
             continue;
@@ -422,14 +412,13 @@ void runQuotePartGrid() {
         const int cell = cellUnder(m);
         if (cell >= 0) {
             last = editFrom(cell);
-            clickPending = ui::lastExitKey != 13;
+            clickPending = !ui::editEndedWithEnter();
         }
     }
 
     // Later forms must never open pre-filled.
     clearCopy();
-    ui::defaultButton = 0xFF;
-    ui::defaultPending = 0;
+    ui::clearDefaultButton();
     files::drawDesktop();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The legal limit on proxies, under the rule set chosen in the settings.
-//   Original: more than three mandates only while the votes stay below 5 %
+//   Program:  more than three mandates only while the votes stay below 5 %
 //             of the syndicate's (exactly 5 % is over); the draw keeps its
 //             own test, the absent co-owner's votes plus those carried
 //             staying below 5 % rounded down.

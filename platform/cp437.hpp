@@ -55,8 +55,8 @@ constexpr char32_t decodeUtf8(std::string_view s, std::size_t& i) {
     return cp;
 }
 
-std::string fromUtf8(std::string_view utf8);   // runtime: script input
-std::string toUtf8(std::string_view cp437);    // runtime: logs, window title
+std::string fromUtf8(std::string_view utf8);   // while running: script input
+std::string toUtf8(std::string_view cp437);    // while running: logs, window title
 
 // Compile-time literal: "Séance"_cp is stored as CP437 bytes in the binary.
 template <std::size_t N>

@@ -50,7 +50,7 @@ void setColor(int colour);
 int getColor();
 void setBkColor(int colour);
 // Thickness must be NORM_WIDTH or THICK_WIDTH; any other value is refused and
-// leaves the line settings unchanged, as the original graphics library did.
+// leaves the line settings unchanged.
 void setLineStyle(LineStyle style, std::uint16_t userPattern, int thickness);
 void setFillStyle(FillPattern pattern, int colour);
 void setTextJustify(HJust h, VJust v);
@@ -90,7 +90,7 @@ int textHeight(std::string_view text);
 // --- saved areas ------------------------------------------------------------
 // imageSize follows the planar 16-colour layout: 6 + ((w + 7) / 8) * 4 * h
 // bytes; the stored copy fits in it.  Returns 0xFFFF when it would not fit in
-// 64 KB, as the original did.
+// 64 KB, the most one saved block may hold.
 std::uint32_t imageSize(int x1, int y1, int x2, int y2);
 void getImage(int x1, int y1, int x2, int y2, std::uint8_t* block);
 void putImage(int x, int y, const std::uint8_t* block, PutMode mode);

@@ -67,6 +67,11 @@ inline constexpr std::uint8_t CTRL_LEFT = 0x73, CTRL_RIGHT = 0x74, CTRL_END = 0x
                               CTRL_HOME = 0x77, CTRL_PGUP = 0x84;
 }  // namespace scan
 
+// Characters of the keys the program tests by their character.
+namespace ch {
+inline constexpr std::uint8_t BACKSPACE = 0x08, TAB = 0x09, ENTER = 0x0D, ESC = 0x1B;
+}  // namespace ch
+
 // Scan code of the key that carries a letter or character on a US layout
 // (what the BIOS reports); 0 when none.  Alt+letter uses it for every layout.
 std::uint8_t scanCodeOfChar(char c);

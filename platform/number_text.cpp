@@ -20,6 +20,19 @@ std::optional<std::int32_t> parseDigits(std::string_view text) {
     return v;
 }
 
+std::int32_t leadingNumber(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return 0;
+    std::int32_t v = 0;
+    int digits = 0;
+    for (char c : text.substr(first)) {
+        if (c < '0' || c > '9' || digits == 9) break;
+        v = v * 10 + (c - '0');
+        ++digits;
+    }
+    return v;
+}
+
 std::string upperCase(std::string_view text) {
     std::string out(text);
     for (char& c : out)

@@ -17,6 +17,12 @@ std::string decimal(std::int64_t value);
 // value always fits 32 bits); anything else is no number.
 std::optional<std::int32_t> parseDigits(std::string_view text);
 
+// The number that the digits at the start of a text make, after any
+// leading blanks, read up to the first other character: "7 " and "7A" give
+// 7, a text without such digits 0.  At most nine digits are read, so the
+// value always fits 32 bits.
+std::int32_t leadingNumber(std::string_view text);
+
 // What an input field makes of a text: a..z in capitals, leading blanks
 // removed (a text of blanks only stays as it is).
 std::string upperCase(std::string_view text);

@@ -1,6 +1,6 @@
 // The 80x25 text screen: cells of character and attribute, a text window
 // with its own 1-based coordinates, and a cursor that wraps and scrolls
-// inside the window the way the run-time's text unit did.
+// inside the window, as DOS programs expect of the text screen.
 #include "platform/text_screen.hpp"
 
 #include <algorithm>
@@ -69,7 +69,7 @@ Cell cellAt(int col, int row) {
     return at(col, row);
 }
 
-// Like the run-time: corners outside the screen or crossed leave the window as it was.
+// Corners outside the screen or crossed leave the window as it was.
 void window(int x1, int y1, int x2, int y2) {
     if (x1 < 1 || y1 < 1 || x2 > COLS || y2 > ROWS || x1 > x2 || y1 > y2) return;
     winLeft = x1 - 1;

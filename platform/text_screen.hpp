@@ -16,8 +16,7 @@ struct Cell { std::uint8_t ch; std::uint8_t attr; };
 const Cell* cells();                 // ROWS * COLS, row-major
 Cell cellAt(int col, int row);       // 0-based
 
-// Window and cursor coordinates are 1-based within the window, as the
-// run-time's text unit had them.
+// Window and cursor coordinates are 1-based within the window.
 void window(int x1, int y1, int x2, int y2);
 void setTextAttr(std::uint8_t attr);
 std::uint8_t textAttr();

@@ -8,8 +8,10 @@
 #include "platform/number_text.hpp"
 #include "shell/handlers.hpp"
 #include "shell/version.hpp"
+#include "ui/colours.hpp"
 #include "ui/dialog.hpp"
 #include "ui/screen.hpp"
+#include "ui/slots.hpp"
 #include "ui/widgets.hpp"
 
 namespace shell {
@@ -18,7 +20,7 @@ namespace {
 
 constexpr int RETURN = 0;
 constexpr int EDITOR_LINES = 420;
-constexpr int LIMIT_COLOUR = 12;
+constexpr int LIMIT_COLOUR = ui::colour::EMPHASIS;
 
 std::string versionLine() { return "TALMEDOR version " + std::string(VERSION_TEXT); }
 
@@ -26,7 +28,8 @@ std::string versionLine() { return "TALMEDOR version " + std::string(VERSION_TEX
 ui::DialogLayout informationBox(int width, int height, std::span<const ui::DialogText> lines,
                                 std::span<const ui::DialogButton> button) {
     return {.width = width, .height = height, .title = "Informations ", .anchor = ui::TextAnchor::Middle,
-            .texts = lines, .buttons = button, .defaultAnswer = RETURN, .pointerX = 320, .pointerY = 380};
+            .texts = lines, .buttons = button, .defaultAnswer = RETURN, .firstSlot = ui::slots::NOTICE.first,
+            .pointerX = 320, .pointerY = 380};
 }
 
 struct LimitLine { std::string_view label; int value; int y; };

@@ -9,7 +9,6 @@
 #include "platform/clock.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/ems.hpp"
-#include "platform/graphics.hpp"
 #include "shell/handlers.hpp"
 #include "shell/menu_table.hpp"
 #include "ui/screen.hpp"
@@ -41,9 +40,9 @@ void startUp(const StartOptions& options) {
 
 void runMainLoop() {
     do {
+        // Every screen sets the justification, fill and colour it draws
+        // with, so nothing of the previous handler's drawing state counts.
         const ui::MenuChoice choice = ui::pollMenu();
-        gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Center);
-        gfx::setFillStyle(gfx::FillPattern::Solid, 15);
         dispatchMenuChoice(choice);
         applyMenuPhase();
         ui::pollMouse();

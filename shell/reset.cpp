@@ -8,6 +8,7 @@
 #include "platform/cp437.hpp"
 #include "shell/handlers.hpp"
 #include "ui/dialog.hpp"
+#include "ui/slots.hpp"
 
 namespace shell {
 
@@ -20,7 +21,8 @@ constexpr ui::DialogButton BUTTONS[] = {{"Non", 245, 285, 50, NO}, {"Oui", 395, 
 // Not saved beneath: the desktop is drawn again on either answer.
 constexpr ui::DialogLayout RESET_BOX = {.width = 270, .height = 130, .title = "Reset du programme",
                                         .saveBeneath = false, .anchor = ui::TextAnchor::Middle, .texts = LINES,
-                                        .buttons = BUTTONS, .defaultAnswer = NO};
+                                        .buttons = BUTTONS, .defaultAnswer = NO,
+                                        .firstSlot = ui::slots::QUESTION.first};
 
 void resetEverything() {
     meeting::resetPhase();

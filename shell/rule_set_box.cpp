@@ -6,6 +6,7 @@
 #include "platform/cp437.hpp"
 #include "shell/handlers.hpp"
 #include "ui/dialog.hpp"
+#include "ui/slots.hpp"
 
 namespace shell {
 
@@ -18,7 +19,8 @@ constexpr ui::DialogRadio RADIOS[] = {{200, 220, "Règles d'origine (5 %)"_cp}, 
 constexpr ui::DialogButton BUTTONS[] = {{"Annuler", 380, 300, 80, CANCEL}, {"Valider", 260, 300, 80, VALIDATE}};
 constexpr ui::DialogLayout RULE_SET_BOX = {.width = 300, .height = 160, .title = "Règles de calcul"_cp,
                                            .buttons = BUTTONS, .defaultAnswer = VALIDATE, .escapeAnswer = CANCEL,
-                                           .radios = RADIOS, .firstRadioSlot = 2};
+                                           .firstSlot = ui::slots::QUESTION.first, .radios = RADIOS,
+                                           .firstRadioSlot = ui::slots::RULE_SET_RADIOS.first};
 
 }  // namespace
 

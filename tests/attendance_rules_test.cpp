@@ -14,7 +14,7 @@ using data::RuleSet;
 
 namespace {
 
-const char* name(RuleSet r) { return r == RuleSet::CurrentLaw ? "current" : "original"; }
+const char* name(RuleSet r) { return r == RuleSet::CurrentLaw ? "current law" : "program's rules"; }
 
 TEST(AttendanceProxyLimit, MandatesAndVotesAgainstTheSyndicate) {
     struct Case { RuleSet rules; int mandates; std::int64_t votes, total; bool within; };
@@ -22,7 +22,7 @@ TEST(AttendanceProxyLimit, MandatesAndVotesAgainstTheSyndicate) {
         // Three mandates are always allowed, whatever the votes.
         {RuleSet::ProgramRules, 3, 999, 1000, true},
         {RuleSet::CurrentLaw, 3, 999, 1000, true},
-        // Original: strictly below 5 %.
+        // The program's rules: strictly below 5 %.
         {RuleSet::ProgramRules, 4, 49, 1000, true},
         {RuleSet::ProgramRules, 4, 50, 1000, false},
         {RuleSet::ProgramRules, 4, 51, 1000, false},

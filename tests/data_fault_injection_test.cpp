@@ -78,7 +78,7 @@ protected:
         gfx::setTextLogPath(logPath.c_str());
         scripted::Session s;
         s.enter();
-        s.until([] { return ui::widget(0).label.view() == "VU"; }).enter();
+        s.until([] { return ui::defaultButton != 0xFF && ui::widget(ui::defaultButton).label.view() == "VU"; }).enter();
         files::saveCoownershipFile();
         gfx::setTextLogPath(nullptr);
         return s.allUsed();

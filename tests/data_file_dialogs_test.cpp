@@ -70,7 +70,9 @@ protected:
         s.type(name).enter();
     }
     static void whenBoxShows(scripted::Session& s, std::string_view firstButton) {
-        s.until([label = std::string(firstButton)] { return ui::widget(0).label.view() == label; });
+        s.until([label = std::string(firstButton)] {
+            return ui::defaultButton != 0xFF && ui::widget(ui::defaultButton).label.view() == label;
+        });
     }
 };
 

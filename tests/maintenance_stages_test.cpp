@@ -39,7 +39,7 @@ using data::store;
 // --- running one screen on a script ------------------------------------------------
 
 void resetToolkitState() {
-    ui::copyMode = 0;
+    ui::copyMode = ui::CopyMode::Off;
     ui::copyBuffer.clear();
     ui::defaultPending = 0;
     ui::defaultButton = 0xFF;
@@ -232,7 +232,7 @@ TEST(LotAttribution, TypedNamesCopyModeAndPaging) {
             store.lots[static_cast<std::size_t>(lot)].owner = static_cast<std::int16_t>(k);
         }
         // Left over from an earlier screen: the attribution must not use them.
-        ui::copyMode = 1;
+        ui::copyMode = ui::CopyMode::On;
         ui::copyBuffer = "RESTE";
         ASSERT_TRUE(runScreen(c.script, maintenance::runLotAttribution, "attribution"));
         for (int lot = 1; lot <= c.lotCount; ++lot) {
@@ -240,7 +240,7 @@ TEST(LotAttribution, TypedNamesCopyModeAndPaging) {
             EXPECT_EQ(ownerOf(lot), it == c.expected.end() ? "" : it->second) << "lot " << lot;
         }
         EXPECT_EQ(store.coownerCount, c.coownersAfter);
-        EXPECT_EQ(ui::copyMode % 2, 0) << "copy mode left on";
+        EXPECT_EQ(ui::copyMode, ui::CopyMode::Off) << "copy mode left on";
         EXPECT_TRUE(ui::copyBuffer.empty()) << "copy buffer left filled";
     }
 }

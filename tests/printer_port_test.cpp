@@ -125,10 +125,13 @@ TEST_F(PrinterPort, ADeviceWithoutPrinterStatusIsReadyAndItsRefusalsAreReported)
 }
 
 TEST_F(PrinterPort, ACommandThatFailsIsReported) {
-    struct Case { const char* what; const char* setting; std::size_t bytes; Step step; int error; int exitStatus; };
+    // A command that is not found may be over before the first write reaches
+    // it: the job then fails at that write instead of at its end.
+    struct Case { const char* what; const char* setting; std::size_t bytes; Step step; int error; int exitStatus;
+                  bool mayEndFirst = false; };
     const Case cases[] = {
         {"a command that fails", "|cat > /dev/null; exit 3", 10, Step::Close, 0, 3},
-        {"a command that does not exist", "|talmedor-no-such-command 2>/dev/null", 10, Step::Close, 0, 127},
+        {"a command that does not exist", "|talmedor-no-such-command 2>/dev/null", 10, Step::Close, 0, 127, true},
         {"a command killed by a signal", "|cat > /dev/null; kill -9 $$", 10, Step::Close, 0, 128 + 9},
         {"a command that stops reading", "|head -c 1 > /dev/null", 4u << 20, Step::Write, EPIPE, 0},
     };
@@ -138,6 +141,11 @@ TEST_F(PrinterPort, ACommandThatFailsIsReported) {
         printerport::beginJob();
         const bool written = printerport::write(std::string(c.bytes, 'x'));
         const printerport::JobResult r = printerport::endJob();
+        if (c.mayEndFirst && !written) {
+            EXPECT_EQ(printerport::lastFailure().step, Step::Write);
+            EXPECT_EQ(printerport::lastFailure().error, EPIPE);
+            continue;
+        }
         const printerport::Failure f = c.step == Step::Write ? printerport::lastFailure() : r.end;
         EXPECT_EQ(written, c.step != Step::Write);
         EXPECT_EQ(f.step, c.step);

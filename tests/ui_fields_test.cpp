@@ -51,7 +51,7 @@ struct EditCase {
     std::string_view allowed;
     std::string_view initial;
     int maxLength;
-    std::uint8_t copyMode;
+    ui::CopyMode copyMode;
     std::string_view copyBuffer;
     std::vector<K> keys;   // Enter follows
     std::string expected;
@@ -72,40 +72,41 @@ void play(scripted::Session& s, const std::vector<K>& keys) {
 
 const std::string TEXT(ui::TEXT_CHARS);
 const std::string DIGITS(ui::DIGIT_CHARS);
+constexpr ui::CopyMode OFF = ui::CopyMode::Off, ON = ui::CopyMode::On;
 
 const EditCase EDIT_CASES[] = {
-    {"lower case comes back in capitals", TEXT, "", 30, 0, "", {text("dupont jean")}, "DUPONT JEAN"},
-    {"leading blanks go, inner and trailing stay", TEXT, "", 30, 0, "", {text("  a  b  ")}, "A  B  "},
-    {"a text of blanks only stays as typed", TEXT, "", 30, 0, "", {text("   ")}, "   "},
-    {"Enter on an empty field", TEXT, "", 30, 0, "", {}, ""},
-    {"an initial text: the cursor starts at its end", TEXT, "abc", 30, 0, "", {text("d")}, "ABCD"},
-    {"a sixth digit is refused at maxLength 5", DIGITS, "", 5, 0, "", {text("123456")}, "12345"},
-    {"Right at full length does not move (Backspace then takes the 3)", DIGITS, "", 5, 0, "",
+    {"lower case comes back in capitals", TEXT, "", 30, OFF, "", {text("dupont jean")}, "DUPONT JEAN"},
+    {"leading blanks go, inner and trailing stay", TEXT, "", 30, OFF, "", {text("  a  b  ")}, "A  B  "},
+    {"a text of blanks only stays as typed", TEXT, "", 30, OFF, "", {text("   ")}, "   "},
+    {"Enter on an empty field", TEXT, "", 30, OFF, "", {}, ""},
+    {"an initial text: the cursor starts at its end", TEXT, "abc", 30, OFF, "", {text("d")}, "ABCD"},
+    {"a sixth digit is refused at maxLength 5", DIGITS, "", 5, OFF, "", {text("123456")}, "12345"},
+    {"Right at full length does not move (Backspace then takes the 3)", DIGITS, "", 5, OFF, "",
      {text("12345"), ext(LEFT), ext(LEFT), ext(RIGHT), BS}, "1245"},
-    {"Right below full length moves", DIGITS, "", 5, 0, "", {text("123"), ext(LEFT), ext(LEFT), ext(RIGHT), BS},
+    {"Right below full length moves", DIGITS, "", 5, OFF, "", {text("123"), ext(LEFT), ext(LEFT), ext(RIGHT), BS},
      "13"},
-    {"Left and Backspace work in a full field; the freed place takes a digit", DIGITS, "", 5, 0, "",
+    {"Left and Backspace work in a full field; the freed place takes a digit", DIGITS, "", 5, OFF, "",
      {text("12345"), ext(LEFT), ext(LEFT), BS, text("9")}, "12945"},
-    {"Left stops at the start", TEXT, "", 30, 0, "", {text("bc"), ext(LEFT), ext(LEFT), ext(LEFT), text("a")}, "ABC"},
-    {"Backspace at the start does nothing", TEXT, "ab", 30, 0, "", {ext(DOWN), BS, text("x")}, "XAB"},
-    {"Esc empties the field and the edit goes on", TEXT, "abc", 30, 0, "", {ESC, text("de")}, "DE"},
-    {"Del removes the character under the cursor, the rest stays", TEXT, "abcd", 30, 0, "",
+    {"Left stops at the start", TEXT, "", 30, OFF, "", {text("bc"), ext(LEFT), ext(LEFT), ext(LEFT), text("a")}, "ABC"},
+    {"Backspace at the start does nothing", TEXT, "ab", 30, OFF, "", {ext(DOWN), BS, text("x")}, "XAB"},
+    {"Esc empties the field and the edit goes on", TEXT, "abc", 30, OFF, "", {ESC, text("de")}, "DE"},
+    {"Del removes the character under the cursor, the rest stays", TEXT, "abcd", 30, OFF, "",
      {ext(DOWN), ext(DEL), ext(RIGHT), ext(DEL)}, "BD"},
-    {"Del at the end does nothing", TEXT, "ab", 30, 0, "", {ext(DEL)}, "AB"},
-    {"the extended code 7Fh deletes too", TEXT, "abc", 30, 0, "", {ext(DOWN), ext(0x7F)}, "BC"},
-    {"Down goes to the start, Up to the end", TEXT, "world", 30, 0, "",
+    {"Del at the end does nothing", TEXT, "ab", 30, OFF, "", {ext(DEL)}, "AB"},
+    {"the extended code 7Fh deletes too", TEXT, "abc", 30, OFF, "", {ext(DOWN), ext(0x7F)}, "BC"},
+    {"Down goes to the start, Up to the end", TEXT, "world", 30, OFF, "",
      {ext(DOWN), text("hello "), ext(UP), text("?")}, "HELLO WORLD?"},
-    {"copy mode odd: an empty field opens with the copy buffer, cut to maxLength", TEXT, "", 5, 1, "abcdefgh",
+    {"copy mode on: an empty field opens with the copy buffer, cut to maxLength", TEXT, "", 5, ON, "abcdefgh",
      {text("x"), BS, text("z")}, "ABCDZ"},
-    {"copy mode odd: a field holding text keeps it", TEXT, "keep", 30, 3, "other", {}, "KEEP"},
-    {"copy mode even: the copy buffer is not used", TEXT, "", 30, 2, "other", {}, ""},
-    {"an accented letter is refused", TEXT, "", 30, 0, "", {text("caf"), raw(0x82), text("e")}, "CAFE"},
-    {"Tab is refused", TEXT, "", 30, 0, "", {text("a"), TAB, text("b")}, "AB"},
-    {"every character of the text set is taken", TEXT, "", 80, 0, "",
+    {"copy mode on: a field holding text keeps it", TEXT, "keep", 30, ON, "other", {}, "KEEP"},
+    {"copy mode off: the copy buffer is not used", TEXT, "", 30, OFF, "other", {}, ""},
+    {"an accented letter is refused", TEXT, "", 30, OFF, "", {text("caf"), raw(0x82), text("e")}, "CAFE"},
+    {"Tab is refused", TEXT, "", 30, OFF, "", {text("a"), TAB, text("b")}, "AB"},
+    {"every character of the text set is taken", TEXT, "", 80, OFF, "",
      {text(" &(-_)=1234567890azertyuiopqsdfghjklmwxcvbn"), text("AZERTYUIOPQSDFGHJKLMWXCVBN\\.*/?:,'")},
      "&(-_)=1234567890AZERTYUIOPQSDFGHJKLMWXCVBNAZERTYUIOPQSDFGHJKLMWXCVBN\\.*/?:,'"},
-    {"characters outside the text set are refused", TEXT, "", 30, 0, "", {text("a!\"#$%+;<>@[]^`{|}~b")}, "AB"},
-    {"a digits field refuses letters and signs", DIGITS, "", 10, 0, "", {text("1a2-3 4.5")}, "12345"},
+    {"characters outside the text set are refused", TEXT, "", 30, OFF, "", {text("a!\"#$%+;<>@[]^`{|}~b")}, "AB"},
+    {"a digits field refuses letters and signs", DIGITS, "", 10, OFF, "", {text("1a2-3 4.5")}, "12345"},
 };
 
 // A text log of the test's own: tests run side by side, from several build trees too.
@@ -118,11 +119,11 @@ struct FieldTest : ::testing::Test {
     void SetUp() override {
         gfx::initGraph();
         ui::applyPalette();
-        ui::copyMode = 0;
+        ui::copyMode = ui::CopyMode::Off;
         ui::copyBuffer.clear();
     }
     void TearDown() override {
-        ui::copyMode = 0;
+        ui::copyMode = ui::CopyMode::Off;
         ui::copyBuffer.clear();
         gfx::setTextLogPath(nullptr);
         for (const char* what : {"geometry", "long-values", "scrolling"}) std::filesystem::remove(textLogPath(what));
@@ -223,23 +224,6 @@ TEST(FieldHitTest, InsideTheBoxOnlyAndOnlyForALeftClick) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ui::hitTestFields(c.x, c.y, c.buttons, c.first, c.last), c.expected);
-    }
-}
-
-TEST(FieldNormalisation, UpperCaseAndLeadingBlanks) {
-    struct Case { std::string_view in, upper, stripped; };
-    const Case cases[] = {
-        {"abc xyz", "ABC XYZ", "abc xyz"},
-        {"  Dupont ", "  DUPONT ", "Dupont "},
-        {"   ", "   ", "   "},
-        {"", "", ""},
-        {"\x82t\x82", "\x82T\x82", "\x82t\x82"},   // only a..z change
-        {"a1-b_c", "A1-B_C", "a1-b_c"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.in));
-        EXPECT_EQ(ui::upperCaseText(c.in), c.upper);
-        EXPECT_EQ(ui::stripLeadingBlanks(c.in), c.stripped);
     }
 }
 

@@ -545,6 +545,22 @@ TEST_F(SelectorRun, AMissingDirectoryListsNothingAndSaysWhy) {
     EXPECT_EQ(ui::workDirectory.view(), d + "nothere/");
 }
 
+// The error box over the selector keeps to a slot of its own: once it is
+// closed, OK answers where it is drawn, and the error box's button is gone.
+TEST_F(SelectorRun, AfterTheDosErrorBoxOkStillAnswersWhereItIsDrawn) {
+    ui::workDirectory = d + "nothere/";
+    scripted::Session s;
+    s.untilDepth(2).enter().untilDepth(1);
+    s.click(320, 282);   // where "VU" was: nothing there now
+    s.click(382, 209).type("x").enter().click(384, 340);
+    run(s, "*.FIC", "");
+    EXPECT_TRUE(ui::fileChosen);
+    EXPECT_EQ(ui::currentFileName.view(), "X");
+    int vuDrawn = 0;
+    for (const LogLine& l : log) vuDrawn += l.text == "VU" ? 1 : 0;
+    EXPECT_EQ(vuDrawn, 3) << "drawn with the box, pressed and raised by Enter, never again";
+}
+
 // --- the program itself ------------------------------------------------------------
 
 // Every list the run drew, in order: its count line and its rows.  A list

@@ -20,11 +20,11 @@ using ui::ButtonStyle;
 void drawTestButtons(int defaultSlot) {
     struct B { int slot, cx, cy, width; };
     const B buttons[] = {{10, 100, 100, 40}, {11, 200, 100, 40}, {12, 220, 100, 40}};
-    ui::defaultPending = 0;
+    ui::clearDefaultButton();
     for (const B& b : buttons) {
-        if (b.slot == defaultSlot) ui::defaultPending = 0xFF;
         const std::string label = std::to_string(b.slot);
-        ui::drawButton(b.cx, b.cy, b.width, label, b.slot, ButtonStyle::Raised);
+        if (b.slot == defaultSlot) ui::drawDefaultButton(b.cx, b.cy, b.width, label, b.slot);
+        else ui::drawButton(b.cx, b.cy, b.width, label, b.slot, ButtonStyle::Raised);
     }
 }
 
@@ -107,22 +107,11 @@ TEST(Buttons, ANewDialogForgetsTheEnterOfTheFormBefore) {
     scripted::Session in;
     drawTestButtons(12);
     ui::lastExitKey = 13;   // a field edit of the previous form ended with Enter
-    ui::openDialog(200, 100, "", 0);
+    ui::openDialog(200, 100, "", ui::Beneath::Redrawn);
     EXPECT_EQ(ui::lastExitKey, 0);
     EXPECT_EQ(ui::defaultButton, 0xFF);
     EXPECT_EQ(ui::defaultPending, 0);
     EXPECT_EQ(ui::hitTestButtons(0, 0, 0, 10, 12), -1);
-}
-
-TEST(Buttons, WaitForButtonEmptiesTheKeyboardThenWaitsForAClick) {
-    scripted::Session in;
-    drawTestButtons(-1);
-    in.typedAhead('x', 0x2D);   // typed before the box opened: must not count
-    in.typedAhead(13, input::scan::ENTER);
-    in.mouse(100, 100, 2);   // right button: not a click
-    in.click(210, 100);
-    ui::waitForButton(10);
-    EXPECT_EQ(ui::lastButtonChoice, 11);
 }
 
 TEST(Buttons, FlushStopsAfterTheFirstExtendedKey) {
@@ -204,6 +193,11 @@ TEST(Zones, AClickMustBeStrictlyInsideAndTheFirstZoneWins) {
         ui::registerZone(80, 30, 200, 70, 21, 0);
         EXPECT_EQ(ui::hitTestZones(c.x, c.y, c.buttons, 20, 21), c.expected) << c.x << "," << c.y << " mask " << c.buttons;
     }
+    const ui::WidgetSlot& zone = ui::widget(20);
+    EXPECT_EQ(zone.x, 10);
+    EXPECT_EQ(zone.y, 30);
+    EXPECT_EQ(zone.width, 90) << "a zone keeps its size, not its right edge";
+    EXPECT_EQ(zone.height, 40);
 }
 
 // --- programming errors stop the program instead of writing over memory --------------
@@ -269,11 +263,11 @@ TEST_P(SaveStack, ThreeNestedDialogsCloseBackToTheSameScreen) {
     scripted::Session in;
     paintPattern();
     const std::vector<std::uint8_t> before = screenCopy();
-    ui::openDialog(300, 200, "Un", 1);
+    ui::openDialog(300, 200, "Un", ui::Beneath::Saved);
     const std::vector<std::uint8_t> afterFirst = screenCopy();
-    ui::openDialog(200, 150, "Deux", 1);
+    ui::openDialog(200, 150, "Deux", ui::Beneath::Saved);
     const std::vector<std::uint8_t> afterSecond = screenCopy();
-    ui::openDialog(120, 80, "Trois", 1);
+    ui::openDialog(120, 80, "Trois", ui::Beneath::Saved);
     EXPECT_EQ(ui::saveDepth(), 3);
     EXPECT_NE(screenCopy(), afterSecond);
     ui::closeDialog();

@@ -90,7 +90,10 @@ TEST(Window, StartsAnswersTheMenusShowsTheScreenAndSleepsWhenIdle) {
         testsupport::runScript(dir, "shot start\nalt Z\nkey Enter\nshot limits\nkey Enter\nalt Q\nkey Enter\n");
     ASSERT_EQ(scripted.exitCode, 0) << scripted.stdErr;
 
-    const pid_t program = spawn("env DISPLAY=" + display.name + " SDL_VIDEODRIVER=x11 '" TALMEDOR_BINARY "' --dir '" +
+    // Under the sanitizers the window's system libraries (X, D-Bus) keep some
+    // allocations until the process ends: memory errors are still caught, leaks
+    // are looked for in the scripted runs.
+    const pid_t program = spawn("env DISPLAY=" + display.name + " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 '" TALMEDOR_BINARY "' --dir '" +
                                 dir.string() + "' >'" + (dir / "window.out").string() + "' 2>&1");
     const std::string id = display.run("xdotool search --sync --onlyvisible --name '^TALMEDOR$' | head -1");
     ASSERT_FALSE(id.empty()) << "no window";

@@ -53,7 +53,7 @@ void loadTemplate(std::string_view extension) {
     const ShortText<79> previousDirectory = ui::workDirectory;
     const ShortText<9> previousName = ui::currentFileName;
     const std::string mask = "*." + std::string(extension);
-    ui::openDialog(592, 380, "Chargez le fichier " + mask, 0);
+    ui::openDialog(592, 380, "Chargez le fichier " + mask, ui::Beneath::Redrawn);
     for (;;) {
         ui::runFileSelector(mask, "");
         if (!ui::fileChosen) break;
@@ -91,7 +91,7 @@ bool confirmDiscardText() {
 
 SaveResult saveTextAs(std::string_view extension) {
     const std::string ext(extension);
-    ui::openDialog(592, 380, "Sauvegarde du fichier *" + ext, 0);
+    ui::openDialog(592, 380, "Sauvegarde du fichier *" + ext, ui::Beneath::Redrawn);
     ui::runFileSelector("*." + ext, fileName(extension));
     SaveResult result = SaveResult::NotChosen;
     if (ui::fileChosen && nameChosen()) {

@@ -5,12 +5,13 @@
 #include <array>
 
 #include "ui/dialog.hpp"
+#include "ui/slots.hpp"
 
 namespace ui {
 
 namespace {
 
-constexpr int NOTICE_BUTTON_SLOT = 0;
+constexpr int NOTICE_ANSWER = 0;
 constexpr int NO = 0, YES = 1;
 constexpr std::size_t BOX_LINES_MAX = 12;
 
@@ -28,18 +29,18 @@ struct LineTable {
 }  // namespace
 
 void showNotice(int width, int height, std::string_view title, std::initializer_list<BoxLine> lines,
-                std::string_view button, int buttonWidth, int buttonY) {
+                std::string_view button, int buttonWidth, int buttonY, int slot) {
     const LineTable table(lines);
-    const DialogButton buttons[] = {{button, 320, buttonY, buttonWidth, NOTICE_BUTTON_SLOT}};
+    const DialogButton buttons[] = {{button, DIALOG_CENTRE_X, buttonY, buttonWidth, NOTICE_ANSWER}};
     runDialog({.width = width, .height = height, .title = title, .texts = table.span(), .buttons = buttons,
-               .defaultAnswer = NOTICE_BUTTON_SLOT, .firstSlot = NOTICE_BUTTON_SLOT});
+               .defaultAnswer = NOTICE_ANSWER, .firstSlot = slot});
 }
 
 int askYesNo(int width, int height, std::string_view title, std::initializer_list<BoxLine> lines) {
     const LineTable table(lines);
     constexpr DialogButton BUTTONS[] = {{"NON", 264, 290, 42, NO}, {"OUI", 371, 290, 42, YES}};
     return runDialog({.width = width, .height = height, .title = title, .texts = table.span(), .buttons = BUTTONS,
-                      .defaultAnswer = YES});
+                      .defaultAnswer = YES, .firstSlot = slots::QUESTION.first});
 }
 
 void showNotYetAvailable() {

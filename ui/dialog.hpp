@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "platform/short_text.hpp"
+#include "ui/colours.hpp"
 
 namespace ui {
 
@@ -28,13 +29,19 @@ inline constexpr int DIALOG_CENTRE_X = 320;
 enum class TextAnchor : std::uint8_t {
     Top,      // the line's top on y (what openDialog leaves)
     Middle,   // the line's middle on y
+    Bottom,   // the line's last row on y
+};
+
+enum class TextAlign : std::uint8_t {
+    Centre,   // the line's middle on x (what openDialog leaves)
+    Left,     // the line starts at x
 };
 
 struct DialogText {
     std::string_view text;
     int y = 0;
-    int colour = 11;
-    int x = DIALOG_CENTRE_X;   // centre of the line
+    int colour = colour::TEXT;
+    int x = DIALOG_CENTRE_X;   // the centre of the line, or its left end for TextAlign::Left
 };
 
 struct DialogButton {
@@ -58,11 +65,35 @@ struct DialogField {
 
 inline constexpr int DIALOG_FIELDS_MAX = 8;
 
+// How the fields of a form are entered.
+enum class FieldEntry : std::uint8_t {
+    // A click on a field edits it.  Enter goes on to the next field of the
+    // layout at once (the last one ends the chain, and its Enter chooses the
+    // default button); a click that ended an edit is seen at once by the
+    // next field test and by the buttons.
+    OnClick,
+    // The first field is edited at once and again after every edit, until a
+    // button answers: Enter chooses the default, a click elsewhere ends the
+    // edit only.
+    AlwaysOpen,
+    // The first field is edited at once.  Enter in a field ends the box at
+    // once with the default answer (its button is not shown pressed); a
+    // click on a field edits it again, a click elsewhere ends the edit only.
+    EnterAnswers,
+};
+
+// A shadowed panel in place of the titled window, by its corners.
+struct DialogPanel {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    constexpr bool present() const { return x2 > x1; }
+};
+
 struct DialogLayout {
     int width = 0, height = 0;
-    std::string_view title;
+    std::string_view title{};
     bool saveBeneath = true;          // false: the screen below is redrawn by the caller, not restored
     TextAnchor anchor = TextAnchor::Top;
+    TextAlign align = TextAlign::Centre;
     std::span<const DialogText> texts{};
     std::span<const DialogButton> buttons{};   // drawn in this order
     int defaultAnswer = NO_ANSWER;    // the button Enter chooses (drawn with a red label)
@@ -72,6 +103,10 @@ struct DialogLayout {
     int firstRadioSlot = 0;           // never 0: slot 0 stands for "no click" in the radio hit test
     std::span<const DialogField> fields{};
     int firstFieldSlot = 0;
+    FieldEntry fieldEntry = FieldEntry::OnClick;
+    bool fieldsAfterButtons = false;  // the fields are drawn once the buttons are
+    bool keepTypedAhead = false;      // the keyboard is not emptied before the wait
+    DialogPanel panel{};              // present: no window, no title, the box is this panel
     int pointerX = -1, pointerY = -1;   // where the pointer is put once the box is drawn; -1: left alone
 };
 

@@ -5,6 +5,8 @@
 
 #include "platform/graphics.hpp"
 #include "platform/input.hpp"
+#include "platform/number_text.hpp"
+#include "ui/colours.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
 
@@ -15,8 +17,10 @@ const std::string_view TEXT_CHARS =
 const std::string_view DIGIT_CHARS = "9012345678";
 
 std::int16_t fieldCursor = 0;
-std::uint8_t copyMode = 0;
+CopyMode copyMode = CopyMode::Off;
 ShortText<80> copyBuffer;
+
+std::string_view allowedChars(CharSet set) { return set == CharSet::Digits ? DIGIT_CHARS : TEXT_CHARS; }
 
 namespace {
 
@@ -29,7 +33,9 @@ constexpr int MAX_EDIT_LENGTH = 80;
 // (a path may be longer than what can be typed); typing stops at maxLength.
 using EditText = ShortText<255>;
 
-enum Colour { LABEL_COLOUR = 11, VALUE_COLOUR = 10, EDIT_COLOUR = 12, FACE = 8, OUTLINE = 0, LIGHT = 7, DARK = 9 };
+constexpr int LABEL_COLOUR = colour::TEXT, VALUE_COLOUR = colour::VALUE, EDIT_COLOUR = colour::EMPHASIS;
+using colour::FACE, colour::LIGHT, colour::SHADE;
+constexpr int OUTLINE = colour::BLACK;
 
 // Pixels a text may use inside the box: at rest from x + 7 to the last face
 // column; while edited from x + 3 to the last column the redraw erases.
@@ -129,7 +135,7 @@ void drawField(int slot, int x, int y, int width, std::string_view label, std::s
     gfx::setColor(LIGHT);
     gfx::line(x + 1, y + 18, x + width, y + 18);
     gfx::line(x + width + 1, y, x + width + 1, y + 17);
-    gfx::setColor(DARK);
+    gfx::setColor(SHADE);
     gfx::line(x + 1, y, x + 1, y + 17);
     gfx::line(x + 1, y, x + width - 1, y);
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
@@ -159,7 +165,7 @@ std::string editField(int slot, std::string_view allowed, std::string_view initi
 
     EditState e;
     e.text = initial;
-    if (e.text.empty() && (copyMode & 1) != 0) e.text = copyBuffer.view().substr(0, static_cast<std::size_t>(maxLength));
+    if (e.text.empty() && copyMode == CopyMode::On) e.text = copyBuffer.view().substr(0, static_cast<std::size_t>(maxLength));
 
     const WidgetSlot& s = widget(slot);
     e.x = s.x;
@@ -230,29 +236,18 @@ std::string editField(int slot, std::string_view allowed, std::string_view initi
         }
 
         pollMouse();
-        if (key == 13 || MouseState.buttons != 0) break;
+        if (key == input::ch::ENTER || MouseState.buttons != 0) break;
     }
 
     lastExitKey = key;
-    const std::string text = stripLeadingBlanks(upperCaseText(e.text.view()));
+    const std::string text = numtext::fieldForm(e.text.view());
     drawField(slot, e.x, e.y, e.width, label, text);
     // The press that ended the edit is the form's next click, whichever button it was.
-    if (key != 13) MouseState.buttons = 1;
+    if (key != input::ch::ENTER) MouseState.buttons = 1;
     gfx::setColor(LABEL_COLOUR);
     return text;
 }
 
-std::string upperCaseText(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-std::string stripLeadingBlanks(std::string_view text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return std::string(text);
-    return std::string(text.substr(first));
-}
+bool editEndedWithEnter() { return lastExitKey == input::ch::ENTER; }
 
 }  // namespace ui

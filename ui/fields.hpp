@@ -11,8 +11,16 @@ namespace ui {
 extern const std::string_view TEXT_CHARS;    // the 77 characters of text fields
 extern const std::string_view DIGIT_CHARS;   // "9012345678"
 
+// Which of the two character sets a field passes.
+enum class CharSet : std::uint8_t { Text, Digits };
+std::string_view allowedChars(CharSet set);
+
 extern std::int16_t fieldCursor;
-extern std::uint8_t copyMode;                // odd: an empty field opens with copyBuffer
+
+// On: a field opened empty starts with the copied text (the copy button of
+// the lot pages).  Every other screen leaves it off.
+enum class CopyMode : std::uint8_t { Off, On };
+extern CopyMode copyMode;
 extern ShortText<80> copyBuffer;
 
 void drawField(int slot, int x, int y, int width, std::string_view label, std::string_view value);
@@ -25,7 +33,8 @@ void editField(ShortText<N>& result, int slot, std::string_view allowed, std::st
     result = editField(slot, allowed, initial, maxLength);
 }
 
-std::string upperCaseText(std::string_view text);
-std::string stripLeadingBlanks(std::string_view text);   // all blanks: unchanged
+// Whether the last edit ended with Enter (the form then goes on to its next
+// field) rather than with a press (which the form's next hit tests see).
+bool editEndedWithEnter();
 
 }  // namespace ui

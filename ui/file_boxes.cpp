@@ -8,6 +8,7 @@
 #include "platform/dos_files.hpp"
 #include "ui/boxes.hpp"
 #include "ui/dialog.hpp"
+#include "ui/slots.hpp"
 #include "platform/number_text.hpp"
 
 namespace ui {
@@ -19,7 +20,8 @@ void checkIoResult() {
 
 void showDosError(int code) {
     const std::string number = "No " + numtext::rightAligned(code, 3);
-    showNotice(222, 120, "ERREUR !", {{"Attention Erreur DOS", 230}, {number, 250}}, "VU", 50, 282);
+    showNotice(222, 120, "ERREUR !", {{"Attention Erreur DOS", 230}, {number, 250}}, "VU", 50, 282,
+               slots::DOS_ERROR.first);
 }
 
 namespace {

@@ -8,10 +8,13 @@
 #include "platform/dos_files.hpp"
 #include "platform/graphics.hpp"
 #include "platform/input.hpp"
+#include "platform/number_text.hpp"
 #include "ui/boxes.hpp"
+#include "ui/colours.hpp"
 #include "ui/file_boxes.hpp"
 #include "ui/fields.hpp"
 #include "ui/screen.hpp"
+#include "ui/slots.hpp"
 #include "ui/widgets.hpp"
 
 namespace ui {
@@ -23,17 +26,24 @@ bool fileChosen = false;
 namespace {
 
 // Slots of the dialog.
-enum Slot { OK_SLOT = 0, CANCEL_SLOT = 1, SCROLL_UP_SLOT = 2, SCROLL_DOWN_SLOT = 3, PATH_SLOT = 4, NAME_SLOT = 5 };
+enum Slot {
+    OK_SLOT = slots::FILE_SELECTOR.first,
+    CANCEL_SLOT,
+    SCROLL_UP_SLOT,
+    SCROLL_DOWN_SLOT,
+    PATH_SLOT,
+    NAME_SLOT,
+};
+static_assert(NAME_SLOT == slots::FILE_SELECTOR.last);
 constexpr int NO_CHOICE = -1;
 
-enum Colour { BODY = 8, INFO_COLOUR = 11, LIST_COLOUR = 13 };
+constexpr int BODY = colour::FACE, INFO_COLOUR = colour::TEXT, LIST_COLOUR = colour::LIST;
 
 constexpr int LIST_ROWS = 15;
 constexpr int ROW_HEIGHT = 14;
 constexpr int LIST_TOP = 180;
 constexpr int NAME_FIELD_LENGTH = 13;
 constexpr int PATH_FIELD_LENGTH = 78;
-constexpr int ENTER = 13;
 
 constexpr std::array<std::string_view, 12> MONTHS = {
     "Janv", "Fevr", "Mars", "Avri", "Mai ", "Juin", "Juil", "Aout", "Sept", "Oct.", "Nov.", "Dec.",
@@ -43,12 +53,6 @@ constexpr std::array<std::string_view, 12> MONTHS = {
 std::array<ListEntry, MAX_LIST_ENTRIES + 1> entries;
 int entryCount = 0;
 bool leftOut = false;
-
-std::string padLeft(long long n, int width) {
-    std::string s = std::to_string(n);
-    if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
-    return s;
-}
 
 bool isAscii(std::string_view s) {
     for (char c : s)
@@ -122,10 +126,7 @@ void goToPath(Selector& s, std::string_view typedPath) {
     relist(s);
 }
 
-void rearmOk() {
-    defaultPending = 0xFF;
-    drawButton(384, 340, 110, "OK", OK_SLOT, ButtonStyle::Raised);
-}
+void drawOk() { drawDefaultButton(384, 340, 110, "OK", OK_SLOT); }
 
 void clickOnList(Selector& s) {
     int selected = (MouseState.y - LIST_TOP) / ROW_HEIGHT + s.first;
@@ -150,7 +151,7 @@ void clickOnList(Selector& s) {
         formatFileDate(date, st.dosTime);
         gfx::setColor(INFO_COLOUR);
         gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
-        gfx::outTextXY(332, 240, padLeft(size, 6) + " Octets");
+        gfx::outTextXY(332, 240, numtext::rightAligned(size, 6) + " Octets");
         gfx::outTextXY(342, 260, date);
     }
 }
@@ -164,7 +165,7 @@ void enterDirectory(Selector& s) {
     s.name.clear();
     s.nameFromList = false;
     drawField(NAME_SLOT, 330, 200, 104, "", "");
-    rearmOk();
+    drawOk();
 }
 
 // OK on a file name: true when workDirectory and currentFileName can hold it.
@@ -226,7 +227,7 @@ ListEntry makeListEntry(std::string_view realName, bool isDirectory) {
 }
 
 std::string fileCountText(int count, bool entriesWereLeftOut) {
-    return padLeft(count, 4) + (entriesWereLeftOut ? "+" : "") + " Fichier(s)";
+    return numtext::rightAligned(count, 4) + (entriesWereLeftOut ? "+" : "") + " Fichier(s)";
 }
 
 int listEntries(std::string_view path, std::string_view directory) {
@@ -254,8 +255,8 @@ void formatFileDate(ShortText<20>& text, std::uint32_t dosTime) {
     if (dosTime == 0) return;
     const dosfs::DosDate d = dosfs::unpackTime(dosTime);
     if (d.month < 1 || d.month > 12) return;
-    text = padLeft(d.day, 2) + " " + std::string(MONTHS[static_cast<std::size_t>(d.month - 1)]) + " " +
-           padLeft(d.year, 4);
+    text = numtext::rightAligned(d.day, 2) + " " + std::string(MONTHS[static_cast<std::size_t>(d.month - 1)]) + " " +
+           numtext::rightAligned(d.year, 4);
 }
 
 std::string programFilePath(std::string_view ext) {
@@ -266,10 +267,9 @@ std::string programFilePath(std::string_view ext) {
 }
 
 std::optional<std::string> runFileSelector(std::string_view mask, std::string_view initialName) {
-    openDialog(260, 310, "Selecteur de fichier", 1);
+    openDialog(260, 310, "Selecteur de fichier", Beneath::Saved);
     drawEtchedFrame(210, 170, 320, 390);
-    defaultPending = 0xFF;
-    drawButton(384, 340, 110, "OK", OK_SLOT, ButtonStyle::Raised);
+    drawOk();
     drawButton(384, 380, 110, "Annuler", CANCEL_SLOT, ButtonStyle::Raised);
 
     Selector s;
@@ -329,7 +329,7 @@ std::optional<std::string> runFileSelector(std::string_view mask, std::string_vi
         if (choice == OK_SLOT) {
             if (takeChoice(s)) break;
             choice = NO_CHOICE;
-            rearmOk();
+            drawOk();
         }
         if (choice == CANCEL_SLOT || lastScanCode == input::scan::ESC) break;
     }

@@ -8,6 +8,7 @@
 
 #include "platform/graphics.hpp"
 #include "platform/input.hpp"
+#include "ui/colours.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
 
@@ -32,8 +33,16 @@ constexpr int SUBMENU_INDEX = 4;          // 0-based index of the print submenu
 constexpr int PULL_DOWN_TOP = 19;
 constexpr int ROW_HEIGHT = 16;
 constexpr int NO_ROW = -1;
-constexpr int NO_CHOICE_IN_SUBMENU = 4 * 256 + 255;
+constexpr int SUBMENU_MENU = 5;          // what the submenu's rows come back as
+constexpr int SUBMENU_FIRST_ITEM = 5;    // its first row's item number
+constexpr MenuChoice NO_CHOICE{};
+constexpr MenuChoice NO_CHOICE_IN_SUBMENU{4, 255};
 constexpr char MARK = '\xFA';
+constexpr int ITEM_DISABLED = 0, ITEM_ENABLED = 1, ITEM_MARKED = 2;
+
+MenuChoice choiceOf(int menuIndex0, int row) {
+    return {static_cast<std::uint8_t>(menuIndex0 + 1), static_cast<std::uint8_t>(row + 1)};
+}
 
 int pullDownWidth = 0;
 int highlightedRow = NO_ROW;
@@ -78,7 +87,7 @@ int selectableRowAt(int menuIndex0, int left, int width, int top, int x, int y) 
     if (row < 0 || row >= countOf(menuIndex0)) return NO_ROW;
     if (kindOf(itemOf(menuIndex0, row)) == ItemKind::Separator) return NO_ROW;
     const int state = stateOf(menuIndex0, row);
-    return state == 1 || state == 2 ? row : NO_ROW;
+    return state == ITEM_ENABLED || state == ITEM_MARKED ? row : NO_ROW;
 }
 
 void invertTitle(int i) {
@@ -110,21 +119,21 @@ void followHighlight(Tracking& t, int hoverRow) {
     }
 }
 
-int hotkeyChoice() {
+MenuChoice hotkeyChoice() {
     for (int m = 0; m < BAR_MENUS; ++m) {
         for (int j = 0; j < countOf(m); ++j) {
             const MenuItem& item = itemOf(m, j);
             const ItemKind kind = kindOf(item);
             if (kind != ItemKind::Command && kind != ItemKind::OpensSubmenu) continue;
             if (item.scanCode != lastScanCode) continue;
-            if (stateOf(m, j) != 1) continue;
+            if (stateOf(m, j) != ITEM_ENABLED) continue;
             invertTitle(m);
             delay(100);
             invertTitle(m);
-            return (m + 1) * 256 + (j + 1);
+            return choiceOf(m, j);
         }
     }
-    return 0;
+    return NO_CHOICE;
 }
 
 }  // namespace
@@ -142,13 +151,13 @@ int menuState(int menu, int item) {
 
 void drawMenuBar(int lastIndex) {
     PointerHidden hidden;
-    gfx::setFillStyle(FillPattern::Interleave, 3);
+    gfx::setFillStyle(FillPattern::Interleave, colour::DESKTOP);
     gfx::bar(0, 23, 639, 479);
-    gfx::setFillStyle(FillPattern::Solid, 15);
+    gfx::setFillStyle(FillPattern::Solid, colour::WHITE);
     gfx::bar(0, 0, 640, 20);
     gfx::setTextStyle(gfx::Font::Default, 0, 1);
     gfx::setTextJustify(HJust::Left, VJust::Top);
-    gfx::setColor(0);
+    gfx::setColor(colour::BLACK);
     // A thickness of 2 is refused by the graphics library, so the line keeps
     // the current style, as it always has.
     gfx::setLineStyle(LineStyle::Solid, 1, 2);
@@ -181,9 +190,9 @@ void drawPullDown(int menuIndex0, int x, int y) {
 
     PointerHidden hidden;
     saveRegion(x, y, x + width, y + height);
-    gfx::setFillStyle(FillPattern::Solid, 15);
+    gfx::setFillStyle(FillPattern::Solid, colour::WHITE);
     gfx::bar(x, y + 3, x + width, y + height - 3);
-    gfx::setColor(0);
+    gfx::setColor(colour::BLACK);
     gfx::setLineStyle(LineStyle::Solid, 0, 2);
     gfx::rectangle(x, y + 2, x + width, y + height - 3);
     gfx::setTextJustify(HJust::Left, VJust::Center);
@@ -191,8 +200,8 @@ void drawPullDown(int menuIndex0, int x, int y) {
         const MenuItem& item = itemOf(menuIndex0, j);
         const int state = stateOf(menuIndex0, j);
         const int cy = y + 11 + ROW_HEIGHT * j;
-        gfx::setColor(state == 0 ? 7 : 0);
-        const std::string_view mark = state == 2 ? std::string_view(&MARK, 1) : std::string_view(" ");
+        gfx::setColor(state == ITEM_DISABLED ? colour::LIGHT : colour::BLACK);
+        const std::string_view mark = state == ITEM_MARKED ? std::string_view(&MARK, 1) : std::string_view(" ");
         switch (kindOf(item)) {
             case ItemKind::Separator: {
                 const int ly = y + 10 + ROW_HEIGHT * j;
@@ -217,7 +226,8 @@ void drawPullDown(int menuIndex0, int x, int y) {
     }
 }
 
-int trackSubmenu(int menuIndex0, int x, int y, int /*parentLeft*/, int rowTop, int /*parentRight*/, int rowBottom) {
+MenuChoice trackSubmenu(int menuIndex0, int x, int y, int /*parentLeft*/, int rowTop, int /*parentRight*/,
+                        int rowBottom) {
     const int savedWidth = pullDownWidth;
     const int savedRow = highlightedRow;
     highlightedRow = NO_ROW;
@@ -233,7 +243,7 @@ int trackSubmenu(int menuIndex0, int x, int y, int /*parentLeft*/, int rowTop, i
             restoreRegionAt(x, y);
             pullDownWidth = savedWidth;
             highlightedRow = savedRow;
-            return 0;
+            return NO_CHOICE;
         }
         const int row = selectableRowAt(menuIndex0, x, t.width, y, mx, my);
         followHighlight(t, row);
@@ -245,10 +255,11 @@ int trackSubmenu(int menuIndex0, int x, int y, int /*parentLeft*/, int rowTop, i
     restoreRegionAt(x, y);
     pullDownWidth = savedWidth;
     highlightedRow = savedRow;
-    return pressedRow != NO_ROW ? 5 * 256 + (pressedRow + 5) : NO_CHOICE_IN_SUBMENU;
+    if (pressedRow == NO_ROW) return NO_CHOICE_IN_SUBMENU;
+    return {SUBMENU_MENU, static_cast<std::uint8_t>(SUBMENU_FIRST_ITEM + pressedRow)};
 }
 
-int trackMenuBar(int x, int y, int buttons, bool altDown) {
+MenuChoice trackMenuBar(int x, int y, int buttons, bool altDown) {
     highlightedRow = NO_ROW;
     if (buttons == 0) {
         for (int i = 0; i < BAR_MENUS; ++i) {
@@ -259,7 +270,8 @@ int trackMenuBar(int x, int y, int buttons, bool altDown) {
             drawPullDown(i, l, PULL_DOWN_TOP);
             const int w = pullDownWidth;
             Tracking t{i, l, w, PULL_DOWN_TOP, 22};
-            int result = -1;
+            MenuChoice result = NO_CHOICE;
+            bool fromSubmenu = false;
             int pressedRow = NO_ROW;
             bool backFromSubmenu = false;
             for (;;) {
@@ -272,10 +284,11 @@ int trackMenuBar(int x, int y, int buttons, bool altDown) {
                 highlightedRow = t.row;
                 if (MouseState.buttons == 0 && row != NO_ROW && kindOf(itemOf(i, row)) == ItemKind::OpensSubmenu &&
                     MouseState.x > l + w / 2) {
-                    const int sub = trackSubmenu(SUBMENU_INDEX, l + w - 5, PULL_DOWN_TOP + ROW_HEIGHT * row, l,
-                                                 22 + ROW_HEIGHT * t.row, l + w, 36 + ROW_HEIGHT * t.row);
-                    if (MouseState.buttons != 0 && sub != 0) {
+                    const MenuChoice sub = trackSubmenu(SUBMENU_INDEX, l + w - 5, PULL_DOWN_TOP + ROW_HEIGHT * row,
+                                                        l, 22 + ROW_HEIGHT * t.row, l + w, 36 + ROW_HEIGHT * t.row);
+                    if (MouseState.buttons != 0 && sub.chosen()) {
                         result = sub;
+                        fromSubmenu = true;
                         break;
                     }
                     backFromSubmenu = true;
@@ -288,7 +301,7 @@ int trackMenuBar(int x, int y, int buttons, bool altDown) {
             }
             restoreRegionAt(l, PULL_DOWN_TOP);
             invertTitle(i);
-            if (result < 0) result = pressedRow != NO_ROW ? (i + 1) * 256 + (pressedRow + 1) : 0;
+            if (!fromSubmenu && pressedRow != NO_ROW) result = choiceOf(i, pressedRow);
             highlightedRow = NO_ROW;
             // The press that closed the menu is over before the handler's
             // first dialog looks at the buttons.
@@ -297,10 +310,10 @@ int trackMenuBar(int x, int y, int buttons, bool altDown) {
         }
     }
     if (altDown && lastScanCode != 0) {
-        if (const int choice = hotkeyChoice(); choice != 0) return choice;
+        if (const MenuChoice choice = hotkeyChoice(); choice.chosen()) return choice;
     }
     showMouse();
-    return 0;
+    return NO_CHOICE;
 }
 
 MenuChoice pollMenu() {
@@ -310,8 +323,7 @@ MenuChoice pollMenu() {
     pollMouse();
     (void)pollKey();
     const bool altDown = (shiftState() & input::SHIFT_ALT) != 0;
-    const int r = trackMenuBar(MouseState.x, MouseState.y, MouseState.buttons, altDown);
-    return {static_cast<std::uint8_t>(r >> 8), static_cast<std::uint8_t>(r & 0xFF)};
+    return trackMenuBar(MouseState.x, MouseState.y, MouseState.buttons, altDown);
 }
 
 }  // namespace ui

@@ -11,7 +11,12 @@ namespace ui {
 inline constexpr int MENU_COUNT = 5;        // 1..4 on the bar, 5 the print submenu
 inline constexpr int MENU_ITEMS_MAX = 8;
 
-struct MenuChoice { std::uint8_t menu = 0; std::uint8_t item = 0; };
+// A menu and an item, both counted from 1; menu 0 is no choice.
+struct MenuChoice {
+    std::uint8_t menu = 0;
+    std::uint8_t item = 0;
+    constexpr bool chosen() const { return menu != 0; }
+};
 
 enum class MenuItemKind : std::uint8_t {
     Plain,          // no hotkey: shown from the fourth character of its text (the submenu's rows)
@@ -39,8 +44,11 @@ int menuState(int menu, int item);
 
 void drawMenuBar(int lastIndex);
 void drawPullDown(int menuIndex0, int x, int y);
-int trackMenuBar(int x, int y, int buttons, bool altDown);   // menu*256 + item
-int trackSubmenu(int menuIndex0, int x, int y, int parentLeft, int rowTop, int parentRight, int rowBottom);
+// One pass over the bar: a pull-down opened and tracked, or a hotkey.
+MenuChoice trackMenuBar(int x, int y, int buttons, bool altDown);
+// The submenu's rows come back as menu 5, items 5 to 9; a press outside its
+// rows gives menu 4, item 255, which dispatches nothing.
+MenuChoice trackSubmenu(int menuIndex0, int x, int y, int parentLeft, int rowTop, int parentRight, int rowBottom);
 MenuChoice pollMenu();
 
 }  // namespace ui

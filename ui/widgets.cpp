@@ -9,6 +9,7 @@
 
 #include "platform/graphics.hpp"
 #include "platform/input.hpp"
+#include "ui/colours.hpp"
 #include "ui/screen.hpp"
 
 namespace ui {
@@ -24,6 +25,10 @@ using gfx::FillPattern;
 using gfx::HJust;
 using gfx::LineStyle;
 using gfx::VJust;
+using namespace colour;
+
+constexpr std::uint8_t NO_DEFAULT = 0xFF;
+constexpr std::uint8_t DEFAULT_PENDING = 0xFF;
 
 constexpr std::uint32_t EMS_AREA_SIZE = 65536;
 constexpr std::uint32_t IMAGE_TOO_LARGE = 0xFFFF;
@@ -126,10 +131,10 @@ void drawBevel(int l, int t, int r, int b) {
     // the dark shadow on the bottom and right.
     struct Outline { int colour; int leftX, leftT, leftB; int topY, topL, topR; int botY, botL, botR; int rightX, rightT, rightB; };
     const Outline outlines[4] = {
-        {7, l, t, b - 1, t, l, r, b - 2, l + 1, r, r - 2, t + 1, b},
-        {7, l + 1, t + 1, b - 1, t + 1, l, r, b - 1, l + 1, r, r - 1, t + 1, b},
-        {8, l + 2, t + 2, b - 2, t + 2, l + 2, r - 2, b, l + 1, r, r, t + 1, b},
-        {9, l + 3, t + 3, b - 3, t + 3, l + 3, r - 3, b + 1, l + 1, r, r + 1, t + 1, b},
+        {LIGHT, l, t, b - 1, t, l, r, b - 2, l + 1, r, r - 2, t + 1, b},
+        {LIGHT, l + 1, t + 1, b - 1, t + 1, l, r, b - 1, l + 1, r, r - 1, t + 1, b},
+        {FACE, l + 2, t + 2, b - 2, t + 2, l + 2, r - 2, b, l + 1, r, r, t + 1, b},
+        {SHADE, l + 3, t + 3, b - 3, t + 3, l + 3, r - 3, b + 1, l + 1, r, r + 1, t + 1, b},
     };
     PointerHidden hidden;
     for (const Outline& o : outlines) {
@@ -146,56 +151,56 @@ void drawDialogTitle(std::string_view title, int top) {
     gfx::setTextStyle(gfx::Font::Small, 0, 1);
     gfx::setUserCharSize(2, 0, 2, 0);
     gfx::setTextJustify(HJust::Center, VJust::Center);
-    setColour(0);
+    setColour(BLACK);
     gfx::outTextXY(322, top + 15, title);
-    setColour(9);
+    setColour(SHADE);
     gfx::outTextXY(321, top + 15, title);
-    setColour(7);
+    setColour(LIGHT);
     gfx::outTextXY(320, top + 13, title);
     gfx::setTextStyle(gfx::Font::Default, 0, 1);
 }
 
-void openDialog(int width, int height, std::string_view title, int save) {
+void openDialog(int width, int height, std::string_view title, Beneath beneath) {
     // A new dialog starts with no default pending and no Enter left over from
     // the field edit of an earlier form.
     defaultPending = 0;
-    defaultButton = 0xFF;
+    defaultButton = NO_DEFAULT;
     lastExitKey = 0;
 
     const int hw = width / 2, hh = height / 2;
     const int l = 319 - hw, t = 249 - hh, r = 321 + hw, b = 251 + hh;
     PointerHidden hidden;
-    if (save == 1) saveRegion(l, t, 332 + hw, 262 + hh);
-    gfx::setFillStyle(FillPattern::Solid, 0);
+    if (beneath == Beneath::Saved) saveRegion(l, t, 332 + hw, 262 + hh);
+    gfx::setFillStyle(FillPattern::Solid, BLACK);
     gfx::bar(332 - hw, 262 - hh, 332 + hw, 262 + hh);
-    gfx::setFillStyle(FillPattern::Solid, 8);
+    gfx::setFillStyle(FillPattern::Solid, FACE);
     gfx::bar(l, t, r, b);
     drawBevel(l, t, r, b);
     if (!title.empty()) {
         for (int groove : {t + 27, t + 30}) {
-            setColour(0);
+            setColour(BLACK);
             line(l + 9, groove, r - 9, groove);
-            setColour(7);
+            setColour(LIGHT);
             line(l + 9, groove + 1, r - 9, groove + 1);
         }
         drawDialogTitle(title, t);
     }
-    setColour(11);
+    setColour(TEXT);
     gfx::setTextJustify(HJust::Center, VJust::Top);
 }
 
 void drawBevelPanel(int x1, int y1, int x2, int y2) {
     PointerHidden hidden;
-    gfx::setFillStyle(FillPattern::Solid, 8);
+    gfx::setFillStyle(FillPattern::Solid, FACE);
     gfx::bar(x1, y1, x2, y2);
     drawBevel(x1 - 1, y1 - 1, x2 + 1, y2 + 1);
 }
 
-void drawShadowPanel(int x1, int y1, int x2, int y2, int save) {
+void drawShadowPanel(int x1, int y1, int x2, int y2, Beneath beneath) {
     PointerHidden hidden;
     const int colour = gfx::getColor();
-    if (save == 1) saveRegion(x1 - 1, y1 - 1, x2 + 8, y2 + 8);
-    gfx::setFillStyle(FillPattern::Solid, 0);
+    if (beneath == Beneath::Saved) saveRegion(x1 - 1, y1 - 1, x2 + 8, y2 + 8);
+    gfx::setFillStyle(FillPattern::Solid, BLACK);
     gfx::bar(x1 + 8, y1 + 8, x2 + 8, y2 + 8);
     drawBevelPanel(x1, y1, x2, y2);
     setColour(colour);
@@ -203,9 +208,9 @@ void drawShadowPanel(int x1, int y1, int x2, int y2, int save) {
 
 void drawEtchedFrame(int x1, int y1, int x2, int y2) {
     PointerHidden hidden;
-    setColour(7);
+    setColour(LIGHT);
     gfx::rectangle(x1 + 1, y1 + 1, x2 + 1, y2 + 1);
-    setColour(9);
+    setColour(SHADE);
     gfx::rectangle(x1, y1, x2, y2);
 }
 
@@ -229,14 +234,14 @@ void drawCenteredText(std::string_view text, int x, int y) {
 namespace {
 
 void drawSunkenBox(int x, int y, int width) {
-    setColour(0);
+    setColour(BLACK);
     gfx::rectangle(x, y - 1, x + width, y + 17);
-    gfx::setFillStyle(FillPattern::Solid, 8);
+    gfx::setFillStyle(FillPattern::Solid, FACE);
     gfx::bar(x + 1, y + 1, x + width - 1, y + 16);
-    setColour(7);
+    setColour(LIGHT);
     line(x + 1, y + 18, x + width, y + 18);
     line(x + width + 1, y, x + width + 1, y + 17);
-    setColour(9);
+    setColour(SHADE);
     line(x + 1, y, x + 1, y + 17);
     line(x + 1, y, x + width - 1, y);
 }
@@ -246,22 +251,22 @@ void drawSunkenBox(int x, int y, int width) {
 void drawCaptionBox(int x, int y, int width, std::string_view text) {
     PointerHidden hidden;
     drawSunkenBox(x, y, width);
-    setColour(5);
+    setColour(CAPTION);
     gfx::setTextJustify(HJust::Center, VJust::Bottom);
     gfx::outTextXY(x + width / 2, y + 14, text);
-    setColour(0);
+    setColour(BLACK);
 }
 
 void drawCaptionBoxLeft(int x, int y, int width, std::string_view text) {
     PointerHidden hidden;
     drawSunkenBox(x, y, width);
-    setColour(5);
+    setColour(CAPTION);
     gfx::setTextJustify(HJust::Left, VJust::Bottom);
     gfx::outTextXY(x + 7, y + 14, text);
 }
 
 void drawSwatch(int cx, int cy, int width, int colour) {
-    setColour(0);
+    setColour(BLACK);
     gfx::rectangle(cx - width / 2, cy - 10, cx + width / 2, cy + 10);
     gfx::setFillStyle(FillPattern::Solid, colour);
     gfx::bar(cx - width / 2 + 1, cy - 9, cx + width / 2 - 1, cy + 9);
@@ -282,25 +287,25 @@ void drawButton(int cx, int cy, int width, std::string_view label, int slot, But
     PointerHidden hidden;
     gfx::setLineStyle(LineStyle::Solid, 0, gfx::NORM_WIDTH);
     gfx::setTextJustify(HJust::Left, VJust::Bottom);
-    setColour(0);
+    setColour(BLACK);
     gfx::rectangle(l, t, r, b);
-    gfx::setFillStyle(FillPattern::Solid, 8);
+    gfx::setFillStyle(FillPattern::Solid, FACE);
     gfx::bar(l + 1, t + 1, r - 1, b - 1);
-    int labelColour = 7;
+    int labelColour = LIGHT;
     if (style == ButtonStyle::Raised) {
-        setColour(7);
+        setColour(LIGHT);
         line(l + 2, t + 1, r - 2, t + 1);
         line(l + 1, t + 1, l + 1, b - 1);
-        setColour(9);
+        setColour(SHADE);
         line(l + 1, b - 1, r - 2, b - 1);
         line(r - 1, t, r - 1, b - 1);
-        if (defaultPending == 0xFF) {
-            labelColour = 4;
+        if (defaultPending == DEFAULT_PENDING) {
+            labelColour = RED;
             defaultButton = static_cast<std::uint8_t>(slot);
             defaultPending = 0;
         }
     } else if (style == ButtonStyle::PressedRed) {
-        labelColour = 4;
+        labelColour = RED;
     }
     w.x = static_cast<std::int16_t>(cx);
     w.y = static_cast<std::int16_t>(cy);
@@ -308,6 +313,18 @@ void drawButton(int cx, int cy, int width, std::string_view label, int slot, But
     w.label = label;
     setColour(labelColour);
     gfx::outTextXY(cx - gfx::textWidth(w.label) / 2 + 2, cy + 3, w.label);
+}
+
+void drawDefaultButton(int cx, int cy, int width, std::string_view label, int slot) {
+    defaultPending = DEFAULT_PENDING;
+    drawButton(cx, cy, width, label, slot, ButtonStyle::Raised);
+}
+
+void setDefaultButton(int slot) { defaultButton = static_cast<std::uint8_t>(slot); }
+
+void clearDefaultButton() {
+    defaultPending = 0;
+    defaultButton = NO_DEFAULT;
 }
 
 int hitTestButtons(int x, int y, int buttons, int first, int last) {
@@ -319,7 +336,7 @@ int hitTestButtons(int x, int y, int buttons, int first, int last) {
                 drawButton(w.x, w.y, w.width, w.label, s, ButtonStyle::Pressed);
                 waitMouseRelease();
                 drawButton(w.x, w.y, w.width, w.label, s, ButtonStyle::Raised);
-                defaultButton = 0xFF;
+                defaultButton = NO_DEFAULT;
                 return s;
             }
         }
@@ -327,8 +344,8 @@ int hitTestButtons(int x, int y, int buttons, int first, int last) {
     const std::uint8_t key = pollKey();
     // The default answers Enter only for the dialog whose buttons this test
     // covers, never for a button of another dialog left in the table.
-    const bool defaultInRange = defaultButton != 0xFF && first <= defaultButton && defaultButton <= last;
-    if (defaultInRange && (key == 13 || lastExitKey == 13)) {
+    const bool defaultInRange = defaultButton != NO_DEFAULT && first <= defaultButton && defaultButton <= last;
+    if (defaultInRange && (key == input::ch::ENTER || lastExitKey == input::ch::ENTER)) {
         lastExitKey = 0;
         const int s = defaultButton;
         const WidgetSlot& w = widget(s);
@@ -336,35 +353,14 @@ int hitTestButtons(int x, int y, int buttons, int first, int last) {
         delay(200);
         waitMouseRelease();
         drawButton(w.x, w.y, w.width, w.label, s, ButtonStyle::Raised);
-        defaultButton = 0xFF;
+        defaultButton = NO_DEFAULT;
         return s;
     }
     return -1;
 }
 
-void waitForButton(int first) {
-    flushKeys();
-    do {
-        pollMouse();
-        lastButtonChoice = static_cast<std::int16_t>(
-            hitTestButtons(MouseState.x, MouseState.y, MouseState.buttons, first, first + 1));
-    } while (lastButtonChoice == -1);
-}
-
 int hitButtons(int first, int last) {
     return hitTestButtons(MouseState.x, MouseState.y, MouseState.buttons, first, last);
-}
-
-int waitForChoice(int first, int last, int escapeAnswer) {
-    flushKeys();
-    int answer;
-    do {
-        pollMouse();
-        answer = hitButtons(first, last);
-        if (answer == -1 && escapeAnswer != -1 && lastScanCode == input::scan::ESC) answer = escapeAnswer;
-    } while (answer == -1);
-    lastButtonChoice = static_cast<std::int16_t>(answer);
-    return answer;
 }
 
 // --- option boxes, radio buttons, zones -------------------------------------------
@@ -379,7 +375,7 @@ void recordChoice(int slot, int x, int y, std::string_view label, int state) {
     w.y = static_cast<std::int16_t>(y);
     w.state = static_cast<std::uint8_t>(state);
     w.label = label;
-    setColour(13);
+    setColour(LIST);
     drawText(w.label, x + 20, y + 11);
 }
 
@@ -388,12 +384,12 @@ void recordChoice(int slot, int x, int y, std::string_view label, int state) {
 void drawOptionBox(int x, int y, std::string_view label, int slot, int state) {
     PointerHidden hidden;
     gfx::bar(x + 1, y + 1, x + 13, y + 13);
-    setColour(9);
+    setColour(SHADE);
     gfx::rectangle(x + 1, y + 1, x + 12, y + 12);
-    setColour(7);
+    setColour(LIGHT);
     gfx::rectangle(x + 2, y + 2, x + 13, y + 13);
-    if (state == 2) {
-        setColour(11);
+    if (state == CHOICE_ON) {
+        setColour(TEXT);
         line(x + 3, y + 3, x + 12, y + 12);
         line(x + 3, y + 12, x + 12, y + 3);
     }
@@ -402,17 +398,17 @@ void drawOptionBox(int x, int y, std::string_view label, int slot, int state) {
 
 void drawRadioButton(int x, int y, std::string_view label, int slot, int state) {
     PointerHidden hidden;
-    gfx::setFillStyle(FillPattern::Solid, 8);
+    gfx::setFillStyle(FillPattern::Solid, FACE);
     gfx::bar(x, y, x + 12, y + 12);
-    setColour(0);
+    setColour(BLACK);
     gfx::circle(x + 5, y + 5, 5);
-    if (state == 2) {
-        gfx::setFillStyle(FillPattern::Solid, 0);
+    if (state == CHOICE_ON) {
+        gfx::setFillStyle(FillPattern::Solid, BLACK);
         gfx::pieSlice(x + 4, y + 4, 0, 360, 4);
-        gfx::setFillStyle(FillPattern::Solid, 8);
+        gfx::setFillStyle(FillPattern::Solid, FACE);
     } else {
         gfx::ellipse(x + 5, y + 5, 220, 340, 6, 6);
-        setColour(7);
+        setColour(LIGHT);
         gfx::ellipse(x + 5, y + 5, 60, 170, 4, 4);
     }
     recordChoice(slot, x, y, label, state);
@@ -434,8 +430,8 @@ int hitTestChoices(ChoiceKind kind, int x, int y, int buttons, int first, int la
         if (!insideSquare(w, x, y)) continue;
         if (kind == ChoiceKind::OptionBox) {
             PointerHidden hidden;
-            setColour(0);
-            if (w.state == 2) {
+            setColour(BLACK);
+            if (w.state == CHOICE_ON) {
                 gfx::bar(w.x + 3, w.y + 3, w.x + 12, w.y + 12);
                 gfx::rectangle(w.x + 3, w.y + 3, w.x + 12, w.y + 12);
                 line(w.x + 3, w.y + 3, w.x + 12, w.y + 12);
@@ -449,7 +445,7 @@ int hitTestChoices(ChoiceKind kind, int x, int y, int buttons, int first, int la
         // The labels on screen stay as drawn; the redraws leave them empty in the table.
         for (int j = first; j <= last; ++j) {
             const WidgetSlot& o = widget(j);
-            const int state = j == i ? 2 : 1;
+            const int state = j == i ? CHOICE_ON : CHOICE_OFF;
             if (kind == ChoiceKind::OptionBox) drawOptionBox(o.x, o.y, {}, j, state);
             else drawRadioButton(o.x, o.y, {}, j, state);
         }
@@ -473,8 +469,8 @@ void registerZone(int x1, int y1, int x2, int y2, int slot, int state) {
     WidgetSlot& w = widget(slot);
     w.x = static_cast<std::int16_t>(x1);
     w.y = static_cast<std::int16_t>(y1);
-    w.width = static_cast<std::int16_t>(x2);
-    w.height = static_cast<std::int16_t>(y2);
+    w.width = static_cast<std::int16_t>(x2 - x1);
+    w.height = static_cast<std::int16_t>(y2 - y1);
     w.state = static_cast<std::uint8_t>(state);
 }
 
@@ -482,10 +478,11 @@ int hitTestZones(int x, int y, int buttons, int first, int last) {
     if (buttons != 1) return -1;
     for (int s = first; s <= last; ++s) {
         const WidgetSlot& w = widget(s);
-        if (w.x < x && x < w.width && w.y < y && y < w.height) {
-            invertRect(w.x, w.y, w.width, w.height);
+        const int right = w.x + w.width, bottom = w.y + w.height;
+        if (w.x < x && x < right && w.y < y && y < bottom) {
+            invertRect(w.x, w.y, right, bottom);
             waitMouseRelease();
-            invertRect(w.x, w.y, w.width, w.height);
+            invertRect(w.x, w.y, right, bottom);
             return s;
         }
     }

@@ -21,13 +21,17 @@ int saveDepth();
 void invertRect(int x1, int y1, int x2, int y2);
 
 // --- windows and frames --------------------------------------------------------
+// What becomes of the screen under a window: saved and put back when it
+// closes, or left to the caller, who redraws it (the full-screen forms).
+enum class Beneath : std::uint8_t { Redrawn, Saved };
+
 // A window centred on (320, 250).  openDialog also clears lastExitKey and the
 // pending default button, so an Enter that ended an earlier form never answers
 // this dialog.  Leaves colour 11, justification centred/top.
-void openDialog(int width, int height, std::string_view title, int save);
+void openDialog(int width, int height, std::string_view title, Beneath beneath);
 void drawBevel(int l, int t, int r, int b);
 void drawBevelPanel(int x1, int y1, int x2, int y2);
-void drawShadowPanel(int x1, int y1, int x2, int y2, int save);
+void drawShadowPanel(int x1, int y1, int x2, int y2, Beneath beneath);
 void drawEtchedFrame(int x1, int y1, int x2, int y2);
 void fillRect(int x1, int y1, int x2, int y2);
 void drawText(std::string_view text, int x, int y);
@@ -40,6 +44,8 @@ void drawDialogTitle(std::string_view title, int top);
 
 // --- widget table -------------------------------------------------------------
 inline constexpr int WIDGET_SLOTS = 95;
+// x and y are the left and top of every widget but a button (its centre and
+// centre line); width and height are the size in pixels.
 struct WidgetSlot {
     std::int16_t x = 0, y = 0, width = 0, height = 0;
     ShortText<47> label;
@@ -56,21 +62,26 @@ extern std::int16_t lastButtonChoice;
 
 enum class ButtonStyle : std::uint8_t { Raised = 1, Pressed = 2, PressedRed = 3 };
 void drawButton(int cx, int cy, int width, std::string_view label, int slot, ButtonStyle style);
+// A raised button with a red label that Enter chooses: the screen's default
+// until it is chosen (by Enter or a click on any button of its range).
+void drawDefaultButton(int cx, int cy, int width, std::string_view label, int slot);
+// The default of a screen whose button keeps its red label: Enter chooses it
+// again.  clearDefaultButton: Enter chooses nothing.
+void setDefaultButton(int slot);
+void clearDefaultButton();
 int hitTestButtons(int x, int y, int buttons, int first, int last);
-void waitForButton(int first);
 
+// The state of an option box or a radio button.
+inline constexpr int CHOICE_OFF = 1, CHOICE_ON = 2;
 void drawOptionBox(int x, int y, std::string_view label, int slot, int state);
 void drawRadioButton(int x, int y, std::string_view label, int slot, int state);
 int hitTestOptionBoxes(int x, int y, int buttons, int first, int last);   // 0 no click, -1 nothing hit
 int hitTestRadioButtons(int x, int y, int buttons, int first, int last);
+// A clickable rectangle by its corners; a click strictly inside answers.
 void registerZone(int x1, int y1, int x2, int y2, int slot, int state);
 int hitTestZones(int x, int y, int buttons, int first, int last);
 
 // Convenience for hit tests on the current mouse state.
 int hitButtons(int first, int last);   // hitTestButtons(MouseState..., first, last)
-// The wait of a question box: empties the keyboard, then polls until one of
-// the buttons first..last is clicked or the default answers Enter; the slot
-// is also left in lastButtonChoice.  With an escapeAnswer, Esc gives it.
-int waitForChoice(int first, int last, int escapeAnswer = -1);
 
 }  // namespace ui

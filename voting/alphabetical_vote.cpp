@@ -7,6 +7,7 @@
 #include "platform/graphics.hpp"
 #include "platform/number_text.hpp"
 #include "ui/dialog.hpp"
+#include "ui/slots.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
 #include "voting/tally.hpp"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int VALIDATE_SLOT = 0;
 constexpr int FIRST_RADIO_SLOT = 10;   // Pour, Contre, Blanc, Abstention
-constexpr int BOX_SLOT = 30;
+constexpr int BOX_SLOT = ui::slots::VOTE_BOXES.first;
 constexpr int RADIO_ON = 2, RADIO_OFF = 1;
 constexpr int FACE_COLOUR = 8, TEXT_COLOUR = 11, WARNING_COLOUR = 12;
 constexpr int REPRESENTED_Y = 210, VOTES_Y = 250, SHARE_Y = 270;
@@ -94,7 +95,7 @@ void drawVoterBlock(const Voter& voter) {
 }
 
 void drawScreen() {
-    ui::openDialog(500, 320, "Vote par ordre alphabétique"_cp, 0);
+    ui::openDialog(500, 320, "Vote par ordre alphabétique"_cp, ui::Beneath::Redrawn);
     {
         ui::PointerHidden hidden;
         gfx::setTextJustify(gfx::HJust::Center, gfx::VJust::Top);
@@ -104,8 +105,7 @@ void drawScreen() {
                      320, 230);
         ui::drawText("Faites votre  choix !", 320, 305);
     }
-    ui::defaultPending = 0xFF;
-    ui::drawButton(320, 380, 70, "Valider", VALIDATE_SLOT, ui::ButtonStyle::Raised);
+    ui::drawDefaultButton(320, 380, 70, "Valider", VALIDATE_SLOT);
     ui::drawEtchedFrame(80, 320, 558, 346);
 }
 
@@ -121,7 +121,7 @@ void runAlphabeticalVote(Ballot ballot) {
     for (int k = 1; k <= voteTally.voterCount; ++k) {
         Voter& voter = voteTally.voters[static_cast<std::size_t>(k)];
         drawRadios(voter.choice);
-        ui::defaultButton = VALIDATE_SLOT;
+        ui::setDefaultButton(VALIDATE_SLOT);
         drawVoterBlock(voter);
         for (;;) {
             ui::pollMouse();
@@ -132,7 +132,7 @@ void runAlphabeticalVote(Ballot ballot) {
             if (ui::hitButtons(VALIDATE_SLOT, VALIDATE_SLOT) == VALIDATE_SLOT && voter.choice != VoteChoice::None &&
                 ui::runDialog(CONFIRM) == YES)
                 break;
-            ui::defaultButton = VALIDATE_SLOT;
+            ui::setDefaultButton(VALIDATE_SLOT);
         }
     }
     files::drawDesktop();

@@ -82,11 +82,10 @@ MajorityExit runMajoritySelection() {
     using ui::MouseState;
     voteSettings.majorityRule = MajorityRule::None;
     const MajorityFigures f = figuresOf(voteTally);
-    ui::openDialog(380, 331, "Paramétrage du vote (suite)"_cp, 0);
+    ui::openDialog(380, 331, "Paramétrage du vote (suite)"_cp, ui::Beneath::Redrawn);
     drawFigures(voteTally);
     ui::drawButton(380, 385, 190, "Retour au paramétrage"_cp, SETTINGS_SLOT, ui::ButtonStyle::Raised);
-    ui::defaultPending = 0xFF;
-    ui::drawButton(195, 385, 61, "Vote", VOTE_SLOT, ui::ButtonStyle::Raised);
+    ui::drawDefaultButton(195, 385, 61, "Vote", VOTE_SLOT);
     drawRows(f);
     for (;;) {
         ui::pollMouse();
@@ -104,7 +103,7 @@ MajorityExit runMajoritySelection() {
             return MajorityExit::BackToSettings;
         }
         if (choice == VOTE_SLOT && voteSettings.majorityRule != MajorityRule::None) break;
-        ui::defaultButton = VOTE_SLOT;
+        ui::setDefaultButton(VOTE_SLOT);
     }
     files::drawDesktop();
     return MajorityExit::Vote;

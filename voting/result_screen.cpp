@@ -6,6 +6,7 @@
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "ui/dialog.hpp"
+#include "ui/slots.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
 #include "voting/result_text.hpp"
@@ -15,7 +16,7 @@ namespace voting {
 namespace {
 
 constexpr int EDITOR_SLOT = 0;
-constexpr int BOX_SLOT = 30;
+constexpr int BOX_SLOT = ui::slots::VOTE_BOXES.first;
 constexpr int TEXT_X = 6, TEXT_COLOUR = 11, VERDICT_COLOUR = 12;
 constexpr int SMALL_FONT_SIZE = 4;
 
@@ -35,12 +36,17 @@ constexpr ui::DialogLayout ARTICLE_26_1 = {.width = 260, .height = 160, .title =
                                            .texts = ARTICLE_26_1_LINES, .buttons = SUITE, .defaultAnswer = 0,
                                            .firstSlot = BOX_SLOT, .radios = {}, .fields = {}};
 
+// The result screen is drawn line by line; the engine waits for its button.
+constexpr ui::DialogButton BACK_TO_EDITOR[] = {{"Retour à l'éditeur"_cp, 320, 420, 155, 0}};
+constexpr ui::DialogLayout RESULT_WAIT = {.saveBeneath = false, .buttons = BACK_TO_EDITOR, .defaultAnswer = 0,
+                                          .firstSlot = EDITOR_SLOT};
+
 }  // namespace
 
 void showVoteResult(Ballot ballot) {
     const VoteContext vote{data::store, meeting::attendanceList, voteSettings, voteTally, data::ruleSet};
     const std::vector<ResultLine> lines = voteResultLines(vote, ballot, ResultLines::All);
-    ui::openDialog(639, 399, "Résultat du vote"_cp, 0);
+    ui::openDialog(639, 399, "Résultat du vote"_cp, ui::Beneath::Redrawn);
     {
         ui::PointerHidden hidden;
         gfx::setTextStyle(gfx::Font::Small, 0, SMALL_FONT_SIZE);
@@ -57,9 +63,8 @@ void showVoteResult(Ballot ballot) {
         }
         gfx::setTextStyle(gfx::Font::Default, 0, 1);
     }
-    ui::defaultPending = 0xFF;
-    ui::drawButton(320, 420, 155, "Retour à l'éditeur"_cp, EDITOR_SLOT, ui::ButtonStyle::Raised);
-    ui::waitForChoice(EDITOR_SLOT, EDITOR_SLOT);
+    ui::drawDefaultButton(320, 420, 155, "Retour à l'éditeur"_cp, EDITOR_SLOT);
+    ui::waitDialog(RESULT_WAIT);
     files::drawDesktop();
 }
 

@@ -164,7 +164,7 @@ void drawShowOfHandsPage() {
 }
 
 void drawShowOfHandsScreen() {
-    ui::openDialog(600, 380, "Vote à main levée"_cp, 0);
+    ui::openDialog(600, 380, "Vote à main levée"_cp, ui::Beneath::Redrawn);
     {
         ui::PointerHidden hidden;
         gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
@@ -177,8 +177,7 @@ void drawShowOfHandsScreen() {
         ui::drawRadioButton(120, 370 + 20 * static_cast<int>(i), QUESTIONS[i].text, slot,
                             questionIndex(showOfHands.currentQuestion) == static_cast<int>(i) ? RADIO_ON : RADIO_OFF);
     }
-    ui::defaultPending = 0xFF;
-    ui::drawButton(513, 410, 150, "Résultat du vote"_cp, RESULT_SLOT, ui::ButtonStyle::Raised);
+    ui::drawDefaultButton(513, 410, 150, "Résultat du vote"_cp, RESULT_SLOT);
     ui::drawCaptionBox(60, 110, 280, "Copropriétaires"_cp);
     ui::drawCaptionBox(365, 110, 20, "P");
     ui::drawCaptionBox(392, 110, 20, "C");
@@ -216,7 +215,7 @@ void runShowOfHandsVote(Ballot ballot) {
         if (ui::hitButtons(RESULT_SLOT, RESULT_SLOT) == RESULT_SLOT && showOfHands.askedQuestions == ALL_ASKED &&
             everyVoterHasAChoice())
             break;
-        ui::defaultButton = RESULT_SLOT;
+        ui::setDefaultButton(RESULT_SLOT);
         leftWasDown = MouseState.buttons != 0;
     }
     files::drawDesktop();

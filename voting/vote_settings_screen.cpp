@@ -11,6 +11,7 @@
 #include "platform/graphics.hpp"
 #include "platform/number_text.hpp"
 #include "ui/dialog.hpp"
+#include "ui/slots.hpp"
 #include "ui/fields.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
@@ -24,7 +25,8 @@ VoteSettingsScreenState voteSettingsScreen;
 namespace {
 
 constexpr int SUITE_SLOT = 0, EDITOR_SLOT = 1, EXPENSE_FIELD_SLOT = 2, POINT_FIELD_SLOT = 3;
-constexpr int BOX_SLOT = 30;   // the notice over the screen keeps the screen's own slots intact
+// The notice over the screen keeps the screen's own slots intact.
+constexpr int BOX_SLOT = ui::slots::VOTE_BOXES.first;
 constexpr int BUILDING_LINES = 4;
 constexpr int EXPENSE_DIGITS = 8, POINT_DIGITS = 3;
 constexpr int TEXT_COLOUR = 11, ARROW_COLOUR = 15;
@@ -103,7 +105,7 @@ void drawScrollColumn() {
 }
 
 void drawSettingsScreen() {
-    ui::openDialog(400, 370, "Paramétrage du vote"_cp, 0);
+    ui::openDialog(400, 370, "Paramétrage du vote"_cp, ui::Beneath::Redrawn);
     {
         ui::PointerHidden hidden;
         gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
@@ -117,8 +119,7 @@ void drawSettingsScreen() {
     drawScrollColumn();
     ui::drawField(EXPENSE_FIELD_SLOT, 358, 300, 80, "", numberText(voteSettings.expenseAmount));
     ui::drawField(POINT_FIELD_SLOT, 184, 349, 31, "", numberText(voteSettings.agendaPoint));
-    ui::defaultPending = 0xFF;
-    ui::drawButton(227, 404, 149, "Suite paramétrage"_cp, SUITE_SLOT, ui::ButtonStyle::Raised);
+    ui::drawDefaultButton(227, 404, 149, "Suite paramétrage"_cp, SUITE_SLOT);
     ui::drawButton(411, 404, 152, "Retour à l'éditeur"_cp, EDITOR_SLOT, ui::ButtonStyle::Raised);
 }
 
@@ -212,10 +213,10 @@ SettingsExit runVoteSettings() {
                                                 POINT_FIELD_SLOT);
             if (field >= 0) {
                 editNumberField(field);
-                clickPending = ui::lastExitKey != 13;
+                clickPending = !ui::editEndedWithEnter();
             }
         }
-        ui::defaultButton = SUITE_SLOT;
+        ui::setDefaultButton(SUITE_SLOT);
         leftWasDown = MouseState.buttons != 0;
     }
     files::drawDesktop();

@@ -2,13 +2,14 @@
 #include "meeting/deliberation.hpp"
 #include "platform/cp437.hpp"
 #include "ui/dialog.hpp"
+#include "ui/slots.hpp"
 #include "voting/vote_entry.hpp"
 
 namespace voting {
 
 namespace {
 
-constexpr int BOX_SLOT = 30;
+constexpr int BOX_SLOT = ui::slots::VOTE_BOXES.first;
 constexpr int SHOW_OF_HANDS = 0, ALPHABETICAL = 1;
 constexpr ui::DialogButton BUTTONS[] = {{"A main levée"_cp, 320, 245, 220, SHOW_OF_HANDS},
                                         {"Par ordre alphabétique"_cp, 320, 280, 220, ALPHABETICAL}};

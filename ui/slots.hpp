@@ -1,0 +1,63 @@
+#pragma once
+// Who draws into which slots of the one WidgetTable.  Every screen numbers
+// its widgets from the first slot of its range.  A box that opens over a
+// screen that stays open takes slots that screen does not use, so the screen
+// finds its widgets as it left them; the checks below keep it so.  Boxes over
+// the empty desktop, and forms the desktop is redrawn after, may share slots.
+namespace ui::slots {
+
+struct Range {
+    int first, last;
+    constexpr int count() const { return last - first + 1; }
+};
+constexpr bool apart(Range a, Range b) { return a.last < b.first || b.last < a.first; }
+constexpr bool within(Range inner, Range outer) { return outer.first <= inner.first && inner.last <= outer.last; }
+
+// --- boxes and small forms ------------------------------------------------------
+inline constexpr Range NOTICE{0, 0};            // ui::showNotice's one button
+inline constexpr Range QUESTION{0, 1};          // ui::askYesNo, the shell's questions
+inline constexpr Range RULE_SET_RADIOS{2, 3};   // below them the rule set's two buttons
+inline constexpr Range FILE_SELECTOR{0, 5};
+inline constexpr Range DOS_ERROR{6, 6};         // over the file selector and the rule set
+inline constexpr Range FILE_SUMMARY{30, 31};    // the analysis, drawn over the desktop
+inline constexpr Range OPENING_ERROR{12, 12};   // the analysis' error box
+
+// --- maintenance ----------------------------------------------------------------
+inline constexpr Range IDENTITY_FORM{0, 4};      // "OK", then the four fields
+inline constexpr Range LOT_COUNT_FORM{0, 2};     // "Annuler", "Valider", the field
+inline constexpr Range UPDATE_MENU{90, 94};
+inline constexpr Range QUOTE_PART_GRID{0, 90};   // buttons, the track, 80 cells, 5 key names
+inline constexpr Range LOT_ATTRIBUTION{0, 15};
+inline constexpr Range ADDRESS_ENTRY{0, 37};
+inline constexpr Range VOTE_COUNT_SCREEN{0, 37};  // the analysis' votes, with the address entry's strip
+inline constexpr Range GO_TO_LOT{92, 94};        // over the grid and the attribution
+inline constexpr Range TABLE_FULL{89, 89};       // over the attribution and the address entry
+
+// --- attendance -----------------------------------------------------------------
+inline constexpr Range QUORUM_SUITE{0, 0};
+inline constexpr Range ATTENDANCE_LIST{10, 22};      // ten NP fields, then three buttons
+inline constexpr Range PROXY_VERIFICATION{23, 24};   // drawn over the list, which is drawn again after
+inline constexpr Range ATTENDANCE_BOXES{30, 31};     // over both screens
+inline constexpr Range PROXY_VOTES_BOX{34, 35};      // over the list: its button, then its field
+inline constexpr Range QUORUM_BOXES{40, 49};
+
+// --- voting ---------------------------------------------------------------------
+inline constexpr Range VOTE_SETTINGS{0, 3};       // "Suite", "Retour à l'éditeur", the expense and point fields
+inline constexpr Range MAJORITY_SCREEN{0, 29};    // two buttons, five radio buttons from 10, ten boxes from 20
+inline constexpr Range ALPHABETICAL_VOTE{0, 13};  // "Valider", four radio buttons from 10
+inline constexpr Range SHOW_OF_HANDS{0, 12};      // "Résultat du vote", three radio buttons from 10
+inline constexpr Range VOTE_RESULT{0, 0};
+inline constexpr Range VOTE_BOXES{30, 31};        // over the vote screens
+
+static_assert(apart(GO_TO_LOT, QUOTE_PART_GRID) && apart(GO_TO_LOT, LOT_ATTRIBUTION));
+static_assert(apart(TABLE_FULL, LOT_ATTRIBUTION) && apart(TABLE_FULL, ADDRESS_ENTRY));
+static_assert(apart(ATTENDANCE_BOXES, ATTENDANCE_LIST) && apart(ATTENDANCE_BOXES, PROXY_VERIFICATION));
+static_assert(apart(PROXY_VOTES_BOX, ATTENDANCE_LIST) && apart(ATTENDANCE_BOXES, PROXY_VOTES_BOX));
+static_assert(apart(PROXY_VERIFICATION, ATTENDANCE_LIST));
+static_assert(apart(QUORUM_SUITE, QUORUM_BOXES));
+static_assert(apart(RULE_SET_RADIOS, QUESTION));
+static_assert(apart(VOTE_BOXES, VOTE_SETTINGS) && apart(VOTE_BOXES, MAJORITY_SCREEN) &&
+              apart(VOTE_BOXES, ALPHABETICAL_VOTE) && apart(VOTE_BOXES, SHOW_OF_HANDS));
+static_assert(apart(DOS_ERROR, FILE_SELECTOR) && apart(DOS_ERROR, QUESTION) && apart(DOS_ERROR, RULE_SET_RADIOS));
+
+}  // namespace ui::slots
