@@ -15,6 +15,7 @@
 #include "printing/printer_output.hpp"
 #include "printing/printing.hpp"
 #include "ui/boxes.hpp"
+#include "ui/colours.hpp"
 #include "ui/dialog.hpp"
 #include "ui/file_boxes.hpp"
 #include "ui/file_selector.hpp"
@@ -27,7 +28,6 @@ namespace {
 
 using data::store;
 
-constexpr int TEXT_COLOUR = 11;
 
 void showUnattributedLots(int count) {
     const std::string first = numtext::decimal(count) + std::string(" lot(s) non attribué(s)"_cp);
@@ -38,7 +38,7 @@ void showUnattributedLots(int count) {
 // in memory.  What is chosen here names no file of the meeting: the current
 // name stays.
 bool loadNotificationRecord(NotificationFlags& flags) {
-    ui::openDialog(592, 380, "Chargez le fichier *.NDA", 0);
+    ui::openDialog(592, 380, "Chargez le fichier *.NDA", ui::Beneath::Redrawn);
     const ShortText<79> directory = ui::workDirectory;
     const ShortText<9> name = ui::currentFileName;
     bool loaded = false;
@@ -93,9 +93,9 @@ void showFormsNote() {
 
 void showFormsLeft(int left) {
     ui::PointerHidden hidden;
-    gfx::setFillStyle(gfx::FillPattern::Solid, 8);
+    gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
     ui::fillRect(310, 270, 340, 280);
-    gfx::setColor(TEXT_COLOUR);
+    gfx::setColor(ui::colour::TEXT);
     gfx::setTextJustify(gfx::HJust::Center, gfx::VJust::Top);
     ui::drawText(numtext::decimal(left), 320, 270);
 }
@@ -118,7 +118,7 @@ constexpr int IDENTIFIER_SLOT = 4;
 
 void drawLeftText(std::string_view text, int x, int y) {
     ui::PointerHidden hidden;
-    gfx::setColor(TEXT_COLOUR);
+    gfx::setColor(ui::colour::TEXT);
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
     ui::drawText(text, x, y);
 }
@@ -148,8 +148,7 @@ void runAcknowledgmentDialog(const NotificationFlags& flags) {
             finishPrintJob(JobPdf::Skip);
             if (!ready) break;
             // Enter still answers the default.
-            ui::defaultPending = 0xFF;
-            ui::drawButton(438, 300, 70, "Annuler", CANCEL, ui::ButtonStyle::Raised);
+            ui::drawDefaultButton(438, 300, 70, "Annuler", CANCEL);
             continue;
         }
         if (choice == PRINT) {

@@ -13,6 +13,7 @@
 #include "printing/loaded_file.hpp"
 #include "printing/printer_output.hpp"
 #include "printing/printing.hpp"
+#include "ui/colours.hpp"
 #include "ui/dialog.hpp"
 #include "ui/fields.hpp"
 #include "ui/file_boxes.hpp"
@@ -32,8 +33,6 @@ enum Slot : int {
     SAME_PLACE = 5, OTHER_PLACE = 6,
     DATE_FIELD = 7, POSTAL_CODE_FIELD = 8, CITY_FIELD = 9, LINE2_FIELD = 10, LINE1_FIELD = 11,
 };
-constexpr int RADIO_OFF = 1, RADIO_ON = 2;
-constexpr int TEXT_COLOUR = 11;
 
 struct PlaceField {
     int slot, x, y, width;
@@ -87,24 +86,23 @@ void showMeetingPlace(const MeetingInfo& info) {
 }
 
 void drawPrintButton() {
-    ui::defaultPending = 0xFF;
-    ui::drawButton(396, 385, 230, "Imprimer feuille de présence"_cp, PRINT, ui::ButtonStyle::Raised);
+    ui::drawDefaultButton(396, 385, 230, "Imprimer feuille de présence"_cp, PRINT);
 }
 
 void drawMeetingInfoDialog(const MeetingInfo& info) {
-    ui::openDialog(444, 340, "Renseignements complémentaires"_cp, 0);
+    ui::openDialog(444, 340, "Renseignements complémentaires"_cp, ui::Beneath::Redrawn);
     // The widgets' labels are written from their left end.
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
-    ui::drawRadioButton(215, 120, "Assemblée annuelle"_cp, ANNUAL, RADIO_OFF);
-    ui::drawRadioButton(215, 140, "Assemblée extraordinaire"_cp, EXTRAORDINARY, RADIO_OFF);
+    ui::drawRadioButton(215, 120, "Assemblée annuelle"_cp, ANNUAL, ui::CHOICE_OFF);
+    ui::drawRadioButton(215, 140, "Assemblée extraordinaire"_cp, EXTRAORDINARY, ui::CHOICE_OFF);
     {
         ui::PointerHidden hidden;
-        gfx::setColor(TEXT_COLOUR);
+        gfx::setColor(ui::colour::TEXT);
         gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
         ui::drawText("Lieu de la réunion"_cp, 215, 215);
     }
-    ui::drawOptionBox(213, 225, "Idem copropriété"_cp, SAME_PLACE, RADIO_ON);
-    ui::drawOptionBox(213, 245, "Autre", OTHER_PLACE, RADIO_OFF);
+    ui::drawOptionBox(213, 225, "Idem copropriété"_cp, SAME_PLACE, ui::CHOICE_ON);
+    ui::drawOptionBox(213, 245, "Autre", OTHER_PLACE, ui::CHOICE_OFF);
     showMeetingPlace(info);
     ui::drawButton(167, 385, 76, "Annuler", CANCEL, ui::ButtonStyle::Raised);
     ui::drawButton(240, 385, 50, "ASCII", EXPORT, ui::ButtonStyle::Raised);

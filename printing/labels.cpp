@@ -14,6 +14,7 @@
 #include "printing/loaded_file.hpp"
 #include "printing/printer_output.hpp"
 #include "printing/printing.hpp"
+#include "ui/colours.hpp"
 #include "ui/dialog.hpp"
 #include "ui/file_boxes.hpp"
 #include "ui/screen.hpp"
@@ -28,7 +29,6 @@ namespace {
 using data::store;
 
 constexpr int LABEL_TEXT_LINES = 5;
-constexpr int TEXT_COLOUR = 11;
 
 struct LabelSlot {
     int coowner = 0;
@@ -105,7 +105,7 @@ bool chooseAddresses(LabelSettings& settings) {
 
 void drawLeftText(std::string_view text, int x, int y) {
     ui::PointerHidden hidden;
-    gfx::setColor(TEXT_COLOUR);
+    gfx::setColor(ui::colour::TEXT);
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
     ui::drawText(text, x, y);
 }

@@ -12,6 +12,7 @@
 #include "platform/printer_port.hpp"
 #include "ui/dialog.hpp"
 #include "ui/file_boxes.hpp"
+#include "ui/slots.hpp"
 
 namespace printing {
 
@@ -30,7 +31,7 @@ std::string captured;   // the recording sink
 bool capturing = false;
 bool stopped = false;
 
-enum Answer : int { RESUME = 10, GIVE_UP = 11 };
+enum Answer : int { RESUME = ui::slots::PRINTER_PROBLEM.first, GIVE_UP = ui::slots::PRINTER_PROBLEM.last };
 
 // "Reprendre" (true) or "Terminer" (false).
 bool askAboutProblem(PrinterProblem problem) {

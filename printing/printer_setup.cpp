@@ -11,6 +11,7 @@
 #include "printing/printer_output.hpp"
 #include "printing/printing.hpp"
 #include "ui/boxes.hpp"
+#include "ui/colours.hpp"
 #include "ui/dialog.hpp"
 #include "ui/file_boxes.hpp"
 #include "ui/file_selector.hpp"
@@ -22,7 +23,6 @@ namespace printing {
 namespace {
 
 enum Answer : int { SAVE = 0, CANCEL = 1 };
-constexpr int TEXT_COLOUR = 11;
 constexpr int SETUP_FIELD = 0, LINES_FIELD = 1;
 
 constexpr ui::DialogButton BUTTONS[] = {{"Sauvegarder", 414, 345, 100, SAVE}, {"Annuler", 211, 345, 70, CANCEL}};
@@ -35,7 +35,7 @@ constexpr ui::DialogLayout SETUP_DIALOG = {.width = 330, .height = 245, .title =
 
 void drawLabels() {
     ui::PointerHidden hidden;
-    gfx::setColor(TEXT_COLOUR);
+    gfx::setColor(ui::colour::TEXT);
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
     ui::drawText("Sélection papier"_cp, 176, 185);
     ui::drawText("Nombre de lignes par page", 176, 238);
@@ -56,8 +56,8 @@ void showSetupRefused() {
 // A box drawn over the dialog took the buttons' slots: they are drawn again.
 void redrawButtons() {
     for (const ui::DialogButton& b : BUTTONS) {
-        if (b.answer == SAVE) ui::defaultPending = 0xFF;
-        ui::drawButton(b.x, b.y, b.width, b.label, b.answer, ui::ButtonStyle::Raised);
+        if (b.answer == SAVE) ui::drawDefaultButton(b.x, b.y, b.width, b.label, b.answer);
+        else ui::drawButton(b.x, b.y, b.width, b.label, b.answer, ui::ButtonStyle::Raised);
     }
 }
 

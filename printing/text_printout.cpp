@@ -35,7 +35,7 @@ void showTextPrintNote(const std::string& fileName) {
 
 void printTextFile(std::string_view extension) {
     const std::string mask = "*." + std::string(extension);
-    ui::openDialog(592, 380, fileToPrint(extension), 0);
+    ui::openDialog(592, 380, fileToPrint(extension), ui::Beneath::Redrawn);
     // What is chosen here names no file of the meeting: the current name stays.
     const ShortText<79> directory = ui::workDirectory;
     const ShortText<9> name = ui::currentFileName;

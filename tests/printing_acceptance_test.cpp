@@ -126,7 +126,8 @@ TEST(PrintingAcceptance, SettingsRefusedThenSavedAndUsedByTheMinutes) {
     // refused; 70 lines and the set-up string 27,64 are saved.
     std::string s = "alt I\nshot setup\n" + click(317, 200) + click(395, 233) + ESC + type("300") + ENTER +
                     "shot refused\n" + ENTER;
-    s += click(395, 233) + ESC + type("70") + click(300, 303) + type("27,64") + ENTER;
+    // Enter in the set-up string goes on to the lines, Enter there answers "Sauvegarder".
+    s += click(300, 303) + type("27,64") + ENTER + ESC + type("70") + ENTER;
     // Procès-verbal: the file chosen, 67 lines a page, 64 lines.
     s += printMenu(1) + nameTheFile("ESSAI.P_V") + QUIT;
     const auto run = testsupport::runScript(dir, s);

@@ -19,6 +19,7 @@
 #include "tests/support/scripted_input.hpp"
 #include "tests/support/text_log.hpp"
 #include "ui/file_selector.hpp"
+#include "ui/slots.hpp"
 #include "ui/widgets.hpp"
 
 namespace {
@@ -73,8 +74,11 @@ protected:
     static void answerInMemory(scripted::Session& in) {
         in.until([] { return ui::widget(1).label.view() == "Oui" && ui::defaultButton == 1; }).enter();
     }
+    static void whenNoticeShows(scripted::Session& in) {
+        in.until([] { return ui::widget(ui::slots::NOTICE.first).label.view() == "VU" && ui::defaultButton == ui::slots::NOTICE.first; });
+    }
     static void whenErrorBoxShows(scripted::Session& in) {
-        in.until([] { return ui::widget(0).label.view() == "VU" && ui::defaultButton == 0; });
+        in.until([] { return ui::widget(ui::slots::DOS_ERROR.first).label.view() == "VU" && ui::defaultButton == ui::slots::DOS_ERROR.first; });
     }
 };
 
@@ -107,7 +111,7 @@ TEST_F(DocumentScreens, AnUnattributedLotStopsTheMailMerge) {
     store.lots[3].owner = 0;
     scripted::Session in;
     answerInMemory(in);
-    whenErrorBoxShows(in);
+    whenNoticeShows(in);
     in.enter();
     printing::exportMailMerge();
     EXPECT_TRUE(in.allUsed());
