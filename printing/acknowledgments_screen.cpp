@@ -116,27 +116,22 @@ void printAcknowledgmentForms(const NotificationFlags& flags) {
 enum Choice : int { POSITION = 0, PRINT = 1, CANCEL = 2 };
 constexpr int IDENTIFIER_SLOT = 4;
 
-void drawLeftText(std::string_view text, int x, int y) {
-    ui::PointerHidden hidden;
-    gfx::setColor(ui::colour::TEXT);
-    gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
-    ui::drawText(text, x, y);
-}
 
 void runAcknowledgmentDialog(const NotificationFlags& flags) {
     static constexpr ui::DialogButton BUTTONS[] = {
         {"Positionner", 214, 300, 100, POSITION}, {"Imprimer", 333, 300, 90, PRINT}, {"Annuler", 438, 300, 70, CANCEL}};
+    static constexpr ui::DialogText LINES[] = {{"- Vérifiez que votre imprimante est bien"_cp, 260, ui::colour::TEXT, 160},
+                                               {"  chargée avec les imprimés de la poste"_cp, 270, ui::colour::TEXT, 160}};
     static constexpr ui::DialogField FIELDS[] = {{300, 220, 170, "- Identificateur ", 20, false}};
     static constexpr ui::DialogLayout LAYOUT = {.width = 360, .height = 160, .title = "Imprimer les accusés"_cp,
-                                                .buttons = BUTTONS, .defaultAnswer = CANCEL, .fields = FIELDS,
-                                                .firstFieldSlot = IDENTIFIER_SLOT};
+                                                .anchor = ui::TextAnchor::Bottom, .align = ui::TextAlign::Left,
+                                                .texts = LINES, .buttons = BUTTONS, .defaultAnswer = CANCEL,
+                                                .fields = FIELDS, .firstFieldSlot = IDENTIFIER_SLOT};
     acknowledgmentIdentifier = "PV AG ";
     if (store.buildingCount > 0) acknowledgmentIdentifier += store.buildings[1].name.view();
     ui::DialogValues values;
     values.fields[0] = acknowledgmentIdentifier.view();
     ui::drawDialog(LAYOUT, &values);
-    drawLeftText("- Vérifiez que votre imprimante est bien"_cp, 160, 260);
-    drawLeftText("  chargée avec les imprimés de la poste"_cp, 160, 270);
     for (;;) {
         const int choice = ui::waitDialog(LAYOUT, &values);
         acknowledgmentIdentifier = values.fields[0].view();

@@ -8,7 +8,6 @@
 #include "data/store.hpp"
 #include "files/coownership_file.hpp"
 #include "platform/cp437.hpp"
-#include "platform/graphics.hpp"
 #include "platform/number_text.hpp"
 #include "printing/document_text.hpp"
 #include "printing/loaded_file.hpp"
@@ -17,8 +16,6 @@
 #include "ui/colours.hpp"
 #include "ui/dialog.hpp"
 #include "ui/file_boxes.hpp"
-#include "ui/screen.hpp"
-#include "ui/widgets.hpp"
 
 namespace printing {
 
@@ -90,8 +87,8 @@ bool chooseAddresses(LabelSettings& settings) {
                                           {140, 240, "Des résidants à l'adresse de la copropriété"_cp},
                                           {140, 260, "Des résidants en dehors de la copropriété"_cp}};
     static constexpr ui::DialogLayout LAYOUT = {.width = 390, .height = 150, .title = "Impression des adresses",
-                                         .buttons = BUTTONS, .defaultAnswer = GO_ON, .radios = RADIOS,
-                                         .firstRadioSlot = 2};
+                                                .buttons = BUTTONS, .defaultAnswer = GO_ON, .radios = RADIOS,
+                                                .firstRadioSlot = 2};
     ui::DialogValues values;
     values.radio = static_cast<int>(settings.addressSelection) - 1;
     ui::drawDialog(LAYOUT, &values);
@@ -103,29 +100,25 @@ bool chooseAddresses(LabelSettings& settings) {
     return answer == GO_ON;
 }
 
-void drawLeftText(std::string_view text, int x, int y) {
-    ui::PointerHidden hidden;
-    gfx::setColor(ui::colour::TEXT);
-    gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
-    ui::drawText(text, x, y);
-}
 
 bool runLabelSetup(LabelSettings& settings) {
+    static constexpr ui::DialogText LABELS[] = {{"Nombre  d'étiquettes  de front"_cp, 200, ui::colour::TEXT, 196},
+                                                {"mm", 249, ui::colour::TEXT, 417},
+                                                {"mm", 279, ui::colour::TEXT, 417}};
     static constexpr ui::DialogButton BUTTONS[] = {{"Annuler", 235, 320, 80, CANCEL}, {"Continuer", 400, 320, 80, GO_ON}};
     static constexpr ui::DialogRadio RADIOS[] = {{196, 205, "1"}, {262, 205, "2"}, {328, 205, "3"}, {403, 205, "4"}};
     static constexpr ui::DialogField FIELDS[] = {{377, 237, 34, "Hauteur de l'étiquette"_cp, 4, true},
                                           {377, 267, 34, "Largeur de l'étiquette"_cp, 4, true}};
     static constexpr ui::DialogLayout LAYOUT = {.width = 315, .height = 200, .title = "Paramétrage des étiquettes"_cp,
-                                         .buttons = BUTTONS, .defaultAnswer = GO_ON, .radios = RADIOS,
-                                         .firstRadioSlot = 2, .fields = FIELDS, .firstFieldSlot = 6};
+                                                .anchor = ui::TextAnchor::Bottom, .align = ui::TextAlign::Left,
+                                                .texts = LABELS, .buttons = BUTTONS, .defaultAnswer = GO_ON,
+                                                .radios = RADIOS, .firstRadioSlot = 2, .fields = FIELDS,
+                                                .firstFieldSlot = 6};
     ui::DialogValues values;
     values.radio = std::clamp<int>(settings.labelsAcross, 1, LABELS_ACROSS_MAX) - 1;
     values.fields[0] = numtext::decimal(settings.labelHeightMm);
     values.fields[1] = numtext::decimal(settings.labelWidthMm);
     ui::drawDialog(LAYOUT, &values);
-    drawLeftText("Nombre  d'étiquettes  de front"_cp, 196, 200);
-    drawLeftText("mm", 417, 249);
-    drawLeftText("mm", 417, 279);
     const int answer = ui::waitDialog(LAYOUT, &values);
     settings.labelsAcross = static_cast<std::uint8_t>(values.radio + 1);
     // An emptied field keeps the value it had.

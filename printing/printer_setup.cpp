@@ -6,7 +6,6 @@
 #include "data/store.hpp"
 #include "files/settings_file.hpp"
 #include "platform/cp437.hpp"
-#include "platform/graphics.hpp"
 #include "platform/number_text.hpp"
 #include "printing/printer_output.hpp"
 #include "printing/printing.hpp"
@@ -15,7 +14,6 @@
 #include "ui/dialog.hpp"
 #include "ui/file_boxes.hpp"
 #include "ui/file_selector.hpp"
-#include "ui/screen.hpp"
 #include "ui/widgets.hpp"
 
 namespace printing {
@@ -25,22 +23,20 @@ namespace {
 enum Answer : int { SAVE = 0, CANCEL = 1 };
 constexpr int SETUP_FIELD = 0, LINES_FIELD = 1;
 
+// Labels left-aligned on their base line.
+constexpr ui::DialogText LABELS[] = {{"Sélection papier"_cp, 185, ui::colour::TEXT, 176},
+                                     {"Nombre de lignes par page", 238, ui::colour::TEXT, 176},
+                                     {"Chaine d'initialisation", 282, ui::colour::TEXT, 225}};
 constexpr ui::DialogButton BUTTONS[] = {{"Sauvegarder", 414, 345, 100, SAVE}, {"Annuler", 211, 345, 70, CANCEL}};
 constexpr ui::DialogRadio RADIOS[] = {{312, 175, "Feuille à feuille"_cp}, {312, 195, "Listing continu"}};
 constexpr ui::DialogField FIELDS[] = {{176, 295, 287, "", data::SETUP_STRING_MAX, false},
                                       {383, 225, 34, "", 3, true}};
 constexpr ui::DialogLayout SETUP_DIALOG = {.width = 330, .height = 245, .title = "Paramétrage de l'imprimante"_cp,
-                                           .buttons = BUTTONS, .defaultAnswer = SAVE, .radios = RADIOS,
-                                           .firstRadioSlot = 2, .fields = FIELDS, .firstFieldSlot = 5};
+                                           .anchor = ui::TextAnchor::Bottom, .align = ui::TextAlign::Left,
+                                           .texts = LABELS, .buttons = BUTTONS, .defaultAnswer = SAVE,
+                                           .radios = RADIOS, .firstRadioSlot = 2, .fields = FIELDS,
+                                           .firstFieldSlot = 5};
 
-void drawLabels() {
-    ui::PointerHidden hidden;
-    gfx::setColor(ui::colour::TEXT);
-    gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
-    ui::drawText("Sélection papier"_cp, 176, 185);
-    ui::drawText("Nombre de lignes par page", 176, 238);
-    ui::drawText("Chaine d'initialisation", 225, 282);
-}
 
 // Small enough to be saved above the dialog in the expanded-memory frame.
 void showLinesRefused() {
@@ -75,7 +71,6 @@ void runPrinterSetup() {
     values.fields[SETUP_FIELD] = settings.setupString.view();
     values.fields[LINES_FIELD] = numtext::decimal(settings.linesPerPage);
     ui::drawDialog(SETUP_DIALOG, &values);
-    drawLabels();
     for (;;) {
         if (ui::waitDialog(SETUP_DIALOG, &values) == CANCEL) break;
         const int lines = numtext::parseDigits(values.fields[LINES_FIELD].view()).value_or(0);

@@ -12,7 +12,6 @@
 #include "ui/dialog.hpp"
 #include "ui/file_boxes.hpp"
 #include "ui/file_selector.hpp"
-#include "ui/screen.hpp"
 #include "ui/widgets.hpp"
 
 namespace printing {
