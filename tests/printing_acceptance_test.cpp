@@ -3,6 +3,7 @@
 // the exports from the working directory.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -158,6 +159,24 @@ TEST(PrintingAcceptance, DuringAMeetingNonPrintsNothingAndLoadsNothing) {
     EXPECT_EQ(selectors, 1) << "only the opening's";
     EXPECT_FALSE(fs::exists(dir / "LPT1.PRN"));
     EXPECT_FALSE(fs::exists(dir / "PARC.PUB"));
+}
+
+TEST(PrintingAcceptance, APdfThatCannotBeWrittenIsToldAndThePrintingStays) {
+    const fs::path dir = parcDir("accept-pdf-full");
+    const testdirs::RemovedWhenPassed cleanup(dir);
+    // Files of at most 7 KB (14 blocks of 512 bytes): the labels' bytes and the
+    // text log fit, their PDF does not.
+    writeWholeFile(dir / "run.script", printMenu(3) + nameTheFile("PARC.FIC") + ENTER + click(267, 210) + ENTER +
+                                           ENTER + ENTER + QUIT);
+    const std::string command = "cd '" + dir.string() + "' && ulimit -f 14 && '" TALMEDOR_BINARY
+                                "' --headless --script run.script --screens . --text-log text.log 2>stderr.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readWholeFile(dir / "stderr.txt");
+    const std::string log = readWholeFile(dir / "text.log");
+    EXPECT_NE(log.find("320 230 11 Attention Erreur DOS\n320 250 11 No 101\n"), std::string::npos);
+    EXPECT_EQ(readWholeFile(dir / "LPT1.PRN"), std::string("\x1b\x40\x1b" "C" "\x42") + parcLabelsTwoAcross());
+    EXPECT_FALSE(fs::exists(dir / "LPT1-0001.pdf"));
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find("LPT1-"), std::string::npos) << "no part of a PDF left: " << e.path();
 }
 
 TEST(PrintingAcceptance, APrinterOffLineGivenUpPrintsNothing) {
