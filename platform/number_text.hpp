@@ -30,4 +30,8 @@ std::string stripLeadingBlanks(std::string_view text);
 std::string_view withoutLeadingBlanks(std::string_view text);   // the same, as a view of text
 std::string fieldForm(std::string_view text);   // both
 
+// A CP437 letter with an accent as its capital without one (é, É → E; ç → C;
+// à → A); any other character as it is.  Fields hold capitals without accents.
+unsigned char withoutAccent(unsigned char ch);
+
 }  // namespace numtext
