@@ -43,6 +43,7 @@ constexpr Target TARGETS[] = {
     {"BM_AttendanceSheetToPdf", "PDF of the attendance sheet of a full file", 300},
     {"BM_AttendanceSheetJobEnd", "the same at the end of the print job, synced", 300},
     {"BM_AttendanceSheetOfAFullFile", "attendance sheet of a full file, generated", 100},
+    {"BM_AttendanceSheetOfAFullFileToPdf", "that sheet drawn as its PDF", 300},
     {"BM_MailMergeOf700", "\".PUB\" of 700 co-owners", 10},
     {"BM_CsvOf700", "\".CSV\" of 700 co-owners", 10},
 };

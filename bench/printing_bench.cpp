@@ -53,7 +53,7 @@ printing::SideFile fullSideFile() {
     return printing::parseSideFile(bytes);
 }
 
-void BM_AttendanceSheetFullFile(benchmark::State& state) {
+void BM_AttendanceSheetOfAFullFile(benchmark::State& state) {
     fillFullStore();
     data::printerSettings.setupString = "27,64";
     data::printerSettings.linesPerPage = 66;
@@ -74,10 +74,10 @@ void BM_AttendanceSheetFullFile(benchmark::State& state) {
     printing::captureOutput(false);
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_AttendanceSheetFullFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AttendanceSheetOfAFullFile)->Unit(benchmark::kMillisecond);
 
 // The same sheet drawn as the PDF its job gives.
-void BM_AttendanceSheetPdfFullFile(benchmark::State& state) {
+void BM_AttendanceSheetOfAFullFileToPdf(benchmark::State& state) {
     fillFullStore();
     data::printerSettings.setupString = "27,64";
     data::printerSettings.linesPerPage = 66;
@@ -100,9 +100,9 @@ void BM_AttendanceSheetPdfFullFile(benchmark::State& state) {
     }
     state.counters["pdf bytes"] = static_cast<double>(size);
 }
-BENCHMARK(BM_AttendanceSheetPdfFullFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AttendanceSheetOfAFullFileToPdf)->Unit(benchmark::kMillisecond);
 
-void BM_MailMergePubFullFile(benchmark::State& state) {
+void BM_MailMergeOf700(benchmark::State& state) {
     fillFullStore();
     const printing::SideFile side = fullSideFile();
     for (auto _ : state) {
@@ -110,9 +110,9 @@ void BM_MailMergePubFullFile(benchmark::State& state) {
         benchmark::DoNotOptimize(pub.data());
     }
 }
-BENCHMARK(BM_MailMergePubFullFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MailMergeOf700)->Unit(benchmark::kMillisecond);
 
-void BM_MailMergeCsvFullFile(benchmark::State& state) {
+void BM_CsvOf700(benchmark::State& state) {
     fillFullStore();
     const printing::SideFile side = fullSideFile();
     for (auto _ : state) {
@@ -120,6 +120,6 @@ void BM_MailMergeCsvFullFile(benchmark::State& state) {
         benchmark::DoNotOptimize(csv.data());
     }
 }
-BENCHMARK(BM_MailMergeCsvFullFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CsvOf700)->Unit(benchmark::kMillisecond);
 
 }  // namespace
