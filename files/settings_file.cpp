@@ -25,7 +25,7 @@ void writeGeneralSettings() {
     ui::checkIoResult();
 }
 
-void saveSender() {
+void updateGeneralSettings() {
     data::updateGeneralSettings(generalSettingsPath());
     ui::checkIoResult();
 }

@@ -81,7 +81,7 @@ bool askSender() {
         given[static_cast<std::size_t>(i)] = values.fields[static_cast<std::size_t>(i)].view();
     if (given != data::senderLines) {
         data::senderLines = given;
-        files::saveSender();
+        files::updateGeneralSettings();
     }
     return true;
 }

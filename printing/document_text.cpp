@@ -5,13 +5,6 @@
 
 namespace printing {
 
-std::string postalCodeText(std::int32_t code) {
-    if (code == 0) return {};
-    if (code < 0 || code > 99999) return numtext::decimal(code);
-    std::string digits = numtext::decimal(code);
-    return std::string(5 - digits.size(), '0') + digits;
-}
-
 std::string padLeft(std::string_view text, int width) {
     std::string out;
     if (static_cast<int>(text.size()) < width) out.assign(static_cast<std::size_t>(width) - text.size(), ' ');

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/number_text.hpp"
+
 namespace printing {
 
 // The pieces one after the other.
@@ -16,7 +18,7 @@ std::string join(const Pieces&... pieces) {
 
 // A postal code as five digits (01000); 0, which means none, gives the empty
 // text; a number that does not fit five digits is written as it is.
-std::string postalCodeText(std::int32_t code);
+using numtext::postalCodeText;
 
 // Text padded with blanks on the left to width characters (longer text is kept whole).
 std::string padLeft(std::string_view text, int width);

@@ -12,7 +12,9 @@
 #include "data/settings.hpp"
 #include "files/settings_file.hpp"
 #include "tests/data_test_dirs.hpp"
+#include "shell/handlers.hpp"
 #include "tests/support/run_script.hpp"
+#include "tests/support/scripted_input.hpp"
 #include "ui/file_selector.hpp"
 
 namespace {
@@ -153,6 +155,27 @@ TEST_F(Settings, ADamagedNumberIsReportedInTheErrorBoxAndChangesNothing) {
     EXPECT_NE(shown.find("320 230 11 Attention Erreur DOS\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find("320 250 11 No 106\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find(" VU\n"), std::string::npos) << shown;
+}
+
+}  // namespace
+
+namespace {
+
+// A co-ownership's own printer settings in memory stay out of the general
+// file when the rule set is changed: only its rule-set line is rewritten.
+TEST_F(Settings, TheRuleSetBoxKeepsTheGeneralFilesPrinterLines) {
+    gfx::initGraph();
+    writeWholeFile(dir / "TALMEDOR.DFT", "27,64\r\n66\r\n0\r\n0\r\n");
+    printerSettings.setupString = "27,15";   // what a co-ownership's .DFT brought
+    printerSettings.linesPerPage = 72;
+    printerSettings.paperMode = 1;
+    scripted::Session in;
+    in.click(205, 250);   // "Loi en vigueur"
+    in.click(260, 300);   // "Valider"
+    shell::chooseRuleSet();
+    EXPECT_EQ(data::ruleSet, RuleSet::CurrentLaw);
+    EXPECT_EQ(readWholeFile(dir / "TALMEDOR.DFT"), "27,64\r\n66\r\n0\r\n1\r\n");
+    EXPECT_EQ(printerSettings.linesPerPage, 72) << "the settings in memory stay the co-ownership's";
 }
 
 }  // namespace
