@@ -54,7 +54,7 @@ void chooseRuleSet() {
         const data::RuleSet chosen = values.radio == CURRENT_LAW ? data::RuleSet::CurrentLaw : data::RuleSet::ProgramRules;
         if (postalVotesAllow(chosen)) {
             data::ruleSet = chosen;
-            files::writeGeneralSettings();   // a failure is told over the box
+            files::updateGeneralSettings();   // a failure is told over the box
         }
     }
     ui::finishDialog(RULE_SET_BOX);
