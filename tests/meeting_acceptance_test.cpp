@@ -1,0 +1,106 @@
+// Whole meetings as a secretary runs them: every script of tests/meeting_data
+// is played by the real program and judged by the files beside it (the text
+// log excerpt, the pictures, the files the meeting leaves).  What pictures
+// and excerpts cannot say is checked below, per script: the majorities the
+// screens offer and the one chosen, the cells of the show of hands, and
+// what each text holds at the moment it was shown.
+//
+// LES ROSES (ROSES.FIC), rows of the list in alphabetical order:
+//
+//   row  co-owner       bat  Q.P.C.  ASCENSEUR
+//    1   ARNAUD PIERRE   A    150        0
+//    2   BERTIN MARIE    A    100        0
+//    3   CLEMENT JEAN    A    200        0
+//    4   DUVAL ANNE      B    250      300
+//    5   FABRE LUC       B    180      600
+//    6   GARNIER PAUL    B    120      100
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "tests/support/png_compare.hpp"
+#include "tests/support/script_case.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::IndexedImage;
+using testsupport::PlayedScript;
+using testsupport::shotOf;
+
+const fs::path DATA = fs::path(TALMEDOR_SOURCE_DIR) / "tests" / "meeting_data";
+
+// "Paramétrage du vote (suite)": whether row r (0..4) offers its majority
+// (the "Oui" box crossed, the "Non" box not), and whether its radio is on.
+enum class Reach { Yes, No, Unclear };
+void PrintTo(Reach r, std::ostream* os) { *os << (r == Reach::Yes ? "Yes" : r == Reach::No ? "No" : "Unclear"); }
+Reach majorityRow(const IndexedImage& img, int row) {
+    const int y = 252 + 20 * row + 7;
+    const bool yes = img.at(393 + 7, y) == 11, no = img.at(447 + 7, y) == 11;
+    if (yes && !no) return Reach::Yes;
+    if (no && !yes) return Reach::No;
+    return Reach::Unclear;
+}
+bool majorityChosen(const IndexedImage& img, int row) { return img.at(166 + 4, 253 + 20 * row + 4) == 0; }
+
+void expectMajorities(const IndexedImage& img, const std::array<Reach, 5>& reach, int chosen, const char* shot) {
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(majorityRow(img, row), reach[static_cast<std::size_t>(row)]) << shot << ", row " << row;
+        EXPECT_EQ(majorityChosen(img, row), row == chosen) << shot << ", radio of row " << row;
+    }
+}
+constexpr Reach Y = Reach::Yes, N = Reach::No;
+
+// The show-of-hands list: which of the P, C and A cells of line k is lit.
+enum class Hand { None, For, Against, Abstention, Unclear };
+void PrintTo(Hand h, std::ostream* os) {
+    constexpr const char* NAMES[] = {"None", "For", "Against", "Abstention", "Unclear"};
+    *os << NAMES[static_cast<int>(h)];
+}
+Hand handOfLine(const IndexedImage& img, int k) {
+    const int y = 140 + 20 * k + 8;
+    const int p = img.at(376, y), c = img.at(403, y), a = img.at(430, y);
+    if (p == 3 && c == 8 && a == 8) return Hand::For;
+    if (p == 8 && c == 4 && a == 8) return Hand::Against;
+    if (p == 8 && c == 8 && a == 5) return Hand::Abstention;
+    if (p == 8 && c == 8 && a == 8) return Hand::None;
+    return Hand::Unclear;
+}
+
+const std::map<std::string, std::function<void(const PlayedScript&)>> MORE_CHECKS = {
+    {"roses-meeting",
+     [](const PlayedScript& p) {
+         // Point 5: NP 2, NA 1, VP 500, VD 800: the absolute and the reduced
+         // double majorities only; the absolute chosen.  Point 6: NP 5, NA 1,
+         // VP 750, VD 1000: all but unanimity; the simple chosen.
+         expectMajorities(shotOf(p, "majority-point5"), {N, Y, Y, N, N}, 1, "majority-point5");
+         expectMajorities(shotOf(p, "majority-point6"), {Y, Y, Y, Y, N}, 0, "majority-point6");
+         const IndexedImage hands = shotOf(p, "show-of-hands");
+         const std::array<Hand, 5> expected = {Hand::For, Hand::Against, Hand::For, Hand::For, Hand::Abstention};
+         for (int k = 0; k < 5; ++k)
+             EXPECT_EQ(handOfLine(hands, k), expected[static_cast<std::size_t>(k)]) << "voter line " << k;
+         for (int k = 5; k < 10; ++k) EXPECT_EQ(handOfLine(hands, k), Hand::None) << "line " << k;
+     }},
+};
+
+class MeetingScripts : public ::testing::TestWithParam<testsupport::ScriptCase> {};
+
+TEST_P(MeetingScripts, PlayAsTheFilesBesideThemSay) {
+    const PlayedScript p = testsupport::playScript(GetParam());
+    testsupport::expectWhatTheFilesSay(p);
+    if (HasFatalFailure()) return;
+    if (const auto more = MORE_CHECKS.find(GetParam().stem()); more != MORE_CHECKS.end()) more->second(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folder, MeetingScripts, ::testing::ValuesIn(testsupport::scriptCases(DATA)),
+                         testsupport::caseTestName);
+
+TEST(MeetingScripts, EveryFurtherCheckBelongsToAScriptOfTheFolder) {
+    for (const auto& [name, check] : MORE_CHECKS) EXPECT_TRUE(fs::exists(DATA / (name + ".script"))) << name;
+}
+
+}  // namespace
