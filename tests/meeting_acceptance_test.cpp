@@ -55,6 +55,24 @@ void expectMajorities(const IndexedImage& img, const std::array<Reach, 5>& reach
 }
 constexpr Reach Y = Reach::Yes, N = Reach::No;
 
+// The quorum screen: whether row r (0..4) is reachable.
+Reach quorumRow(const IndexedImage& img, int row) {
+    const int y = 262 + 20 * row + 7;
+    const bool yes = img.at(373 + 7, y) == 11, no = img.at(427 + 7, y) == 11;
+    if (yes && !no) return Reach::Yes;
+    if (no && !yes) return Reach::No;
+    return Reach::Unclear;
+}
+
+// The roll-call: which of the four choices (0 Pour .. 3 Abstention) is on, -1 for none.
+int rollCallChoice(const IndexedImage& img) {
+    constexpr std::array<int, 4> X = {90, 208, 326, 449};
+    int on = -1;
+    for (int i = 0; i < 4; ++i)
+        if (img.at(X[static_cast<std::size_t>(i)] + 4, 330 + 4) == 0) on = on == -1 ? i : -2;
+    return on;
+}
+
 // The show-of-hands list: which of the P, C and A cells of line k is lit.
 enum class Hand { None, For, Against, Abstention, Unclear };
 void PrintTo(Hand h, std::ostream* os) {
@@ -79,11 +97,24 @@ const std::map<std::string, std::function<void(const PlayedScript&)>> MORE_CHECK
          // VP 750, VD 1000: all but unanimity; the simple chosen.
          expectMajorities(shotOf(p, "majority-point5"), {N, Y, Y, N, N}, 1, "majority-point5");
          expectMajorities(shotOf(p, "majority-point6"), {Y, Y, Y, Y, N}, 0, "majority-point6");
+         EXPECT_EQ(rollCallChoice(shotOf(p, "roll-call-fabre")), -1) << "each voter starts with no choice";
          const IndexedImage hands = shotOf(p, "show-of-hands");
          const std::array<Hand, 5> expected = {Hand::For, Hand::Against, Hand::For, Hand::For, Hand::Abstention};
          for (int k = 0; k < 5; ++k)
              EXPECT_EQ(handOfLine(hands, k), expected[static_cast<std::size_t>(k)]) << "voter line " << k;
          for (int k = 5; k < 10; ++k) EXPECT_EQ(handOfLine(hands, k), Hand::None) << "line " << k;
+     }},
+    {"roses-article-25-1",
+     [](const PlayedScript& p) {
+         // Today's law: article 24 reachable with one voter, the reduced
+         // double majority never offered.
+         const IndexedImage quorum = shotOf(p, "quorum");
+         const std::array<Reach, 5> quorumReach = {Y, Y, N, Y, N};
+         for (int row = 0; row < 5; ++row)
+             EXPECT_EQ(quorumRow(quorum, row), quorumReach[static_cast<std::size_t>(row)]) << "quorum row " << row;
+         expectMajorities(shotOf(p, "majority"), {Y, Y, N, N, N}, 1, "majority");
+         // The second vote opens on the first vote's choice.
+         EXPECT_EQ(rollCallChoice(shotOf(p, "second-fabre")), 0) << "Pour";
      }},
 };
 
