@@ -116,6 +116,14 @@ const std::map<std::string, std::function<void(const PlayedScript&)>> MORE_CHECK
          // The second vote opens on the first vote's choice.
          EXPECT_EQ(rollCallChoice(shotOf(p, "second-fabre")), 0) << "Pour";
      }},
+    {"roses-article-26-1",
+     [](const PlayedScript& p) {
+         // The second vote opens on the first vote's hands.
+         const IndexedImage hands = shotOf(p, "second-hands");
+         const std::array<Hand, 5> expected = {Hand::For, Hand::Against, Hand::For, Hand::For, Hand::Against};
+         for (int k = 0; k < 5; ++k)
+             EXPECT_EQ(handOfLine(hands, k), expected[static_cast<std::size_t>(k)]) << "voter line " << k;
+     }},
 };
 
 class MeetingScripts : public ::testing::TestWithParam<testsupport::ScriptCase> {};
