@@ -124,6 +124,11 @@ const std::map<std::string, std::function<void(const PlayedScript&)>> MORE_CHECK
          for (int k = 0; k < 5; ++k)
              EXPECT_EQ(handOfLine(hands, k), expected[static_cast<std::size_t>(k)]) << "voter line " << k;
      }},
+    {"settings-checks",
+     [](const PlayedScript& p) {
+         // Coming back to the majorities starts again from no choice.
+         expectMajorities(shotOf(p, "majority-again"), {N, Y, Y, N, N}, -1, "majority-again");
+     }},
 };
 
 class MeetingScripts : public ::testing::TestWithParam<testsupport::ScriptCase> {};
