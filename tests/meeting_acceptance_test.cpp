@@ -129,6 +129,12 @@ const std::map<std::string, std::function<void(const PlayedScript&)>> MORE_CHECK
          // Coming back to the majorities starts again from no choice.
          expectMajorities(shotOf(p, "majority-again"), {N, Y, Y, N, N}, -1, "majority-again");
      }},
+    {"roll-call-details",
+     [](const PlayedScript& p) {
+         // NP 3, NA 0, VP = VD = 450: every majority within reach.
+         expectMajorities(shotOf(p, "majority"), {Y, Y, Y, Y, Y}, -1, "majority");
+         EXPECT_EQ(rollCallChoice(shotOf(p, "roll-call-bertin")), -1) << "the next voter starts with no choice";
+     }},
 };
 
 class MeetingScripts : public ::testing::TestWithParam<testsupport::ScriptCase> {};
