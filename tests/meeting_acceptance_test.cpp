@@ -14,6 +14,8 @@
 //    4   DUVAL ANNE      B    250      300
 //    5   FABRE LUC       B    180      600
 //    6   GARNIER PAUL    B    120      100
+//
+// LES PEUPLIERS (PEUPLIER.FIC): 25 co-owners of 40 votes, ADAM to WEBER.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -134,6 +136,17 @@ const std::map<std::string, std::function<void(const PlayedScript&)>> MORE_CHECK
          // NP 3, NA 0, VP = VD = 450: every majority within reach.
          expectMajorities(shotOf(p, "majority"), {Y, Y, Y, Y, Y}, -1, "majority");
          EXPECT_EQ(rollCallChoice(shotOf(p, "roll-call-bertin")), -1) << "the next voter starts with no choice";
+     }},
+    {"peupliers-show-of-hands",
+     [](const PlayedScript& p) {
+         // The last page holds rows 14 to 23: LEROY, MARCHAND ... WEBER.
+         const IndexedImage last = shotOf(p, "last-page");
+         for (int k = 0; k < 9; ++k) EXPECT_EQ(handOfLine(last, k), Hand::None) << "line " << k;
+         EXPECT_EQ(handOfLine(last, 9), Hand::For) << "WEBER";
+         const IndexedImage all = shotOf(p, "abstentions");
+         EXPECT_EQ(handOfLine(all, 1), Hand::Against) << "MARCHAND";
+         EXPECT_EQ(handOfLine(all, 9), Hand::For) << "WEBER";
+         for (int k : {0, 2, 3, 4, 5, 6, 7, 8}) EXPECT_EQ(handOfLine(all, k), Hand::Abstention) << "line " << k;
      }},
 };
 
