@@ -1,9 +1,9 @@
 // Whole meetings as a secretary runs them: every script of tests/meeting_data
 // is played by the real program and judged by the files beside it (the text
 // log excerpt, the pictures, the files the meeting leaves).  What pictures
-// and excerpts cannot say is checked below, per script: the majorities the
-// screens offer and the one chosen, the cells of the show of hands, and
-// what each text holds at the moment it was shown.
+// and excerpts cannot say is checked below, per script, from the pictures:
+// the majorities the screens offer and the one chosen, the choice a
+// roll-call opens on, the cells of the show of hands.
 //
 // LES ROSES (ROSES.FIC), rows of the list in alphabetical order:
 //
@@ -21,7 +21,9 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "tests/support/png_compare.hpp"
@@ -36,17 +38,19 @@ using testsupport::shotOf;
 
 const fs::path DATA = fs::path(TALMEDOR_SOURCE_DIR) / "tests" / "meeting_data";
 
-// "Paramétrage du vote (suite)": whether row r (0..4) offers its majority
-// (the "Oui" box crossed, the "Non" box not), and whether its radio is on.
+// A row of majorities: its "Oui" box crossed and its "Non" box not, or the
+// other way round (the cross passes through the box's middle).
 enum class Reach { Yes, No, Unclear };
 void PrintTo(Reach r, std::ostream* os) { *os << (r == Reach::Yes ? "Yes" : r == Reach::No ? "No" : "Unclear"); }
-Reach majorityRow(const IndexedImage& img, int row) {
-    const int y = 252 + 20 * row + 7;
-    const bool yes = img.at(393 + 7, y) == 11, no = img.at(447 + 7, y) == 11;
+Reach crossedBox(const IndexedImage& img, int y, int yesX, int noX) {
+    const bool yes = img.at(yesX + 7, y + 7) == 11, no = img.at(noX + 7, y + 7) == 11;
     if (yes && !no) return Reach::Yes;
     if (no && !yes) return Reach::No;
     return Reach::Unclear;
 }
+// "Paramétrage du vote (suite)", rows 0..4: whether the majority is offered,
+// and whether its radio is on.
+Reach majorityRow(const IndexedImage& img, int row) { return crossedBox(img, 252 + 20 * row, 393, 447); }
 bool majorityChosen(const IndexedImage& img, int row) { return img.at(166 + 4, 253 + 20 * row + 4) == 0; }
 
 void expectMajorities(const IndexedImage& img, const std::array<Reach, 5>& reach, int chosen, const char* shot) {
@@ -57,14 +61,8 @@ void expectMajorities(const IndexedImage& img, const std::array<Reach, 5>& reach
 }
 constexpr Reach Y = Reach::Yes, N = Reach::No;
 
-// The quorum screen: whether row r (0..4) is reachable.
-Reach quorumRow(const IndexedImage& img, int row) {
-    const int y = 262 + 20 * row + 7;
-    const bool yes = img.at(373 + 7, y) == 11, no = img.at(427 + 7, y) == 11;
-    if (yes && !no) return Reach::Yes;
-    if (no && !yes) return Reach::No;
-    return Reach::Unclear;
-}
+// The quorum screen, rows 0..4: whether the majority can be reached.
+Reach quorumRow(const IndexedImage& img, int row) { return crossedBox(img, 262 + 20 * row, 373, 427); }
 
 // The roll-call: which of the four choices (0 Pour .. 3 Abstention) is on, -1 for none.
 int rollCallChoice(const IndexedImage& img) {
@@ -90,6 +88,16 @@ Hand handOfLine(const IndexedImage& img, int k) {
     if (p == 8 && c == 8 && a == 8) return Hand::None;
     return Hand::Unclear;
 }
+// The lines given from the first one down; every line after them empty.
+void expectHands(const IndexedImage& img, std::initializer_list<Hand> lines, const char* shot) {
+    int k = 0;
+    for (const Hand h : lines) {
+        EXPECT_EQ(handOfLine(img, k), h) << shot << ", line " << k;
+        ++k;
+    }
+    for (; k < 10; ++k) EXPECT_EQ(handOfLine(img, k), Hand::None) << shot << ", line " << k;
+}
+constexpr Hand FOR = Hand::For, AGAINST = Hand::Against, ABSTAINS = Hand::Abstention, NONE = Hand::None;
 
 const std::map<std::string, std::function<void(const PlayedScript&)>> MORE_CHECKS = {
     {"roses-meeting",
@@ -100,11 +108,7 @@ const std::map<std::string, std::function<void(const PlayedScript&)>> MORE_CHECK
          expectMajorities(shotOf(p, "majority-point5"), {N, Y, Y, N, N}, 1, "majority-point5");
          expectMajorities(shotOf(p, "majority-point6"), {Y, Y, Y, Y, N}, 0, "majority-point6");
          EXPECT_EQ(rollCallChoice(shotOf(p, "roll-call-fabre")), -1) << "each voter starts with no choice";
-         const IndexedImage hands = shotOf(p, "show-of-hands");
-         const std::array<Hand, 5> expected = {Hand::For, Hand::Against, Hand::For, Hand::For, Hand::Abstention};
-         for (int k = 0; k < 5; ++k)
-             EXPECT_EQ(handOfLine(hands, k), expected[static_cast<std::size_t>(k)]) << "voter line " << k;
-         for (int k = 5; k < 10; ++k) EXPECT_EQ(handOfLine(hands, k), Hand::None) << "line " << k;
+         expectHands(shotOf(p, "show-of-hands"), {FOR, AGAINST, FOR, FOR, ABSTAINS}, "show-of-hands");
      }},
     {"roses-article-25-1",
      [](const PlayedScript& p) {
@@ -121,10 +125,7 @@ const std::map<std::string, std::function<void(const PlayedScript&)>> MORE_CHECK
     {"roses-article-26-1",
      [](const PlayedScript& p) {
          // The second vote opens on the first vote's hands.
-         const IndexedImage hands = shotOf(p, "second-hands");
-         const std::array<Hand, 5> expected = {Hand::For, Hand::Against, Hand::For, Hand::For, Hand::Against};
-         for (int k = 0; k < 5; ++k)
-             EXPECT_EQ(handOfLine(hands, k), expected[static_cast<std::size_t>(k)]) << "voter line " << k;
+         expectHands(shotOf(p, "second-hands"), {FOR, AGAINST, FOR, FOR, AGAINST}, "second-hands");
      }},
     {"settings-checks",
      [](const PlayedScript& p) {
@@ -140,13 +141,11 @@ const std::map<std::string, std::function<void(const PlayedScript&)>> MORE_CHECK
     {"peupliers-show-of-hands",
      [](const PlayedScript& p) {
          // The last page holds rows 14 to 23: LEROY, MARCHAND ... WEBER.
-         const IndexedImage last = shotOf(p, "last-page");
-         for (int k = 0; k < 9; ++k) EXPECT_EQ(handOfLine(last, k), Hand::None) << "line " << k;
-         EXPECT_EQ(handOfLine(last, 9), Hand::For) << "WEBER";
-         const IndexedImage all = shotOf(p, "abstentions");
-         EXPECT_EQ(handOfLine(all, 1), Hand::Against) << "MARCHAND";
-         EXPECT_EQ(handOfLine(all, 9), Hand::For) << "WEBER";
-         for (int k : {0, 2, 3, 4, 5, 6, 7, 8}) EXPECT_EQ(handOfLine(all, k), Hand::Abstention) << "line " << k;
+         expectHands(shotOf(p, "last-page"), {NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, FOR}, "last-page");
+         // Then MARCHAND against, and the rest abstains.
+         expectHands(shotOf(p, "abstentions"),
+                     {ABSTAINS, AGAINST, ABSTAINS, ABSTAINS, ABSTAINS, ABSTAINS, ABSTAINS, ABSTAINS, ABSTAINS, FOR},
+                     "abstentions");
      }},
 };
 
