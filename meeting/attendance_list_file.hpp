@@ -2,9 +2,9 @@
 // The attendance file "*.LIS" as bytes: a header line (the co-ownership's
 // name; readers ignore it), then four lines per row of the list: the
 // co-owner's name, its votes in the meeting, the row's state (0, 1, 2, or 3
-// for a postal vote) and its proxies (0..255), CP437 with CR LF.  Carried votes are not kept.  Pure:
-// no global, no file, no screen; the disk step and the screens are in
-// attendance/attendance_file.hpp.
+// for a postal vote) and its proxies (0..255), CP437 with CR LF.  Carried
+// votes are not kept.  Pure: no global, no file, no screen; the disk step and
+// the screens are in attendance/attendance_file.hpp.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -47,6 +47,7 @@ constexpr int buildingBoxY(int line) { return 160 + 20 * line; }
 constexpr Rect UP_ZONE{454, 135, 466, 148}, ALL_ZONE{454, 160, 466, 235}, DOWN_ZONE{454, 246, 466, 260};
 // Today's law only: below the agenda point, over the buttons, in line with its text.
 constexpr int AMENDED_BOX_X = 162, AMENDED_BOX_Y = 371;
+constexpr Rect AMENDED_BOX_ZONE{AMENDED_BOX_X, AMENDED_BOX_Y, AMENDED_BOX_X + 14, AMENDED_BOX_Y + 14};
 constexpr std::string_view AMENDED_LABEL = "Résolution amendée en séance"_cp;
 
 bool postalVotesKnown() { return data::ruleSet == data::RuleSet::CurrentLaw; }
@@ -117,13 +118,10 @@ void drawAmendedBox() {
                       voteSettings.amendedResolution ? ui::CHOICE_ON : ui::CHOICE_OFF);
 }
 
-// A click on the box turns it over (the hit test itself only ever turns it on).
-void onAmendedBoxPress() {
-    if (!postalVotesKnown()) return;
-    using ui::MouseState;
-    if (ui::hitTestOptionBoxes(MouseState.x, MouseState.y, MouseState.buttons, AMENDED_BOX_SLOT, AMENDED_BOX_SLOT) !=
-        AMENDED_BOX_SLOT)
-        return;
+// A press on the box turns it over.  Tested on the press itself, as the
+// other areas are, so that a press that ended a field edit counts too.
+void onAmendedBoxPress(int x, int y) {
+    if (!postalVotesKnown() || !AMENDED_BOX_ZONE.contains(x, y)) return;
     voteSettings.amendedResolution = !voteSettings.amendedResolution;
     drawAmendedBox();
 }
@@ -227,7 +225,7 @@ SettingsExit runVoteSettings() {
         clickPending = false;
         if (press) {
             onPress(MouseState.x, MouseState.y);
-            onAmendedBoxPress();
+            onAmendedBoxPress(MouseState.x, MouseState.y);
         }
 
         const int choice = ui::hitButtons(SUITE_SLOT, EDITOR_SLOT);
