@@ -95,7 +95,7 @@ TEST_F(Settings, TheGeneralFileMayCarryTheRuleSet) {
     };
     const Case cases[] = {
         {"current rules", "\r\n66\r\n0\r\n1\r\n", RuleSet::ProgramRules, RuleSet::CurrentLaw},
-        {"original rules", "\r\n66\r\n0\r\n0\r\n", RuleSet::CurrentLaw, RuleSet::ProgramRules},
+        {"the program's own rules", "\r\n66\r\n0\r\n0\r\n", RuleSet::CurrentLaw, RuleSet::ProgramRules},
         {"three lines keep the rule set", "\r\n66\r\n0\r\n", RuleSet::ProgramRules, RuleSet::ProgramRules},
         {"blanks around the value", "\r\n66\r\n0\r\n 1 \r\n", RuleSet::ProgramRules, RuleSet::CurrentLaw},
         {"a value we do not know", "\r\n66\r\n0\r\n7\r\n", RuleSet::ProgramRules, RuleSet::ProgramRules},
