@@ -97,6 +97,7 @@ void loadCoownershipFile() {
     const std::string ficPath = base + ".FIC";
     ReadOutcome outcome = data::readFic(ficPath, base + ".TMP");
     if (outcome == ReadOutcome::Ok) {
+        ui::checkIoResult();   // a side file that could not be written; the file is read
         noteFileWritten(ficPath, fileName);
         store.currentBasePath = base;
         data::readPrinterSettings(base + ".DFT");

@@ -16,6 +16,7 @@
 #include "platform/backend.hpp"
 #include "platform/input.hpp"
 #include "ui/screen.hpp"
+#include "ui/slots.hpp"
 #include "ui/widgets.hpp"
 
 namespace scripted {
@@ -34,9 +35,17 @@ struct LazyInput : backend::Backend {
     std::uint64_t readsAtDelivery = 0;
     long idlePolls = 0;
     static constexpr long STUCK = 200000;
+    // Runs at each poll where nothing delivered is still unread, before the
+    // steps: true when it delivered something itself (an answer to a box
+    // that may come at any point, say).
+    std::function<bool()> interject;
 
     void poll() override {
         if (mouseUnread && input::mouseReads() > readsAtDelivery) mouseUnread = false;
+        if (interject && input::keysWaiting() == 0 && !mouseUnread && !input::flushing() && interject()) {
+            idlePolls = 0;
+            return;
+        }
         if (!steps.empty() && steps.front().kind == Step::Kind::Until && steps.front().until()) {
             steps.pop_front();
             idlePolls = 0;
@@ -124,6 +133,17 @@ struct Session {
     // Holds the next steps back until that many dialogs are open.
     Session& untilDepth(int depth) {
         return until([depth] { return ui::saveDepth() == depth; });
+    }
+    // Every DOS error box is answered "VU" as soon as it waits, wherever it
+    // comes among the steps; the steps go on after it.
+    Session& answerEveryDosError() {
+        in.interject = [] {
+            const int slot = ui::slots::DOS_ERROR.first;
+            if (ui::defaultButton != slot || ui::widget(slot).label.view() != "VU") return false;
+            input::pushKey({13, input::scan::ENTER});
+            return true;
+        };
+        return *this;
     }
     // One poll in which nothing new happens.
     Session& idle() { return then([] {}); }

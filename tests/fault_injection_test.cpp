@@ -1,0 +1,365 @@
+// Every file the program writes, written while the disk fails one operation
+// at a time.  For each writer and each kind of operation (open, write, sync,
+// rename, close, the backup's link, and the renames of a file system without
+// links), the nth operation is failed for every n the write makes, through the
+// screen that writes it.  After each failure:
+//   - every file of the folder holds what it held before or what a good write
+//     gives: never part of a file, never a temporary left beside it;
+//   - the DOS error box is shown exactly when something was not written: a
+//     write told as failed has left a file as it was (a minutes file is
+//     never added to and told as not), and no box is shown only when the
+//     write went through whole (the failure hit a step that has a way round
+//     it, such as the link).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "attendance/attendance_file.hpp"
+#include "data/fic_file.hpp"
+#include "data/settings.hpp"
+#include "data/store.hpp"
+#include "files/coownership_file.hpp"
+#include "meeting/assent.hpp"
+#include "meeting/attendance_list.hpp"
+#include "platform/dos_files.hpp"
+#include "platform/graphics.hpp"
+#include "shell/handlers.hpp"
+#include "tests/data_test_dirs.hpp"
+#include "tests/support/run_script.hpp"
+#include "tests/support/scripted_input.hpp"
+#include "texts/closing_lists.hpp"
+#include "texts/editor_text.hpp"
+#include "texts/text_dialogs.hpp"
+#include "texts/texts.hpp"
+#include "ui/file_selector.hpp"
+#include "voting/tally.hpp"
+#include "voting/vote.hpp"
+#include "voting/vote_round.hpp"
+#include "voting_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using dosfs::FileOperation;
+using testsupport::readWholeFile;
+using testsupport::writeWholeFile;
+
+const fs::path DATA = fs::path(TALMEDOR_SOURCE_DIR) / "tests" / "data_data";
+const std::string LOG_NAME = "text.log";
+const std::string DOS_BOX_LINE = "320 230 11 Attention Erreur DOS\n";
+
+// What the folder holds: each file's bytes by name (the text log left out).
+using Folder = std::map<std::string, std::string>;
+
+Folder folderOf(const fs::path& dir) {
+    Folder f;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename() != LOG_NAME) f[e.path().filename().string()] = readWholeFile(e.path());
+    return f;
+}
+
+void layFolder(const fs::path& dir, const Folder& f) {
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    for (const auto& [name, bytes] : f) writeWholeFile(dir / name, bytes);
+}
+
+// The names whose bytes differ, for a failure message short enough to read.
+std::string differences(const Folder& a, const Folder& b) {
+    std::string out;
+    for (const auto& [name, bytes] : a) {
+        auto it = b.find(name);
+        if (it == b.end()) out += name + " only before; ";
+        else if (it->second != bytes) out += name + " differs; ";
+    }
+    for (const auto& [name, bytes] : b)
+        if (a.find(name) == a.end()) out += name + " only after; ";
+    return out;
+}
+
+std::optional<std::string> in(const Folder& f, const std::string& name) {
+    auto it = f.find(name);
+    if (it == f.end()) return std::nullopt;
+    return it->second;
+}
+
+// One file the program writes, with the screen that writes it.
+struct Writer {
+    const char* name;
+    Folder before;                                  // the folder before the write
+    std::function<void()> prepare;                  // what the program holds before it (the store, the text...)
+    std::function<void(scripted::Session&)> steps;  // the user's answers up to the write
+    std::function<void()> run;                      // the screen
+};
+
+// The ways the disk fails a write: one kind failed at its nth operation, or
+// the link failed for good (a file system without links) and a rename of the
+// way round it failed.
+struct Failing {
+    const char* name;
+    FileOperation op;
+    bool withoutLinks = false;
+};
+
+constexpr Failing FAILINGS[] = {
+    {"open", FileOperation::Open},     {"write", FileOperation::Write},
+    {"sync", FileOperation::Sync},     {"rename", FileOperation::Rename},
+    {"close", FileOperation::Close},   {"link", FileOperation::Link},
+    {"rename without links", FileOperation::Rename, true},
+};
+
+class FaultInjection : public ::testing::Test {
+protected:
+    fs::path dir;
+    ShortText<79> savedDirectory;
+    ShortText<9> savedName;
+
+    void SetUp() override {
+        dosfs::ioResult();
+        dosfs::clearInjectedFailures();
+        dir = testdirs::ownDir("faults");
+        savedDirectory = ui::workDirectory;
+        savedName = ui::currentFileName;
+        ui::workDirectory = dir.string() + "/";
+        data::printerSettings = data::PrinterSettings{};
+        data::ruleSet = data::RuleSet::ProgramRules;
+    }
+    void TearDown() override {
+        gfx::setTextLogPath(nullptr);
+        dosfs::clearInjectedFailures();
+        dosfs::ioResult();
+        ui::workDirectory = savedDirectory;
+        ui::currentFileName = savedName;
+        data::ruleSet = data::RuleSet::ProgramRules;
+        data::resetToNoCoownership();
+        data::forgetSideLines();
+        meeting::clearAttendance();
+        texts::clearEditorText();
+        votingtest::resetVote();
+        testdirs::removeIfPassed(dir);
+    }
+
+    std::string logPath() const { return (dir / LOG_NAME).string(); }
+
+    struct Played {
+        int boxes = 0;          // DOS error boxes shown
+        long long seen = 0;     // operations of the watched kind made
+    };
+
+    // One write from the folder before it.
+    Played play(const Writer& w, const std::function<void()>& arm, FileOperation watched = FileOperation::Open) {
+        layFolder(dir, w.before);
+        dosfs::clearInjectedFailures();
+        dosfs::ioResult();
+        w.prepare();
+        gfx::setTextLogPath(logPath().c_str());
+        {
+            scripted::Session s;
+            s.answerEveryDosError();
+            w.steps(s);
+            arm();
+            w.run();
+        }
+        gfx::setTextLogPath(nullptr);
+        Played p;
+        p.seen = dosfs::operationsSeen(watched);
+        dosfs::clearInjectedFailures();
+        EXPECT_EQ(dosfs::ioResult(), 0) << "an error left pending, never shown";
+        const std::string log = readWholeFile(logPath());
+        fs::remove(logPath());
+        for (std::size_t at = log.find(DOS_BOX_LINE); at != std::string::npos; at = log.find(DOS_BOX_LINE, at + 1))
+            ++p.boxes;
+        return p;
+    }
+
+    void walk(const Writer& w) {
+        SCOPED_TRACE(w.name);
+        ASSERT_EQ(play(w, [] {}).boxes, 0) << "the write itself goes well";
+        const Folder written = folderOf(dir);
+        ASSERT_NE(written, w.before) << "the write changes something";
+
+        for (const Failing& f : FAILINGS) {
+            auto arm = [&f](int nth) {
+                dosfs::injectFailure(f.op, nth);
+                if (f.withoutLinks) dosfs::injectFailure(FileOperation::Link, 1);
+            };
+            // How many of the kind the write makes.
+            const Played counted = play(w, [&] { arm(0); }, f.op);
+            EXPECT_EQ(counted.boxes, 0);
+            EXPECT_EQ(differences(folderOf(dir), written), "");
+            const long long steps = counted.seen;
+            if (f.op == FileOperation::Open || f.op == FileOperation::Write) {
+                EXPECT_GE(steps, 1) << f.name;
+            }
+
+            for (int n = 1; n <= steps; ++n) {
+                SCOPED_TRACE(std::string(f.name) + " number " + std::to_string(n) + " of " + std::to_string(steps));
+                const int boxes = play(w, [&] { arm(n); }, f.op).boxes;
+                const Folder now = folderOf(dir);
+                std::map<std::string, int> names;
+                for (const Folder* x : {&w.before, &written, &now})
+                    for (const auto& [name, bytes] : *x) ++names[name];
+                for (const auto& [name, count] : names) {
+                    const auto was = in(w.before, name), good = in(written, name), is = in(now, name);
+                    EXPECT_TRUE(is == was || is == good)
+                        << name << (is ? " holds " + std::to_string(is->size()) + " bytes of neither version"
+                                       : " is gone");
+                    EXPECT_EQ(name.find(".$$$"), std::string::npos) << name << " left behind";
+                }
+                // Told exactly when something was not written.
+                if (boxes == 0) {
+                    EXPECT_EQ(differences(now, written), "") << "nothing was told, so everything must have been written";
+                } else {
+                    EXPECT_NE(now, written) << "a failure was told, yet everything was written";
+                }
+                EXPECT_LE(boxes, 2);
+            }
+        }
+    }
+};
+
+// --- the writers ------------------------------------------------------------------
+
+Folder withDupont(Folder f = {}) {
+    f["DUPONT.FIC"] = readWholeFile(DATA / "dupont.fic");
+    return f;
+}
+
+void loadDupont() {
+    ui::currentFileName = "DUPONT";
+    const std::string path = ui::programFilePath(".FIC");
+    ASSERT_EQ(data::readFic(path, ""), data::ReadOutcome::Ok);
+    data::store.currentBasePath = ui::programFilePath("");
+    data::store.currentFileHostPath = dosfs::hostPath(dosfs::expandPath(path));   // the file in memory
+}
+
+void offeredName(scripted::Session& s) { s.enter(); }
+
+TEST_F(FaultInjection, TheCoownershipFileAndItsPrinterSettings) {
+    walk({"DUPONT.FIC with its .BAK and .DFT",
+          withDupont({{"DUPONT.BAK", "older version\r\n"}, {"DUPONT.DFT", "\r\n66\r\n0\r\n"}}),
+          [] {
+              loadDupont();
+              data::store.lots[1].quoteParts[1] = 777;
+              data::printerSettings.linesPerPage = 72;
+              ui::currentFileName = "DUPONT";
+          },
+          offeredName, files::saveCoownershipFile});
+    // A first save: no file to keep, so no backup made.
+    walk({"NOUVEAU.FIC", withDupont(),
+          [] {
+              loadDupont();
+              ui::currentFileName = "NOUVEAU";
+          },
+          offeredName, files::saveCoownershipFile});
+}
+
+TEST_F(FaultInjection, TheSideFileWrittenAtEachRead) {
+    walk({"DUPONT.TMP", withDupont({{"DUPONT.TMP", "side file of an older read\r\n"}}),
+          [] { data::resetToNoCoownership(); },
+          [](scripted::Session& s) { s.click(380, 208).type("DUPONT").enter(); }, files::loadCoownershipFile});
+}
+
+TEST_F(FaultInjection, TheGeneralSettings) {
+    walk({"TALMEDOR.DFT", {{"TALMEDOR.DFT", "\r\n66\r\n0\r\n0\r\n"}},
+          [] { data::ruleSet = data::RuleSet::CurrentLaw; },
+          [](scripted::Session& s) { s.enter(); }, shell::chooseRuleSet});
+}
+
+// LES ROSES opened, with its attendance list read.
+Folder withRoses(Folder f = {}) {
+    f["ROSES.FIC"] = readWholeFile(votingtest::ROSES_FIC);
+    return f;
+}
+
+void openRoses(const fs::path& dir) {
+    ASSERT_TRUE(votingtest::openRoses(dir));
+    data::store.currentBasePath = (dir / "ROSES").string();
+    ui::currentFileName = "ROSES";
+}
+
+TEST_F(FaultInjection, TheAttendanceList) {
+    const fs::path d = dir;
+    walk({"ROSES.LIS with its .BLS", withRoses({{"ROSES.LIS", "an older list\r\n"}, {"ROSES.BLS", "older still\r\n"}}),
+          [d] { openRoses(d); },
+          [](scripted::Session& s) { s.enter().enter(); }, attendance::saveAttendanceFile});
+}
+
+void someText() {
+    texts::clearEditorText();
+    texts::setLine(texts::editorText, 1, "PREMIERE RESOLUTION", false);
+    texts::setLine(texts::editorText, 2, std::string(70, 'x'), false);
+}
+
+TEST_F(FaultInjection, EveryTextOfTheEditor) {
+    const fs::path d = dir;
+    struct Kind { const char* ext; const char* backup; };
+    for (const Kind k : {Kind{"PRO", "BPR"}, Kind{"VOT", "BVO"}, Kind{"FIN", "BFI"}, Kind{"AID", "BAI"}}) {
+        const std::string ext = k.ext;
+        walk({k.ext,
+              withRoses({{"ROSES." + ext, "an older text\r\n"}, {std::string("ROSES.") + k.backup, "older still\r\n"}}),
+              [d] {
+                  openRoses(d);
+                  someText();
+              },
+              offeredName, [ext] { texts::saveTextAs(ext); }});
+    }
+}
+
+TEST_F(FaultInjection, TheMinutesAreAddedToWholeOrNotAtAll) {
+    const fs::path d = dir;
+    const std::string earlier = "\n\r**********\n\r\r\nORDRE DU JOUR\r\n";
+    walk({"ROSES.P_V", withRoses({{"ROSES.P_V", earlier}}),
+          [d] {
+              openRoses(d);
+              someText();
+          },
+          [](scripted::Session&) {}, [] { texts::appendToMinutes(); }});
+    walk({"ROSES.P_V started", withRoses(),
+          [d] {
+              openRoses(d);
+              someText();
+          },
+          [](scripted::Session&) {}, [] { texts::appendToMinutes(); }});
+}
+
+TEST_F(FaultInjection, TheVoteDetail) {
+    const fs::path d = dir;
+    walk({"ROSES_05.SCR with its .BBK",
+          withRoses({{"ROSES_05.SCR", "an older detail\r\n"}, {"ROSES_05.BBK", "older still\r\n"}}),
+          [d] {
+              openRoses(d);
+              votingtest::chooseBuildings({});
+              voting::voteSettings.agendaPoint = 5;
+              voting::voteSettings.majorityRule = voting::MajorityRule::SimpleMajority;
+              voting::tallyVote();
+              for (int k = 1; k <= voting::voteTally.voterCount; ++k)
+                  voting::voteTally.voters[static_cast<std::size_t>(k)].choice = voting::VoteChoice::For;
+              meeting::deliberationVoteState = meeting::DeliberationVoteState::VoteImported;
+          },
+          [](scripted::Session&) {},
+          [d] { voting::writeVoteDetailFile((d / "ROSES_05.SCR").string(), (d / "ROSES_05.BBK").string()); }});
+}
+
+TEST_F(FaultInjection, TheClosingLists) {
+    const fs::path d = dir;
+    walk({"ROSES.ACC and ROSES.NDA",
+          withRoses({{"ROSES.ACC", "an older list\r\n"}, {"ROSES.NDA", std::string("\x03" "OLD", 4)}}),
+          [d] {
+              openRoses(d);
+              meeting::assentFlag[2] = 0;
+          },
+          [](scripted::Session& s) {
+              s.click(260, 296);                                    // no template
+              s.until([] { return input::flushing(); }).esc();       // out of the editor once it waits
+              s.click(261, 285);             // the text not saved
+              s.click(379, 330);             // and let go
+          },
+          texts::runClosing});
+}
+
+}  // namespace
