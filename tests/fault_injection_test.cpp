@@ -28,6 +28,7 @@
 #include "meeting/attendance_list.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/graphics.hpp"
+#include "platform/printer_port.hpp"
 #include "shell/handlers.hpp"
 #include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
@@ -363,3 +364,87 @@ TEST_F(FaultInjection, TheClosingLists) {
 }
 
 }  // namespace
+
+// The printer port to a file, and the PDF of each job: earlier jobs are never
+// touched, a job that did not reach the file whole is reported, and a PDF (of
+// what went out) is whole or absent, with nothing left beside it.
+class PrinterFaults : public ::testing::Test {
+protected:
+    fs::path dir, oldCwd;
+    void SetUp() override {
+        oldCwd = fs::current_path();
+        dir = testsupport::freshDir("printer-faults");
+        fs::current_path(dir);   // the PDFs go to the working directory
+        unsetenv("TALMEDOR_PRINTER");
+        unsetenv("TALMEDOR_PDF");
+        printerport::clearStatus();
+        dosfs::clearInjectedFailures();
+    }
+    void TearDown() override {
+        printerport::endJob();
+        dosfs::clearInjectedFailures();
+        unsetenv("TALMEDOR_PRINTER");
+        fs::current_path(oldCwd);
+    }
+};
+
+TEST_F(PrinterFaults, AFailingJobNeverTouchesTheJobsBeforeItAndIsAlwaysReported) {
+    const std::string earlier = "\x1b@earlier job\r\n\x0c";
+    const std::string pieces[] = {"\x1b@", "ligne une\r\n", "ligne deux\r\n\x0c"};
+    std::string job;
+    for (const std::string& p : pieces) job += p;
+
+    struct Outcome {
+        bool reported = false;
+        Folder folder;
+    };
+    auto print = [&](const std::function<void()>& arm) {
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        writeWholeFile(dir / "LPT1.PRN", earlier);
+        arm();
+        Outcome o;
+        printerport::beginJob();
+        for (const std::string& p : pieces)
+            if (!printerport::write(p)) {
+                o.reported = true;
+                break;   // the document stops at the printer problem
+            }
+        const printerport::JobResult r = printerport::endJob();
+        o.reported = o.reported || r.end.step != printerport::Step::None || r.pdf.error != 0;
+        o.folder = folderOf(dir);
+        return o;
+    };
+
+    const Outcome good = print([] {});
+    ASSERT_FALSE(good.reported);
+    ASSERT_EQ(in(good.folder, "LPT1.PRN"), earlier + job);
+    ASSERT_TRUE(in(good.folder, "LPT1-0001.pdf").has_value());
+    ASSERT_EQ(good.folder.size(), 2u);
+
+    for (const Failing& f : FAILINGS) {
+        if (f.withoutLinks) continue;   // a PDF never replaces a file: no way round a link
+        dosfs::injectFailure(f.op, 0);
+        print([] {});
+        const long long steps = dosfs::operationsSeen(f.op);
+        dosfs::clearInjectedFailures();
+        for (int n = 1; n <= steps; ++n) {
+            SCOPED_TRACE(std::string(f.name) + " number " + std::to_string(n) + " of " + std::to_string(steps));
+            const Outcome o = print([&] { dosfs::injectFailure(f.op, n); });
+            dosfs::clearInjectedFailures();
+            const std::string printed = in(o.folder, "LPT1.PRN").value_or("");
+            EXPECT_EQ(printed.substr(0, earlier.size()), earlier) << "the jobs before it are kept";
+            EXPECT_TRUE(printed.size() <= earlier.size() + job.size() &&
+                        job.compare(0, printed.size() - earlier.size(), printed, earlier.size()) == 0)
+                << "what went out is the start of the job";
+            const auto pdf = in(o.folder, "LPT1-0001.pdf");
+            if (pdf) {
+                // Of what went out, which may be less than the job.
+                EXPECT_TRUE(pdf->starts_with("%PDF-") && pdf->ends_with("%%EOF\n")) << "a PDF is whole";
+            }
+            for (const auto& [name, bytes] : o.folder)
+                EXPECT_TRUE(name == "LPT1.PRN" || name == "LPT1-0001.pdf") << name << " left behind";
+            // A sync or close that fails may have lost what the file seems to hold: reported too.
+            EXPECT_TRUE(o.reported || o.folder == good.folder) << "something did not get out, and nothing said so";
+        }
+    }
+}
