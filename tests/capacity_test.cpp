@@ -256,3 +256,126 @@ TEST_F(LoadScreen, OneMoreThanAnyLimitIsRefusedByNameAndLeavesNothingOfTheFile) 
 }
 
 }  // namespace
+
+// --- the analysis at full field lengths -----------------------------------------------
+
+// The runs of characters of a drawn text, left-aligned at its x, in pixels of
+// the default font.
+struct Run {
+    int left, right, y;
+    std::string text;
+};
+
+std::vector<Run> runsOf(const testsupport::Drawn& d) {
+    const std::string cp = cp437::fromUtf8(d.text);
+    std::vector<Run> out;
+    for (std::size_t i = 0; i < cp.size();) {
+        if (cp[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::size_t end = cp.find(' ', i);
+        if (end == std::string::npos) end = cp.size();
+        out.push_back({d.x + 8 * static_cast<int>(i), d.x + 8 * static_cast<int>(end), d.y, cp.substr(i, end - i)});
+        i = end;
+    }
+    return out;
+}
+
+class FullLengthAnalysis : public LoadScreen {
+protected:
+    std::vector<testsupport::Drawn> drawSummary() {
+        gfx::setTextLogPath(logPath.c_str());
+        maintenance::drawFileInformation();
+        gfx::setTextLogPath(nullptr);
+        return testsupport::parseTextLog(readWholeFile(logPath));
+    }
+    void fill() {
+        loadCapacityIntoStore();
+        data::store.currentFileDisplayPath = "/HOME/SYNDIC/COPROPRIETES/ARCHIVES/2024/CAPACITE.FIC";   // 50
+        ASSERT_EQ(data::store.currentFileDisplayPath.size(), 50);
+        data::store.currentFileSize = 999999;
+        data::store.currentFileTime = dosfs::packTime({28, 12, 2024, 23, 59, 58});
+    }
+};
+
+// No two words on one line of the summary share a pixel column (the last
+// column of a character cell is its spacing, so cells may touch by one), and
+// none ends past the frame.
+void expectNothingOverlaps(const std::vector<testsupport::Drawn>& shown) {
+    std::vector<Run> runs;
+    for (const auto& d : shown)
+        if (d.y >= 130 && d.y <= 360)
+            for (const Run& r : runsOf(d)) runs.push_back(r);
+    ASSERT_GT(runs.size(), 40u);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_LE(runs[i].right, 622) << runs[i].text << " at y " << runs[i].y;
+        for (std::size_t j = i + 1; j < runs.size(); ++j) {
+            const Run &a = runs[i], &b = runs[j];
+            if (std::abs(a.y - b.y) > 1) continue;
+            EXPECT_TRUE(a.right - 1 <= b.left || b.right - 1 <= a.left)
+                << "\"" << a.text << "\" (" << a.left << ".." << a.right << ") and \"" << b.text << "\" (" << b.left
+                << ".." << b.right << ") at y " << a.y;
+        }
+    }
+}
+
+TEST_F(FullLengthAnalysis, TheSummaryKeepsEveryValueToItsRoom) {
+    fill();
+    const auto shown = drawSummary();
+    expectNothingOverlaps(shown);
+    EXPECT_TRUE(testsupport::drawnAt(shown, "/HOME/SYNDIC/COPROPRIETES/ARCHIVES/202", 140, 135, 11))
+        << "the path cut before \"Total quotes-parts\"";
+    EXPECT_TRUE(testsupport::drawnAt(shown, "CHARGE NUME", 450, 175, 11)) << "a key name cut before its total";
+    EXPECT_TRUE(testsupport::drawnAt(shown, "1499998500", 540, 175, 11)) << "the totals themselves are never cut";
+    EXPECT_TRUE(testsupport::drawnAt(shown, "80", 180, 275, 11));
+    EXPECT_TRUE(testsupport::drawnAt(shown, "complet", 515, 335, 11));
+    data::resetToNoCoownership();
+}
+
+TEST_F(FullLengthAnalysis, EveryLotAndCoownerUnlinkedStillFitsTheFrame) {
+    fill();
+    for (int i = 1; i <= data::store.lotCount; ++i) data::store.lots[static_cast<std::size_t>(i)].owner = 0;
+    for (int k = 1; k <= data::store.coownerCount; ++k) data::store.coowners[static_cast<std::size_t>(k)].address = 0;
+    const auto shown = drawSummary();
+    expectNothingOverlaps(shown);
+    EXPECT_TRUE(testsupport::wasDrawn(shown, "lot(s) non attribué(s) 2200"));
+    EXPECT_TRUE(testsupport::drawnAt(shown, "Incomplet", 515, 335, 11));
+    // A count of one or two digits stays where it always was.
+    loadCapacityIntoStore();
+    data::store.lots[7].owner = 0;
+    EXPECT_TRUE(testsupport::drawnAt(drawSummary(), "lot(s) non attribué(s) 1", 420, 355, 11));
+    data::resetToNoCoownership();
+}
+
+TEST_F(FullLengthAnalysis, TheVoteScreenKeepsEachNameToItsBoxAndEachLineToThePanel) {
+    fill();
+    gfx::setTextLogPath(logPath.c_str());
+    {
+        scripted::Session s;
+        s.click(517, 333);   // "Z": the first of the 26 names in Z
+        for (int i = 0; i < 26; ++i) s.click(555, 333);   // past them, co-owner 700 with its "É"
+        s.enter();
+        maintenance::runVoteCountScreen();
+        EXPECT_TRUE(s.allUsed());
+    }
+    gfx::setTextLogPath(nullptr);
+    const auto shown = testsupport::parseTextLog(readWholeFile(logPath));
+    int panelLines = 0, keyNames = 0;
+    for (const auto& d : shown) {
+        const int chars = static_cast<int>(cp437::fromUtf8(d.text).size());
+        if (d.y >= 130 && d.y <= 184 && (d.x == 74 || d.x == 122)) {
+            ++panelLines;
+            EXPECT_LE(d.x + 8 * chars, 450) << d.text;
+        }
+        if (d.y == 236 && d.x >= 175 + 38 && d.x <= 495 + 38 && d.text.starts_with("CHARGE")) {
+            ++keyNames;
+            EXPECT_LE(8 * chars, 76) << d.text << " in its box";
+        }
+    }
+    EXPECT_GE(panelLines, 8) << "two co-owners shown, each with four lines or more";
+    EXPECT_EQ(keyNames, 5);
+    EXPECT_TRUE(testsupport::drawnAt(shown, cp437::toUtf8(capacity::coownerName(data::MAX_COOWNERS)), 74, 130, 11));
+    EXPECT_TRUE(testsupport::drawnAt(shown, "Correspondant :CORRESPONDANT 700 AU NOM TRES LO", 74, 184, 12));
+    data::resetToNoCoownership();
+}
