@@ -21,7 +21,9 @@
 #include "data/store.hpp"
 #include "files/coownership_file.hpp"
 #include "maintenance/analysis.hpp"
+#include "maintenance/maintenance.hpp"
 #include "meeting/attendance_list.hpp"
+#include "meeting/phase.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/ems.hpp"
@@ -377,5 +379,40 @@ TEST_F(FullLengthAnalysis, TheVoteScreenKeepsEachNameToItsBoxAndEachLineToThePan
     EXPECT_EQ(keyNames, 5);
     EXPECT_TRUE(testsupport::drawnAt(shown, cp437::toUtf8(capacity::coownerName(data::MAX_COOWNERS)), 74, 130, 11));
     EXPECT_TRUE(testsupport::drawnAt(shown, "Correspondant :CORRESPONDANT 700 AU NOM TRES LO", 74, 184, 12));
+    data::resetToNoCoownership();
+}
+
+// --- eighty-one buildings -------------------------------------------------------------
+
+TEST_F(FullLengthAnalysis, EightyOneBuildingsAreShownAndNoMeetingOpensOnThem) {
+    static data::FicSideLines side;
+    const std::string bytes = capacity::ficBytes({.buildings = data::MAX_BUILDINGS + 1});
+    ASSERT_EQ(data::parseFic(bytes, data::store, side).outcome, ReadOutcome::Ok) << "the file reads, to be put right";
+    data::store.currentFileFullName = "BATIMENT.FIC";
+    const auto summary = drawSummary();
+    EXPECT_TRUE(testsupport::drawnAt(summary, "80", 180, 275, 11));
+    EXPECT_TRUE(testsupport::drawnAt(summary, "Plus de 80 batiments !", 212, 275, 12));
+
+    meeting::resetPhase();
+    meeting::advancePhase(meeting::Phase::FileInStore);
+    fs::remove(logPath);
+    gfx::setTextLogPath(logPath.c_str());
+    {
+        scripted::Session s;
+        s.enter();   // the file in memory is the one
+        s.until([] {
+             const int slot = ui::slots::OPENING_ERROR.first;
+             return ui::defaultButton == slot && ui::widget(slot).label.view() == "retour";
+         }).enter();
+        maintenance::openMeeting();
+        EXPECT_TRUE(s.allUsed());
+    }
+    gfx::setTextLogPath(nullptr);
+    const auto shown = testsupport::parseTextLog(readWholeFile(logPath));
+    EXPECT_TRUE(testsupport::drawnAt(shown, "BATIMENT.FIC", 320, 230, 11));
+    EXPECT_TRUE(testsupport::drawnAt(shown, "Plus de 80 batiments !", 320, 250, 11));
+    EXPECT_FALSE(data::store.meetingOpened);
+    EXPECT_EQ(meeting::phase(), meeting::Phase::FileInStore);
+    meeting::resetPhase();
     data::resetToNoCoownership();
 }
