@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "maintenance/analysis.hpp"
 #include "maintenance/maintenance.hpp"
 #include "meeting/attendance_list.hpp"
+#include "meeting/attendance_list_file.hpp"
 #include "meeting/phase.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
@@ -415,4 +417,145 @@ TEST_F(FullLengthAnalysis, EightyOneBuildingsAreShownAndNoMeetingOpensOnThem) {
     EXPECT_EQ(meeting::phase(), meeting::Phase::FileInStore);
     meeting::resetPhase();
     data::resetToNoCoownership();
+}
+
+// --- a whole meeting at every capacity, through the real program ---------------------------
+
+std::string repeated(const std::string& line, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += line;
+    return out;
+}
+
+// The program's screens, where the script acts on them.
+const std::string SELECTOR_NAME = "click 382 209\n";
+const std::string NO_TEMPLATE = "click 260 296\n";
+const std::string SAVE_TEXT_YES = "click 382 285\n";
+const std::string OFFERED_NAME = "key Enter\n";
+
+std::string meetingAtCapacityScript() {
+    std::string s = "date 2024-06-07 18:30\n";
+    // Mise à jour.  The grid: the last lot through "Lots", whose panel takes
+    // the last widget slot (94); "Fin de saisie".
+    s += "alt M\n" + SELECTOR_NAME + "type CAPA.FIC\nkey Enter\n";
+    s += "click 320 225\nclick 48 120\ntype 01500\nkey Enter\nclick 526 414\n";
+    // The attribution: the last page, then a 701st co-owner typed over the first lot's owner.
+    s += "click 320 265\nclick 574 350\nclick 574 140\nclick 300 169\n" + repeated("key Backspace\n", 38) +
+         "type NOUVEAU COPROPRIETAIRE\nkey Enter\nkey Enter\nclick 488 400\n";
+    // The address entry: a 701st address, then a 701st correspondent.
+    s += "click 320 305\nclick 300 235\n" + repeated("key Backspace\n", 50) + "type 1 RUE NOUVELLE\nkey Enter\nkey Enter\n";
+    s += "click 400 290\n" + repeated("key Backspace\n", 38) + "type NOUVEAU CORRESPONDANT\nkey Enter\nkey Enter\n";
+    s += "click 495 370\n";
+    // "Retour au menu", saved under its own name.
+    s += "click 320 345\nclick 371 290\n" + OFFERED_NAME;
+    // The analysis, then the opening on the file in memory.
+    s += "alt A\nkey Enter\nalt O\nkey Enter\n";
+    // The list: four present, one represented; the quorum; the list saved.
+    s += "alt L\nclick 260 285\nclick 372 156\nclick 372 176\nclick 372 196\nclick 372 216\nclick 399 236\n";
+    s += "click 535 411\nclick 320 390\nclick 382 294\n" + OFFERED_NAME;
+    // The agenda: the quorum and 695 absentees find no room in 420 lines.
+    s += "alt J\n" + NO_TEMPLATE + "type ORDRE DU JOUR DE L'ASSEMBLEE\nkey Enter\nkey F5\nkey o\nkey Enter\nkey Esc\n";
+    s += SAVE_TEXT_YES + OFFERED_NAME;
+    // A deliberation voted on every building by show of hands: three for, one
+    // against, the one represented abstaining; the result imported.
+    s += "alt D\n" + NO_TEMPLATE + "type PREMIERE RESOLUTION\nkey Enter\nkey F6\n";
+    s += "click 460 200\nclick 200 357\ntype 1\nkey Enter\nclick 171 258\nclick 195 385\nclick 320 245\n";
+    s += "click 125 375\nclick 376 148\nclick 376 168\nclick 376 188\nclick 125 395\nclick 403 208\nclick 125 415\n";
+    s += "click 513 410\nclick 320 420\nkey F5\nkey o\nkey Esc\n" + SAVE_TEXT_YES + OFFERED_NAME;
+    // The closing, and its lists.
+    s += "alt F\n" + NO_TEMPLATE + "type FERMETURE DE LA SEANCE\nkey Esc\n" + SAVE_TEXT_YES + OFFERED_NAME;
+    // A help text from a template of 500 lines, among 600 others: the
+    // selector lists its 512, the editor takes 419 lines.
+    s += "alt T\nclick 379 296\n" + SELECTOR_NAME + "type LONG.AID\nkey Enter\nkey Enter\nkey Esc\n";
+    s += "click 261 285\n";
+    s += "alt Q\nkey Enter\n";
+    return s;
+}
+
+std::vector<std::string> cp437Lines(const std::string& bytes) { return testsupport::crlfLines(bytes); }
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& utf8) {
+    return std::find(lines.begin(), lines.end(), cp437::fromUtf8(utf8)) != lines.end();
+}
+
+TEST(MeetingAtCapacity, EveryStepOfAMeetingOnAFullFile) {
+    const fs::path dir = testsupport::freshDir("capacity-run");
+    const std::string fic = capacity::ficBytes();
+    writeWholeFile(dir / "CAPA.FIC", fic);
+    std::string longText;
+    for (int i = 1; i <= 500; ++i) longText += "ligne " + std::to_string(i) + "\r\n";
+    writeWholeFile(dir / "LONG.AID", longText);
+    for (int i = 1; i <= 600; ++i) writeWholeFile(dir / capacity::numbered("T%03d.AID", i), "texte\r\n");
+
+    const testsupport::ScriptRun run = testsupport::runScript(dir, meetingAtCapacityScript());
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    const auto shown = testsupport::parseTextLog(run.textLog);
+    auto drawn = [&](const std::string& text) { return testsupport::wasDrawn(shown, text); };
+    auto count = [&](const std::string& text) {
+        return std::count_if(shown.begin(), shown.end(), [&](const testsupport::Drawn& d) { return d.text == text; });
+    };
+
+    // The update: the last lot in the grid and in the attribution, and each
+    // table full refusing its 701st record.
+    EXPECT_TRUE(testsupport::drawnAt(shown, "01500", 32, 319, 10));
+    EXPECT_TRUE(drawn("Voir le lot numéro "));
+    EXPECT_EQ(count("Capacité maximale atteinte :"), 3);
+    for (const char* limit : {"700 copropriétaires", "700 adresses", "700 correspondants"})
+        EXPECT_TRUE(testsupport::drawnAt(shown, limit, 320, 242, 11)) << limit;
+    EXPECT_EQ(readWholeFile(dir / "CAPA.FIC"), fic) << "saved back whole, the refused entries left out";
+    EXPECT_EQ(readWholeFile(dir / "CAPA.BAK"), fic);
+
+    // The analysis and the opening.
+    for (const auto& [text, x, y] : std::initializer_list<std::tuple<const char*, int, int>>{
+             {"1500", 145, 255}, {"80", 180, 275}, {"700", 235, 295}, {" 700", 340, 335},
+             {"1499998500", 540, 155}, {"1499998500", 540, 315}, {"complet", 515, 335}})
+        EXPECT_TRUE(testsupport::drawnAt(shown, text, x, y, 11)) << text << " at " << x << ", " << y;
+
+    // The list: 700 records, read back in concordance with the file.
+    {
+        loadCapacityIntoStore();
+        data::applyMeetingReduction();
+        meeting::AttendanceRows rows;
+        const meeting::ListParse list = meeting::parseAttendanceList(readWholeFile(dir / "CAPA.LIS"), data::store, rows);
+        EXPECT_TRUE(list.concordant);
+        EXPECT_EQ(list.recordsRead, data::MAX_COOWNERS);
+        EXPECT_EQ(std::count_if(rows.begin() + 1, rows.begin() + 1 + data::MAX_COOWNERS,
+                                [](const meeting::AttendanceRow& r) { return r.attendanceState != meeting::AttendanceState::Absent; }),
+                  5);
+        data::resetToNoCoownership();
+    }
+
+    // The agenda's import refused for want of room, nothing of it in the minutes.
+    EXPECT_TRUE(drawn("║     Pas assez de place                ║"));
+    const std::vector<std::string> minutes = cp437Lines(readWholeFile(dir / "CAPA.P_V"));
+    EXPECT_FALSE(hasLine(minutes, "ABSENTS :"));
+    EXPECT_TRUE(hasLine(minutes, "ORDRE DU JOUR DE L'ASSEMBLEE"));
+    // The vote on 80 buildings: every one of them reaches the minutes, the
+    // text too long for one paragraph going on over the next.
+    std::string buildings = "Batiment(s) concerné(s) :";
+    for (int b = 0; b < data::MAX_BUILDINGS; ++b) buildings += capacity::numbered(" B%02d", b);
+    const std::string firstPart = buildings.substr(0, buildings.rfind(' ', 255));
+    EXPECT_TRUE(hasLine(minutes, firstPart));
+    EXPECT_TRUE(hasLine(minutes, buildings.substr(firstPart.size() + 1)));
+    EXPECT_TRUE(hasLine(minutes, "700 copropriétaire(s) concerné(s) correspondant à 1499998500 voix disponibles"));
+    EXPECT_TRUE(hasLine(minutes, "La résolution est ACCEPTEE"));
+    EXPECT_TRUE(hasLine(minutes, "FERMETURE DE LA SEANCE"));
+    const std::vector<std::string> detail = cp437Lines(readWholeFile(dir / "CAPA__01.SCR"));
+    EXPECT_TRUE(hasLine(detail, buildings)) << "the detail holds the line whole";
+    EXPECT_TRUE(hasLine(detail, "ABSENTS SUR LA LISTE DES PRESENTS"));
+    // Two absentees a line, 39 characters each.
+    const auto absentHead = std::find(detail.begin(), detail.end(), "ABSENTS SUR LA LISTE DES PRESENTS");
+    std::size_t absentEntries = 0;
+    for (auto l = absentHead; l != detail.end(); ++l)
+        if (l != absentHead) absentEntries += l->size() / 39;
+    EXPECT_EQ(absentEntries, 695u);
+
+    // The closing's lists: every co-owner who did not assent, and one flag per co-owner.
+    const std::vector<std::string> absentees = cp437Lines(readWholeFile(dir / "CAPA.ACC"));
+    EXPECT_EQ(absentees.size(), 10u + 695 + 1) << "the head, the 695 absentees and the one against";
+    EXPECT_EQ(readWholeFile(dir / "CAPA.NDA").size(), 30u + data::MAX_COOWNERS);
+
+    // The help text: the selector's 512 entries, the editor's 419 lines read.
+    EXPECT_TRUE(drawn(" 512+ Fichier(s)"));
+    EXPECT_TRUE(drawn("║     Texte trop long :                 ║"));
 }
