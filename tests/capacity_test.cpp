@@ -559,3 +559,113 @@ TEST(MeetingAtCapacity, EveryStepOfAMeetingOnAFullFile) {
     EXPECT_TRUE(drawn(" 512+ Fichier(s)"));
     EXPECT_TRUE(drawn("║     Texte trop long :                 ║"));
 }
+
+// --- the toolkit's own tables ------------------------------------------------------------
+
+std::vector<std::uint8_t> screenCopy() {
+    const std::uint8_t* fb = gfx::framebuffer();
+    return {fb, fb + gfx::SCREEN_W * gfx::SCREEN_H};
+}
+
+class FullSaveStack : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        gfx::initGraph();
+        while (ui::saveDepth() > 0) ui::restoreRegion();
+        ui::releaseExpandedMemory();
+        ems::setAvailable(GetParam());
+        ui::claimExpandedMemory();
+        ASSERT_EQ(ui::emsInUse, GetParam());
+        for (int y = 0; y < gfx::SCREEN_H; ++y)
+            for (int x = 0; x < gfx::SCREEN_W; ++x) gfx::putPixel(x, y, (x / 3 + y / 7) % 16);
+    }
+    void TearDown() override {
+        while (ui::saveDepth() > 0) ui::restoreRegion();
+        ui::releaseExpandedMemory();
+        ems::setAvailable(true);
+    }
+};
+
+TEST_P(FullSaveStack, NineDialogsOneOverTheOtherCloseBackToEachScreenBeneath) {
+    scripted::Session in;
+    std::vector<std::vector<std::uint8_t>> beneath;
+    for (int level = 1; level <= ui::SAVE_DEPTH_MAX; ++level) {
+        beneath.push_back(screenCopy());
+        // Small boxes one over the other, together inside the page frame.
+        ui::openDialog(150 - 8 * level, 80 - 4 * level, "Niveau", ui::Beneath::Saved);
+        ASSERT_EQ(ui::saveDepth(), level);
+    }
+    for (int level = ui::SAVE_DEPTH_MAX; level >= 1; --level) {
+        ui::closeDialog();
+        EXPECT_EQ(screenCopy(), beneath[static_cast<std::size_t>(level - 1)]) << "level " << level;
+    }
+    EXPECT_EQ(ui::saveDepth(), 0);
+}
+
+TEST_P(FullSaveStack, TheDosErrorOverTheFileSelectorFitsThePageFrame) {
+    scripted::Session in;
+    const auto before = screenCopy();
+    ui::openDialog(260, 310, "Selecteur de fichier", ui::Beneath::Saved);
+    const auto selector = screenCopy();
+    ui::openDialog(222, 120, "ERREUR !", ui::Beneath::Saved);
+    ui::closeDialog();
+    EXPECT_EQ(screenCopy(), selector);
+    ui::closeDialog();
+    EXPECT_EQ(screenCopy(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutExpandedMemory, FullSaveStack, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Ems" : "Heap"; });
+
+using FullSaveStackDeathTest = FullSaveStack;
+
+TEST_P(FullSaveStackDeathTest, ATenthLevelStopsWithADiagnosticInsteadOfWritingOverMemory) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_DEATH(
+        {
+            for (int level = 0; level <= ui::SAVE_DEPTH_MAX; ++level) ui::saveRegion(0, 0, 39, 39);
+        },
+        "save stack deeper than 9 levels");
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutExpandedMemory, FullSaveStackDeathTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Ems" : "Heap"; });
+
+TEST(WidgetTable, EachOfTheNinetyFiveSlotsKeepsItsOwnWidget) {
+    for (int slot = 0; slot < ui::WIDGET_SLOTS; ++slot) {
+        ui::WidgetSlot& w = ui::widget(slot);
+        w = ui::WidgetSlot{};
+        w.x = static_cast<std::int16_t>(slot);
+        w.label = capacity::numbered("SLOT %d", slot);
+    }
+    for (int slot = 0; slot < ui::WIDGET_SLOTS; ++slot) {
+        EXPECT_EQ(ui::widget(slot).x, slot);
+        EXPECT_EQ(ui::widget(slot).label.str(), capacity::numbered("SLOT %d", slot));
+    }
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_DEATH(ui::widget(ui::WIDGET_SLOTS), "widget slot outside 0..94");
+    EXPECT_DEATH(ui::widget(-1), "widget slot outside 0..94");
+}
+
+// The grid fills slots 0 to 90; the go-to-lot panel over it takes the last,
+// its number field in slot 94.
+TEST(WidgetTable, TheGoToLotPanelOverTheGridTakesTheLastSlot) {
+    loadCapacityIntoStore();
+    ui::initGraphics(3);
+    std::string inLastSlot;
+    {
+        scripted::Session s;
+        s.click(48, 120);
+        s.until([] { return ui::widget(ui::WIDGET_SLOTS - 1).label.str() == cp437::fromUtf8("Voir le lot numéro "); })
+            .then([&] { inLastSlot = ui::widget(ui::WIDGET_SLOTS - 1).label.str(); });
+        s.type("01500").enter();
+        // The panel's default button waits for the mouse to be let go before the grid goes on.
+        s.idle().idle().idle();
+        s.click(526, 414);
+        maintenance::runQuotePartGrid();
+        EXPECT_TRUE(s.allUsed());
+    }
+    EXPECT_EQ(inLastSlot, cp437::fromUtf8("Voir le lot numéro "));
+    EXPECT_EQ(data::store.lotCount, data::MAX_LOTS);
+    data::resetToNoCoownership();
+}
