@@ -6,6 +6,7 @@
 #include "data/fic_file.hpp"
 #include "data/settings.hpp"
 #include "data/store.hpp"
+#include "files/settings_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
@@ -105,8 +106,9 @@ void loadCoownershipFile() {
         ui::checkIoResult();   // a side file that could not be written; the file is read
         noteFileWritten(ficPath, fileName);
         store.currentBasePath = base;
-        data::readPrinterSettings(base + ".DFT");
+        const bool replaced = data::readPrinterSettings(base + ".DFT");
         ui::checkIoResult();
+        if (replaced) showSettingsReplaced();
         lastLoadOk = true;
     } else if (outcome != ReadOutcome::IoError) {
         showFileTooLarge(outcome);

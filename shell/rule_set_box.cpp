@@ -30,7 +30,7 @@ void chooseRuleSet() {
     ui::drawDialog(RULE_SET_BOX, &values);
     if (ui::waitDialog(RULE_SET_BOX, &values) == VALIDATE) {
         data::ruleSet = values.radio == CURRENT_LAW ? data::RuleSet::CurrentLaw : data::RuleSet::ProgramRules;
-        files::writeGeneralSettings();   // a failure is told over the box
+        files::updateGeneralSettings();   // a failure is told over the box
     }
     ui::finishDialog(RULE_SET_BOX);
 }

@@ -49,6 +49,14 @@ inline constexpr Range SHOW_OF_HANDS{0, 12};      // "Résultat du vote", three 
 inline constexpr Range VOTE_RESULT{0, 0};
 inline constexpr Range VOTE_BOXES{30, 31};        // over the vote screens
 
+// --- printing -------------------------------------------------------------------
+inline constexpr Range PRINTER_SETUP{0, 6};          // two buttons, radio buttons from 2, fields from 5
+inline constexpr Range PRINTER_PROBLEM{10, 11};      // over the dialogs a document prints from
+inline constexpr Range MEETING_INFO{0, 11};          // three buttons, radio buttons, option boxes, five fields
+inline constexpr Range LABEL_SETUP{0, 7};            // two buttons, four radio buttons from 2, two fields from 6
+inline constexpr Range ACKNOWLEDGMENT_DIALOG{0, 4};  // three buttons, the identifier's field at 4
+inline constexpr Range SENDER_FORM{0, 6};            // two buttons, three fields from 4
+
 static_assert(apart(GO_TO_LOT, QUOTE_PART_GRID) && apart(GO_TO_LOT, LOT_ATTRIBUTION));
 static_assert(apart(TABLE_FULL, LOT_ATTRIBUTION) && apart(TABLE_FULL, ADDRESS_ENTRY));
 static_assert(apart(ATTENDANCE_BOXES, ATTENDANCE_LIST) && apart(ATTENDANCE_BOXES, PROXY_VERIFICATION));
@@ -58,6 +66,7 @@ static_assert(apart(QUORUM_SUITE, QUORUM_BOXES));
 static_assert(apart(RULE_SET_RADIOS, QUESTION));
 static_assert(apart(VOTE_BOXES, VOTE_SETTINGS) && apart(VOTE_BOXES, MAJORITY_SCREEN) &&
               apart(VOTE_BOXES, ALPHABETICAL_VOTE) && apart(VOTE_BOXES, SHOW_OF_HANDS));
+static_assert(apart(PRINTER_PROBLEM, ACKNOWLEDGMENT_DIALOG) && apart(DOS_ERROR, ACKNOWLEDGMENT_DIALOG));
 static_assert(apart(DOS_ERROR, FILE_SELECTOR) && apart(DOS_ERROR, QUESTION) && apart(DOS_ERROR, RULE_SET_RADIOS));
 
 }  // namespace ui::slots

@@ -71,7 +71,7 @@ void drawVoterBlock(const Voter& voter) {
         // A link of 0 is no address: nothing is written for it.
         if (c.address >= 1 && c.address <= data::MAX_ADDRESSES) {
             const data::PostalAddress& a = s.addresses[static_cast<std::size_t>(c.address)];
-            const std::string cityLine = decimal(a.postalCode) + " " + a.city.str();
+            const std::string cityLine = numtext::postalCodeText(a.postalCode) + " " + a.city.str();
             if (a.line.view() == s.coownershipName.view()) {
                 ui::drawText(s.coownershipName.str() + " Bat: " + c.building.str(), 90, 150);
                 ui::drawText(s.coownershipAddress.view(), 90, 170);
