@@ -29,6 +29,7 @@
 #include "platform/dos_files.hpp"
 #include "platform/graphics.hpp"
 #include "platform/printer_port.hpp"
+#include "printing/printing.hpp"
 #include "shell/handlers.hpp"
 #include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
@@ -90,7 +91,8 @@ std::optional<std::string> in(const Folder& f, const std::string& name) {
 
 // One file the program writes, with the screen that writes it.
 struct Writer {
-    const char* name;
+    std::string name;
+    std::vector<std::string> writes;                // the files a good write makes or changes
     Folder before;                                  // the folder before the write
     std::function<void()> prepare;                  // what the program holds before it (the store, the text...)
     std::function<void(scripted::Session&)> steps;  // the user's answers up to the write
@@ -181,7 +183,10 @@ protected:
         SCOPED_TRACE(w.name);
         ASSERT_EQ(play(w, [] {}).boxes, 0) << "the write itself goes well";
         const Folder written = folderOf(dir);
-        ASSERT_NE(written, w.before) << "the write changes something";
+        for (const std::string& name : w.writes) {
+            ASSERT_TRUE(in(written, name).has_value()) << name;
+            EXPECT_NE(in(written, name), in(w.before, name)) << name << " is written";
+        }
 
         for (const Failing& f : FAILINGS) {
             auto arm = [&f](int nth) {
@@ -241,7 +246,7 @@ void loadDupont() {
 void offeredName(scripted::Session& s) { s.enter(); }
 
 TEST_F(FaultInjection, TheCoownershipFileAndItsPrinterSettings) {
-    walk({"DUPONT.FIC with its .BAK and .DFT",
+    walk({"DUPONT.FIC with its .BAK and .DFT", {"DUPONT.FIC", "DUPONT.BAK", "DUPONT.DFT"},
           withDupont({{"DUPONT.BAK", "older version\r\n"}, {"DUPONT.DFT", "\r\n66\r\n0\r\n"}}),
           [] {
               loadDupont();
@@ -251,7 +256,7 @@ TEST_F(FaultInjection, TheCoownershipFileAndItsPrinterSettings) {
           },
           offeredName, files::saveCoownershipFile});
     // A first save: no file to keep, so no backup made.
-    walk({"NOUVEAU.FIC", withDupont(),
+    walk({"NOUVEAU.FIC", {"NOUVEAU.FIC", "NOUVEAU.DFT"}, withDupont(),
           [] {
               loadDupont();
               ui::currentFileName = "NOUVEAU";
@@ -260,13 +265,13 @@ TEST_F(FaultInjection, TheCoownershipFileAndItsPrinterSettings) {
 }
 
 TEST_F(FaultInjection, TheSideFileWrittenAtEachRead) {
-    walk({"DUPONT.TMP", withDupont({{"DUPONT.TMP", "side file of an older read\r\n"}}),
+    walk({"DUPONT.TMP", {"DUPONT.TMP"}, withDupont({{"DUPONT.TMP", "side file of an older read\r\n"}}),
           [] { data::resetToNoCoownership(); },
           [](scripted::Session& s) { s.click(380, 208).type("DUPONT").enter(); }, files::loadCoownershipFile});
 }
 
 TEST_F(FaultInjection, TheGeneralSettings) {
-    walk({"TALMEDOR.DFT", {{"TALMEDOR.DFT", "\r\n66\r\n0\r\n0\r\n"}},
+    walk({"TALMEDOR.DFT", {"TALMEDOR.DFT"}, {{"TALMEDOR.DFT", "\r\n66\r\n0\r\n0\r\n"}},
           [] { data::ruleSet = data::RuleSet::CurrentLaw; },
           [](scripted::Session& s) { s.enter(); }, shell::chooseRuleSet});
 }
@@ -285,7 +290,7 @@ void openRoses(const fs::path& dir) {
 
 TEST_F(FaultInjection, TheAttendanceList) {
     const fs::path d = dir;
-    walk({"ROSES.LIS with its .BLS", withRoses({{"ROSES.LIS", "an older list\r\n"}, {"ROSES.BLS", "older still\r\n"}}),
+    walk({"ROSES.LIS with its .BLS", {"ROSES.LIS", "ROSES.BLS"}, withRoses({{"ROSES.LIS", "an older list\r\n"}, {"ROSES.BLS", "older still\r\n"}}),
           [d] { openRoses(d); },
           [](scripted::Session& s) { s.enter().enter(); }, attendance::saveAttendanceFile});
 }
@@ -301,7 +306,7 @@ TEST_F(FaultInjection, EveryTextOfTheEditor) {
     struct Kind { const char* ext; const char* backup; };
     for (const Kind k : {Kind{"PRO", "BPR"}, Kind{"VOT", "BVO"}, Kind{"FIN", "BFI"}, Kind{"AID", "BAI"}}) {
         const std::string ext = k.ext;
-        walk({k.ext,
+        walk({k.ext, {"ROSES." + ext, std::string("ROSES.") + k.backup},
               withRoses({{"ROSES." + ext, "an older text\r\n"}, {std::string("ROSES.") + k.backup, "older still\r\n"}}),
               [d] {
                   openRoses(d);
@@ -314,13 +319,13 @@ TEST_F(FaultInjection, EveryTextOfTheEditor) {
 TEST_F(FaultInjection, TheMinutesAreAddedToWholeOrNotAtAll) {
     const fs::path d = dir;
     const std::string earlier = "\n\r**********\n\r\r\nORDRE DU JOUR\r\n";
-    walk({"ROSES.P_V", withRoses({{"ROSES.P_V", earlier}}),
+    walk({"ROSES.P_V", {"ROSES.P_V"}, withRoses({{"ROSES.P_V", earlier}}),
           [d] {
               openRoses(d);
               someText();
           },
           [](scripted::Session&) {}, [] { texts::appendToMinutes(); }});
-    walk({"ROSES.P_V started", withRoses(),
+    walk({"ROSES.P_V started", {"ROSES.P_V"}, withRoses(),
           [d] {
               openRoses(d);
               someText();
@@ -330,7 +335,7 @@ TEST_F(FaultInjection, TheMinutesAreAddedToWholeOrNotAtAll) {
 
 TEST_F(FaultInjection, TheVoteDetail) {
     const fs::path d = dir;
-    walk({"ROSES_05.SCR with its .BBK",
+    walk({"ROSES_05.SCR with its .BBK", {"ROSES_05.SCR", "ROSES_05.BBK"},
           withRoses({{"ROSES_05.SCR", "an older detail\r\n"}, {"ROSES_05.BBK", "older still\r\n"}}),
           [d] {
               openRoses(d);
@@ -348,7 +353,7 @@ TEST_F(FaultInjection, TheVoteDetail) {
 
 TEST_F(FaultInjection, TheClosingLists) {
     const fs::path d = dir;
-    walk({"ROSES.ACC and ROSES.NDA",
+    walk({"ROSES.ACC and ROSES.NDA", {"ROSES.ACC", "ROSES.NDA"},
           withRoses({{"ROSES.ACC", "an older list\r\n"}, {"ROSES.NDA", std::string("\x03" "OLD", 4)}}),
           [d] {
               openRoses(d);
@@ -364,6 +369,45 @@ TEST_F(FaultInjection, TheClosingLists) {
 }
 
 }  // namespace
+
+TEST_F(FaultInjection, TheMailMergeExports) {
+    const fs::path d = dir;
+    walk({"ROSES.PUB and ROSES.CSV", {"ROSES.PUB", "ROSES.CSV"}, withRoses({{"ROSES.PUB", "an older export\r\n"}, {"ROSES.CSV", "older;\r\n"}}),
+          [d] {
+              openRoses(d);
+              data::store.currentFileFullName = "ROSES.FIC";
+          },
+          [](scripted::Session& s) { s.enter(); },   // the file in memory
+          printing::exportMailMerge});
+}
+
+TEST_F(FaultInjection, TheAttendanceSheetExport) {
+    const fs::path d = dir;
+    walk({"ROSES.L_P", {"ROSES.L_P"}, withRoses({{"ROSES.L_P", "an older sheet\r\n"}}),
+          [d] {
+              openRoses(d);
+              data::store.currentFileFullName = "ROSES.FIC";
+          },
+          [](scripted::Session& s) { s.enter().click(240, 385); },   // the file in memory, "ASCII"
+          printing::printAttendanceSheet});
+}
+
+TEST_F(FaultInjection, ThePrinterSettingsOfTheSetupScreen) {
+    const fs::path d = dir;
+    // With a co-ownership in memory beside its file, without one as the general settings.
+    walk({"ROSES.DFT", {"ROSES.DFT"}, withRoses({{"ROSES.DFT", "\r\n66\r\n0\r\n"}}),
+          [d] {
+              openRoses(d);
+              data::printerSettings.linesPerPage = 70;
+          },
+          [](scripted::Session& s) { s.enter(); }, printing::runPrinterSetup});
+    walk({"TALMEDOR.DFT", {"TALMEDOR.DFT"}, {{"TALMEDOR.DFT", "\r\n66\r\n0\r\n0\r\n"}},
+          [] {
+              data::resetToNoCoownership();
+              data::printerSettings.linesPerPage = 70;
+          },
+          [](scripted::Session& s) { s.enter(); }, printing::runPrinterSetup});
+}
 
 // The printer port to a file, and the PDF of each job: earlier jobs are never
 // touched, a job that did not reach the file whole is reported, and a PDF (of
@@ -445,6 +489,96 @@ TEST_F(PrinterFaults, AFailingJobNeverTouchesTheJobsBeforeItAndIsAlwaysReported)
                 EXPECT_TRUE(name == "LPT1.PRN" || name == "LPT1-0001.pdf") << name << " left behind";
             // A sync or close that fails may have lost what the file seems to hold: reported too.
             EXPECT_TRUE(o.reported || o.folder == good.folder) << "something did not get out, and nothing said so";
+        }
+    }
+}
+
+// A document printed from its screen to the printer file while the disk
+// fails: the problem box is answered "Reprendre" (the port opens the file
+// again and the bytes go once more), the DOS box "VU".  The jobs before it
+// are never touched, the document reaches the file whole once or, when the
+// printer file took it but could not say so (its sync or close failed), a
+// second time after "Reprendre"; a file to print that cannot be read prints
+// nothing; a PDF is whole or none; and nothing but a good run goes untold.
+class PrintingFaults : public FaultInjection {
+protected:
+    fs::path oldCwd;
+    void SetUp() override {
+        FaultInjection::SetUp();
+        oldCwd = fs::current_path();
+        fs::current_path(dir);
+        unsetenv("TALMEDOR_PRINTER");
+        unsetenv("TALMEDOR_PDF");
+        printerport::clearStatus();
+    }
+    void TearDown() override {
+        printerport::endJob();
+        fs::current_path(oldCwd);
+        FaultInjection::TearDown();
+    }
+};
+
+TEST_F(PrintingFaults, TheMinutesPrintedToTheFileOfThePrinter) {
+    const std::string earlier = "\x1b@an earlier job\r\n\x0c";
+    Writer w{"LPT1.PRN", {"LPT1.PRN", "LPT1-0001.pdf"},
+             withRoses({{"ROSES.P_V", "\n\r**********\n\r\r\nORDRE DU JOUR\r\nPREMIER POINT\r\n"}, {"LPT1.PRN", earlier}}),
+             [] {}, [](scripted::Session& s) { s.click(380, 208).type("ROSES").enter(); }, printing::printMinutes};
+    const std::string problemLine = "320 225 11 Probleme d'imprimante !\n";
+    auto play = [&](const std::function<void()>& arm, FileOperation watched) {
+        layFolder(dir, w.before);
+        dosfs::clearInjectedFailures();
+        dosfs::ioResult();
+        ui::workDirectory = dir.string() + "/";
+        ui::currentFileName = "ROSES";
+        gfx::setTextLogPath(logPath().c_str());
+        {
+            scripted::Session s;
+            s.answerWithEnter({{ui::slots::DOS_ERROR.first, "VU"}, {ui::slots::PRINTER_PROBLEM.first, "Reprendre"}});
+            w.steps(s);
+            arm();
+            w.run();
+        }
+        gfx::setTextLogPath(nullptr);
+        const long long seen = dosfs::operationsSeen(watched);
+        dosfs::clearInjectedFailures();
+        EXPECT_EQ(dosfs::ioResult(), 0);
+        const std::string log = readWholeFile(logPath());
+        fs::remove(logPath());
+        const int boxes = static_cast<int>((log.find(DOS_BOX_LINE) != std::string::npos) +
+                                           (log.find(problemLine) != std::string::npos));
+        return std::pair{seen, boxes};
+    };
+
+    ASSERT_EQ(play([] {}, FileOperation::Open).second, 0);
+    const Folder good = folderOf(dir);
+    const std::string printed = in(good, "LPT1.PRN").value_or("");
+    ASSERT_GT(printed.size(), earlier.size());
+    ASSERT_EQ(printed.substr(0, earlier.size()), earlier);
+    const std::string job = printed.substr(earlier.size());
+    ASSERT_NE(job.find("PREMIER POINT"), std::string::npos);
+
+    for (const Failing& f : FAILINGS) {
+        if (f.withoutLinks) continue;
+        const long long steps = play([&] { dosfs::injectFailure(f.op, 0); }, f.op).first;
+        for (int n = 1; n <= steps; ++n) {
+            SCOPED_TRACE(std::string(f.name) + " number " + std::to_string(n) + " of " + std::to_string(steps));
+            const int boxes = play([&] { dosfs::injectFailure(f.op, n); }, f.op).second;
+            const Folder now = folderOf(dir);
+            const std::string out = in(now, "LPT1.PRN").value_or("");
+            EXPECT_EQ(out.substr(0, earlier.size()), earlier) << "the jobs before it are kept";
+            const std::string rest = out.substr(std::min(out.size(), earlier.size()));
+            EXPECT_TRUE(rest.empty() || rest == job || rest == job + job) << rest.size() << " bytes of a job of " << job.size();
+            for (const auto& [name, bytes] : now) {
+                const bool pdf = name.starts_with("LPT1-") && name.ends_with(".pdf");
+                EXPECT_TRUE(pdf || in(w.before, name).has_value() || name == "LPT1.PRN") << name << " left behind";
+                if (pdf) {
+                    EXPECT_TRUE(bytes.starts_with("%PDF-") && bytes.ends_with("%%EOF\n")) << name << " is whole";
+                }
+            }
+            // Told or not, resumed: a box may end in a whole job.
+            if (boxes == 0) {
+                EXPECT_EQ(differences(now, good), "") << "nothing was told, so everything must have gone out";
+            }
         }
     }
 }

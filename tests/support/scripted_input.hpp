@@ -12,6 +12,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "platform/backend.hpp"
 #include "platform/input.hpp"
@@ -134,17 +135,26 @@ struct Session {
     Session& untilDepth(int depth) {
         return until([depth] { return ui::saveDepth() == depth; });
     }
-    // Every DOS error box is answered "VU" as soon as it waits, wherever it
-    // comes among the steps; the steps go on after it.
-    Session& answerEveryDosError() {
-        in.interject = [] {
-            const int slot = ui::slots::DOS_ERROR.first;
-            if (ui::defaultButton != slot || ui::widget(slot).label.view() != "VU") return false;
-            input::pushKey({13, input::scan::ENTER});
-            return true;
+    // A box known by its default button, which Enter answers.
+    struct BoxDefault {
+        int slot;
+        std::string_view label;   // CP437
+    };
+    // Each box of the list is answered with Enter as soon as it waits,
+    // wherever it comes among the steps; the steps go on after it.
+    Session& answerWithEnter(std::vector<BoxDefault> boxes) {
+        in.interject = [boxes = std::move(boxes)] {
+            for (const BoxDefault& b : boxes)
+                if (ui::defaultButton == b.slot && ui::widget(b.slot).label.view() == b.label) {
+                    input::pushKey({13, input::scan::ENTER});
+                    return true;
+                }
+            return false;
         };
         return *this;
     }
+    // Every DOS error box answered "VU".
+    Session& answerEveryDosError() { return answerWithEnter({{ui::slots::DOS_ERROR.first, "VU"}}); }
     // One poll in which nothing new happens.
     Session& idle() { return then([] {}); }
     bool allUsed() const { return in.steps.empty(); }
