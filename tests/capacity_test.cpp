@@ -420,6 +420,10 @@ TEST_F(FullLengthAnalysis, EightyOneBuildingsAreShownAndNoMeetingOpensOnThem) {
 }
 
 // --- a whole meeting at every capacity, through the real program ---------------------------
+//
+// Mise à jour through every stage, the analysis, the opening, the list, the
+// agenda, a deliberation with its vote, the closing, four documents printed
+// and the mail-merge, on the file at every capacity.
 
 std::string repeated(const std::string& line, int times) {
     std::string out;
@@ -464,6 +468,18 @@ std::string meetingAtCapacityScript() {
     s += "click 513 410\nclick 320 420\nkey F5\nkey o\nkey Esc\n" + SAVE_TEXT_YES + OFFERED_NAME;
     // The closing, and its lists.
     s += "alt F\n" + NO_TEMPLATE + "type FERMETURE DE LA SEANCE\nkey Esc\n" + SAVE_TEXT_YES + OFFERED_NAME;
+    // Printed with the file in memory, on continuous paper: the attendance
+    // sheet of the annual meeting, the minutes, the vote detail, the labels
+    // two across; then the mail-merge.
+    auto printMenu = [](int row) {
+        const std::string y = std::to_string(139 + 16 * row);
+        return "move 150 10\nmove 300 139\nmove 400 " + y + "\nclick 400 " + y + "\n";
+    };
+    s += printMenu(0) + "key Enter\nclick 220 125\nclick 396 385\n";
+    s += printMenu(1) + SELECTOR_NAME + "key Esc\ntype CAPA\nkey Enter\n";
+    s += printMenu(2) + SELECTOR_NAME + "key Esc\ntype CAPA__01\nkey Enter\n";
+    s += printMenu(3) + "key Enter\nkey Enter\nclick 267 210\nkey Enter\nkey Enter\n";
+    s += "alt P\nkey Enter\n";
     // A help text from a template of 500 lines, among 600 others: the
     // selector lists its 512, the editor takes 419 lines.
     s += "alt T\nclick 379 296\n" + SELECTOR_NAME + "type LONG.AID\nkey Enter\nkey Enter\nkey Esc\n";
@@ -482,6 +498,8 @@ TEST(MeetingAtCapacity, EveryStepOfAMeetingOnAFullFile) {
     const fs::path dir = testsupport::freshDir("capacity-run");
     const std::string fic = capacity::ficBytes();
     writeWholeFile(dir / "CAPA.FIC", fic);
+    const std::string continuousPaper = "\r\n66\r\n1\r\n";
+    writeWholeFile(dir / "CAPA.DFT", continuousPaper);
     std::string longText;
     for (int i = 1; i <= 500; ++i) longText += "ligne " + std::to_string(i) + "\r\n";
     writeWholeFile(dir / "LONG.AID", longText);
@@ -554,6 +572,27 @@ TEST(MeetingAtCapacity, EveryStepOfAMeetingOnAFullFile) {
     const std::vector<std::string> absentees = cp437Lines(readWholeFile(dir / "CAPA.ACC"));
     EXPECT_EQ(absentees.size(), 10u + 695 + 1) << "the head, the 695 absentees and the one against";
     EXPECT_EQ(readWholeFile(dir / "CAPA.NDA").size(), 30u + data::MAX_COOWNERS);
+
+    // Four documents printed, each with its PDF; every co-owner on the sheet
+    // and on a label of his correspondent; one line a co-owner in the exports.
+    EXPECT_EQ(readWholeFile(dir / "CAPA.DFT"), continuousPaper);
+    const std::string printed = readWholeFile(dir / "LPT1.PRN");
+    for (int k : {1, 350, data::MAX_COOWNERS}) {
+        std::size_t seen = 0;
+        for (std::size_t at = printed.find(capacity::coownerName(k)); at != std::string::npos;
+             at = printed.find(capacity::coownerName(k), at + 1))
+            ++seen;
+        EXPECT_GE(seen, 2u) << "co-owner " << k << " on the sheet and in the vote detail";
+        EXPECT_NE(printed.find(capacity::correspondent(k).substr(0, 36)), std::string::npos) << "his label";
+    }
+    EXPECT_NE(printed.find(cp437::fromUtf8("- Nombre total de batiments   80")), std::string::npos);
+    for (int job = 1; job <= 4; ++job) {
+        const std::string pdf = readWholeFile(dir / capacity::numbered("LPT1-%04d.pdf", job));
+        EXPECT_TRUE(pdf.starts_with("%PDF-") && pdf.ends_with("%%EOF\n")) << "job " << job;
+    }
+    EXPECT_FALSE(fs::exists(dir / "LPT1-0005.pdf"));
+    EXPECT_EQ(cp437Lines(readWholeFile(dir / "CAPA.PUB")).size(), 1u + data::MAX_COOWNERS);
+    EXPECT_EQ(cp437Lines(readWholeFile(dir / "CAPA.CSV")).size(), 1u + data::MAX_COOWNERS);
 
     // The help text: the selector's 512 entries, the editor's 419 lines read.
     EXPECT_TRUE(drawn(" 512+ Fichier(s)"));
