@@ -708,3 +708,33 @@ TEST(WidgetTable, TheGoToLotPanelOverTheGridTakesTheLastSlot) {
     EXPECT_EQ(data::store.lotCount, data::MAX_LOTS);
     data::resetToNoCoownership();
 }
+
+// Typed in the grid, a quote-part that would take a total past 32 bits is
+// refused, as the reading would refuse the file saved with it.
+TEST_F(FullLengthAnalysis, TheGridRefusesAQuotePartThatTakesATotalPastThirtyTwoBits) {
+    static data::FicSideLines side;
+    const std::string bytes = ficOfLots({{{2147483000, 0, 0, 0, 0, 0}, 1}, {{0, 0, 0, 0, 0, 0}, 2}});
+    ASSERT_EQ(data::parseFic(bytes, data::store, side).outcome, ReadOutcome::Ok);
+    gfx::setTextLogPath(logPath.c_str());
+    {
+        scripted::Session s;
+        const int qpcOfLot2X = 140, qpcOfLot2Y = 158;
+        s.click(qpcOfLot2X, qpcOfLot2Y).type("999999").enter();
+        s.until([] {
+             const int slot = ui::slots::GRID_TOTALS_BOX.first;
+             return ui::defaultButton == slot && ui::widget(slot).label.view() == "VU";
+         }).enter();
+        s.idle().idle().idle();
+        s.click(qpcOfLot2X, qpcOfLot2Y).type("600");
+        s.click(526, 414);   // ends the edit, and is "Fin de saisie" too
+        maintenance::runQuotePartGrid();
+        EXPECT_TRUE(s.allUsed());
+    }
+    gfx::setTextLogPath(nullptr);
+    const auto shown = testsupport::parseTextLog(readWholeFile(logPath));
+    EXPECT_TRUE(testsupport::drawnAt(shown, "Totaux trop grands !", 320, 220, 11));
+    EXPECT_TRUE(testsupport::drawnAt(shown, "2147483647 tantièmes", 320, 260, 11));
+    EXPECT_EQ(data::store.lots[2].quoteParts[1], 600) << "the refused value left the cell as it was; 600 fits";
+    EXPECT_TRUE(data::figuresFit(data::store));
+    data::resetToNoCoownership();
+}
