@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/store.hpp"
+#include "meeting/attendance_list.hpp"
 #include "platform/cp437.hpp"
 #include "platform/number_text.hpp"
 #include "printing/document_text.hpp"
@@ -29,6 +30,10 @@ constexpr std::array<int, KEY_COUNT + 1> KEY_COLUMN = {0, 15, 30, 40, 50, 60, 70
 constexpr int KEY_NAME_ROOM = 10;   // a key name never reaches the next key's column
 constexpr int LOTS_PER_LINE = 13;
 constexpr int PROXY_TABLE_ROWS = 120;
+// A postal voter signs nothing: the mark stands where the signature would,
+// ending on the last of the 80 columns.
+constexpr std::string_view POSTAL_MARK = "Vote par correspondance";
+constexpr int SIGNATURE_COLUMN = 71, POSTAL_MARK_COLUMN = 80 - static_cast<int>(POSTAL_MARK.size());
 const std::string STARS(80, '*');
 
 std::string_view keyName(int key) { return store.keyNames[static_cast<std::size_t>(key)].view(); }
@@ -233,7 +238,13 @@ void votesInFile(PrintBlock& b, const data::KeyValues& sums) {
             line(b, std::string(keyName(key)) + "\t\t" + rightAligned(sums[static_cast<std::size_t>(key)], 6));
 }
 
-PrintBlock coownerBlock(int coowner) {
+// Whether the co-owner of a row of the meeting's list voted by post (today's law only).
+bool votedByPost(int row) {
+    return store.meetingOpened && meeting::rowExists(row) &&
+           meeting::attendanceList[static_cast<std::size_t>(row)].attendanceState == meeting::AttendanceState::ByPost;
+}
+
+PrintBlock coownerBlock(int coowner, bool byPost) {
     const data::Coowner& c = store.coowners[static_cast<std::size_t>(coowner)];
     const data::PostalAddress& address = store.addresses[static_cast<std::size_t>(c.address)];
     PrintBlock b;
@@ -241,7 +252,8 @@ PrintBlock coownerBlock(int coowner) {
     b.text("COPROPRIETAIRE ");
     b.at(38, "");
     b.at(38, "Heure d'arrivée :"_cp);
-    b.at(71, "Signature");
+    if (byPost) b.at(POSTAL_MARK_COLUMN, POSTAL_MARK);
+    else b.at(SIGNATURE_COLUMN, "Signature");
     b.end();
     b.text(c.name.view());
     b.at(38, "");
@@ -300,7 +312,7 @@ void writeAttendanceSheet(const MeetingInfo& info) {
     endPage();
     used = linesAfterPageEnd();
     for (int p = 1; p <= store.coownerCount && !jobStopped(); ++p)
-        printFitted(used, coownerBlock(store.coownerOrder[static_cast<std::size_t>(p)]));
+        printFitted(used, coownerBlock(store.coownerOrder[static_cast<std::size_t>(p)], votedByPost(p)));
     endPage();
     used = linesAfterPageEnd();
     printFittedLines(used, signaturesAndProxyTable());

@@ -18,7 +18,9 @@ extern MeetingInfo meetingInfo;
 // Writes the whole sheet to the printer output (or the export, with
 // exportToFile set).  The caller has started the job and computed the totals;
 // the building table is rebuilt here.  The majority holder's quote-part is
-// the one its lots give, during a meeting as without one.
+// the one its lots give, during a meeting as without one.  During a meeting
+// the block of a co-owner who voted by post carries "Vote par
+// correspondance" in place of "Signature".
 void writeAttendanceSheet(const MeetingInfo& info);
 
 // The handler's dialog: print, cancel or export.

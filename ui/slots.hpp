@@ -17,6 +17,7 @@ constexpr bool within(Range inner, Range outer) { return outer.first <= inner.fi
 inline constexpr Range NOTICE{0, 0};            // ui::showNotice's one button
 inline constexpr Range QUESTION{0, 1};          // ui::askYesNo, the shell's questions
 inline constexpr Range RULE_SET_RADIOS{2, 3};   // below them the rule set's two buttons
+inline constexpr Range RULE_SET_WARNING{4, 5};  // the question over the rule set's box
 inline constexpr Range FILE_SELECTOR{0, 5};
 inline constexpr Range DOS_ERROR{6, 6};         // over the file selector and the rule set
 inline constexpr Range FILE_SUMMARY{30, 31};    // the analysis, drawn over the desktop
@@ -43,7 +44,7 @@ inline constexpr Range PROXY_VOTES_BOX{34, 35};      // over the list: its butto
 inline constexpr Range QUORUM_BOXES{40, 49};
 
 // --- voting ---------------------------------------------------------------------
-inline constexpr Range VOTE_SETTINGS{0, 3};       // "Suite", "Retour à l'éditeur", the expense and point fields
+inline constexpr Range VOTE_SETTINGS{0, 4};       // "Suite", "Retour à l'éditeur", the expense and point fields, the amended box
 inline constexpr Range MAJORITY_SCREEN{0, 29};    // two buttons, five radio buttons from 10, ten boxes from 20
 inline constexpr Range ALPHABETICAL_VOTE{0, 13};  // "Valider", four radio buttons from 10
 inline constexpr Range SHOW_OF_HANDS{0, 12};      // "Résultat du vote", three radio buttons from 10
@@ -66,6 +67,7 @@ static_assert(apart(PROXY_VOTES_BOX, ATTENDANCE_LIST) && apart(ATTENDANCE_BOXES,
 static_assert(apart(PROXY_VERIFICATION, ATTENDANCE_LIST));
 static_assert(apart(QUORUM_SUITE, QUORUM_BOXES));
 static_assert(apart(RULE_SET_RADIOS, QUESTION));
+static_assert(apart(RULE_SET_WARNING, QUESTION) && apart(RULE_SET_WARNING, RULE_SET_RADIOS));
 static_assert(apart(VOTE_BOXES, VOTE_SETTINGS) && apart(VOTE_BOXES, MAJORITY_SCREEN) &&
               apart(VOTE_BOXES, ALPHABETICAL_VOTE) && apart(VOTE_BOXES, SHOW_OF_HANDS));
 static_assert(apart(PRINTER_PROBLEM, ACKNOWLEDGMENT_DIALOG) && apart(DOS_ERROR, ACKNOWLEDGMENT_DIALOG));
