@@ -42,7 +42,9 @@ inline std::string coownerName(int k) {
     const char first = static_cast<char>('A' + k % 26);
     return padded(std::string(1, first) + numbered("%03d COPROPRIETAIRE A NOM TRES LONG", k), 38, 'W');
 }
-inline std::string addressLine(int k) { return padded(numbered("%03d AVENUE DE LA CAPACITE MAXIMALE DU FICHIER", k), 50, 'Y'); }
+inline std::string addressLine(int k) {
+    return padded(numbered("%03d AVENUE DE LA CAPACITE MAXIMALE DU FICHIER", k), 50, 'Y');
+}
 inline std::string city(int k) { return padded(numbered("VILLE NUMERO %03d", k), 30, 'V'); }
 inline std::string correspondent(int k) { return padded(numbered("CORRESPONDANT %03d AU NOM TRES LONG", k), 38, 'K'); }
 inline std::string building(int i, int buildings) { return numbered("B%02d", (i - 1) % buildings); }

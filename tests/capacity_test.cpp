@@ -3,8 +3,10 @@
 // field at its full length reads, sums and writes back whole; one more of any
 // kind is refused with the box that names the limit, as are totals that no
 // longer fit 32 bits; the analysis keeps every value of such a file to its
-// room; and the toolkit's own tables (the save stack, the widget slots) are
-// filled to their last place.
+// room, and the grid refuses a value that would take a total past them; a
+// whole meeting runs on such a file through the real program; and the
+// toolkit's own tables (the save stack, the widget slots) are filled to their
+// last place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +14,8 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "capacity_fixture.hpp"
@@ -132,7 +134,8 @@ std::string ficOfLots(std::initializer_list<LotValues> lots) {
     data::CoownershipStore& s = *own.store;
     data::clearStoreRecords(s);
     s.coownershipName = "LES LIMITES";
-    for (const char* name : {"ALPHA", "BETA", "GAMMA"}) data::addCoowner(s, name, "", data::addAddress(s, name, "X", 1), 0);
+    for (const char* name : {"ALPHA", "BETA", "GAMMA"})
+        data::addCoowner(s, name, "", data::addAddress(s, name, "X", 1), 0);
     s.lotCount = 0;
     for (const LotValues& l : lots) {
         data::Lot& lot = s.lots[static_cast<std::size_t>(++s.lotCount)];
@@ -152,7 +155,8 @@ TEST(Capacity, TotalsThatNoLongerFitThirtyTwoBitsAreRefused) {
     };
     const std::int32_t HALF = 1 << 30;
     const Case cases[] = {
-        {"the largest total there is", ficOfLots({{{INT32_MAX_, 0, 0, 0, 0, 0}, 1}, {{0, 0, 0, 0, 0, 0}, 2}}), ReadOutcome::Ok},
+        {"the largest total there is", ficOfLots({{{INT32_MAX_, 0, 0, 0, 0, 0}, 1}, {{0, 0, 0, 0, 0, 0}, 2}}),
+         ReadOutcome::Ok},
         {"the smallest", ficOfLots({{{INT32_MIN_, 0, 0, 0, 0, 0}, 1}, {{0, 0, 0, 0, 0, 0}, 1}}), ReadOutcome::Ok},
         // Below a negative total's half, a co-owner of nothing but 0 is a majority
         // holder, and twice the total does not fit.
@@ -162,18 +166,21 @@ TEST(Capacity, TotalsThatNoLongerFitThirtyTwoBitsAreRefused) {
          ReadOutcome::TotalsTooLarge},
         {"one less than the smallest", ficOfLots({{{INT32_MIN_, 0, 0, 0, 0, 0}, 1}, {{-1, 0, 0, 0, 0, 0}, 2}}),
          ReadOutcome::TotalsTooLarge},
-        {"a charge key", ficOfLots({{{1, 0, 0, 0, 0, HALF}, 1}, {{1, 0, 0, 0, 0, HALF}, 2}}), ReadOutcome::TotalsTooLarge},
+        {"a charge key", ficOfLots({{{1, 0, 0, 0, 0, HALF}, 1}, {{1, 0, 0, 0, 0, HALF}, 2}}),
+         ReadOutcome::TotalsTooLarge},
         // The total fits, but two of the lots together (a building, a co-owner, a vote) do not.
         {"some lots, though not all", ficOfLots({{{HALF, 0, 0, 0, 0, 0}, 1}, {{HALF, 0, 0, 0, 0, 0}, 1},
                                                  {{-10, 0, 0, 0, 0, 0}, 2}}),
          ReadOutcome::TotalsTooLarge},
-        {"unowned lots too", ficOfLots({{{HALF, 0, 0, 0, 0, 0}, 0}, {{HALF, 0, 0, 0, 0, 0}, 0}}), ReadOutcome::TotalsTooLarge},
+        {"unowned lots too", ficOfLots({{{HALF, 0, 0, 0, 0, 0}, 0}, {{HALF, 0, 0, 0, 0, 0}, 0}}),
+         ReadOutcome::TotalsTooLarge},
         // The majority holder's 2 000 000 000 against the others' -1 500 000 000: twice
         // the others' votes, the total after the article 22 reduction, is out of range.
         {"the article 22 total", ficOfLots({{{2000000000, 0, 0, 0, 0, 0}, 1}, {{-750000000, 0, 0, 0, 0, 0}, 2},
                                             {{-750000000, 0, 0, 0, 0, 0}, 3}}),
          ReadOutcome::TotalsTooLarge},
-        {"the same holder against less", ficOfLots({{{2000000000, 0, 0, 0, 0, 0}, 1}, {{-500000000, 0, 0, 0, 0, 0}, 2}}),
+        {"the same holder against less",
+         ficOfLots({{{2000000000, 0, 0, 0, 0, 0}, 1}, {{-500000000, 0, 0, 0, 0, 0}, 2}}),
          ReadOutcome::Ok},
     };
     for (const Case& c : cases) {
@@ -259,7 +266,6 @@ TEST_F(LoadScreen, OneMoreThanAnyLimitIsRefusedByNameAndLeavesNothingOfTheFile) 
     }
 }
 
-}  // namespace
 
 // --- the analysis at full field lengths -----------------------------------------------
 
@@ -286,7 +292,7 @@ std::vector<Run> runsOf(const testsupport::Drawn& d) {
     return out;
 }
 
-class FullLengthAnalysis : public LoadScreen {
+class FullFileScreens : public LoadScreen {
 protected:
     std::vector<testsupport::Drawn> drawSummary() {
         gfx::setTextLogPath(logPath.c_str());
@@ -324,7 +330,7 @@ void expectNothingOverlaps(const std::vector<testsupport::Drawn>& shown) {
     }
 }
 
-TEST_F(FullLengthAnalysis, TheSummaryKeepsEveryValueToItsRoom) {
+TEST_F(FullFileScreens, TheSummaryKeepsEveryValueToItsRoom) {
     fill();
     const auto shown = drawSummary();
     expectNothingOverlaps(shown);
@@ -337,7 +343,7 @@ TEST_F(FullLengthAnalysis, TheSummaryKeepsEveryValueToItsRoom) {
     data::resetToNoCoownership();
 }
 
-TEST_F(FullLengthAnalysis, EveryLotAndCoownerUnlinkedStillFitsTheFrame) {
+TEST_F(FullFileScreens, EveryLotAndCoownerUnlinkedStillFitsTheFrame) {
     fill();
     for (int i = 1; i <= data::store.lotCount; ++i) data::store.lots[static_cast<std::size_t>(i)].owner = 0;
     for (int k = 1; k <= data::store.coownerCount; ++k) data::store.coowners[static_cast<std::size_t>(k)].address = 0;
@@ -352,7 +358,7 @@ TEST_F(FullLengthAnalysis, EveryLotAndCoownerUnlinkedStillFitsTheFrame) {
     data::resetToNoCoownership();
 }
 
-TEST_F(FullLengthAnalysis, TheVoteScreenKeepsEachNameToItsBoxAndEachLineToThePanel) {
+TEST_F(FullFileScreens, TheVoteScreenKeepsEachNameToItsBoxAndEachLineToThePanel) {
     fill();
     gfx::setTextLogPath(logPath.c_str());
     {
@@ -386,7 +392,7 @@ TEST_F(FullLengthAnalysis, TheVoteScreenKeepsEachNameToItsBoxAndEachLineToThePan
 
 // --- eighty-one buildings -------------------------------------------------------------
 
-TEST_F(FullLengthAnalysis, EightyOneBuildingsAreShownAndNoMeetingOpensOnThem) {
+TEST_F(FullFileScreens, EightyOneBuildingsAreShownAndNoMeetingOpensOnThem) {
     static data::FicSideLines side;
     const std::string bytes = capacity::ficBytes({.buildings = data::MAX_BUILDINGS + 1});
     ASSERT_EQ(data::parseFic(bytes, data::store, side).outcome, ReadOutcome::Ok) << "the file reads, to be put right";
@@ -447,7 +453,8 @@ std::string meetingAtCapacityScript() {
     s += "click 320 265\nclick 574 350\nclick 574 140\nclick 300 169\n" + repeated("key Backspace\n", 38) +
          "type NOUVEAU COPROPRIETAIRE\nkey Enter\nkey Enter\nclick 488 400\n";
     // The address entry: a 701st address, then a 701st correspondent.
-    s += "click 320 305\nclick 300 235\n" + repeated("key Backspace\n", 50) + "type 1 RUE NOUVELLE\nkey Enter\nkey Enter\n";
+    s += "click 320 305\nclick 300 235\n" + repeated("key Backspace\n", 50) +
+         "type 1 RUE NOUVELLE\nkey Enter\nkey Enter\n";
     s += "click 400 290\n" + repeated("key Backspace\n", 38) + "type NOUVEAU CORRESPONDANT\nkey Enter\nkey Enter\n";
     s += "click 495 370\n";
     // "Retour au menu", saved under its own name.
@@ -534,12 +541,14 @@ TEST(MeetingAtCapacity, EveryStepOfAMeetingOnAFullFile) {
         loadCapacityIntoStore();
         data::applyMeetingReduction();
         meeting::AttendanceRows rows;
-        const meeting::ListParse list = meeting::parseAttendanceList(readWholeFile(dir / "CAPA.LIS"), data::store, rows);
+        const meeting::ListParse list =
+            meeting::parseAttendanceList(readWholeFile(dir / "CAPA.LIS"), data::store, rows);
         EXPECT_TRUE(list.concordant);
         EXPECT_EQ(list.recordsRead, data::MAX_COOWNERS);
-        EXPECT_EQ(std::count_if(rows.begin() + 1, rows.begin() + 1 + data::MAX_COOWNERS,
-                                [](const meeting::AttendanceRow& r) { return r.attendanceState != meeting::AttendanceState::Absent; }),
-                  5);
+        auto here = [](const meeting::AttendanceRow& r) {
+            return r.attendanceState != meeting::AttendanceState::Absent;
+        };
+        EXPECT_EQ(std::count_if(rows.begin() + 1, rows.begin() + 1 + data::MAX_COOWNERS, here), 5);
         data::resetToNoCoownership();
     }
 
@@ -711,7 +720,7 @@ TEST(WidgetTable, TheGoToLotPanelOverTheGridTakesTheLastSlot) {
 
 // Typed in the grid, a quote-part that would take a total past 32 bits is
 // refused, as the reading would refuse the file saved with it.
-TEST_F(FullLengthAnalysis, TheGridRefusesAQuotePartThatTakesATotalPastThirtyTwoBits) {
+TEST_F(FullFileScreens, TheGridRefusesAQuotePartThatTakesATotalPastThirtyTwoBits) {
     static data::FicSideLines side;
     const std::string bytes = ficOfLots({{{2147483000, 0, 0, 0, 0, 0}, 1}, {{0, 0, 0, 0, 0, 0}, 2}});
     ASSERT_EQ(data::parseFic(bytes, data::store, side).outcome, ReadOutcome::Ok);
@@ -738,3 +747,5 @@ TEST_F(FullLengthAnalysis, TheGridRefusesAQuotePartThatTakesATotalPastThirtyTwoB
     EXPECT_TRUE(data::figuresFit(data::store));
     data::resetToNoCoownership();
 }
+
+}  // namespace

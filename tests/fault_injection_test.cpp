@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -206,10 +207,10 @@ protected:
                 SCOPED_TRACE(std::string(f.name) + " number " + std::to_string(n) + " of " + std::to_string(steps));
                 const int boxes = play(w, [&] { arm(n); }, f.op).boxes;
                 const Folder now = folderOf(dir);
-                std::map<std::string, int> names;
+                std::set<std::string> names;
                 for (const Folder* x : {&w.before, &written, &now})
-                    for (const auto& [name, bytes] : *x) ++names[name];
-                for (const auto& [name, count] : names) {
+                    for (const auto& [name, bytes] : *x) names.insert(name);
+                for (const std::string& name : names) {
                     const auto was = in(w.before, name), good = in(written, name), is = in(now, name);
                     EXPECT_TRUE(is == was || is == good)
                         << name << (is ? " holds " + std::to_string(is->size()) + " bytes of neither version"
@@ -218,9 +219,10 @@ protected:
                 }
                 // Told exactly when something was not written.
                 if (boxes == 0) {
-                    EXPECT_EQ(differences(now, written), "") << "nothing was told, so everything must have been written";
+                    EXPECT_EQ(differences(now, written), "")
+                        << "nothing was told, so everything must have been written";
                 } else {
-                    EXPECT_NE(now, written) << "a failure was told, yet everything was written";
+                    EXPECT_NE(differences(now, written), "") << "a failure was told, yet everything was written";
                 }
                 EXPECT_LE(boxes, 2);
             }
@@ -290,7 +292,8 @@ void openRoses(const fs::path& dir) {
 
 TEST_F(FaultInjection, TheAttendanceList) {
     const fs::path d = dir;
-    walk({"ROSES.LIS with its .BLS", {"ROSES.LIS", "ROSES.BLS"}, withRoses({{"ROSES.LIS", "an older list\r\n"}, {"ROSES.BLS", "older still\r\n"}}),
+    walk({"ROSES.LIS with its .BLS", {"ROSES.LIS", "ROSES.BLS"},
+          withRoses({{"ROSES.LIS", "an older list\r\n"}, {"ROSES.BLS", "older still\r\n"}}),
           [d] { openRoses(d); },
           [](scripted::Session& s) { s.enter().enter(); }, attendance::saveAttendanceFile});
 }
@@ -360,19 +363,18 @@ TEST_F(FaultInjection, TheClosingLists) {
               meeting::assentFlag[2] = 0;
           },
           [](scripted::Session& s) {
-              s.click(260, 296);                                    // no template
-              s.until([] { return input::flushing(); }).esc();       // out of the editor once it waits
-              s.click(261, 285);             // the text not saved
-              s.click(379, 330);             // and let go
+              s.click(260, 296);                                // no template
+              s.until([] { return input::flushing(); }).esc();   // out of the editor once it waits
+              s.click(261, 285);                                // the text not saved
+              s.click(379, 330);                                // and let go
           },
           texts::runClosing});
 }
 
-}  // namespace
-
 TEST_F(FaultInjection, TheMailMergeExports) {
     const fs::path d = dir;
-    walk({"ROSES.PUB and ROSES.CSV", {"ROSES.PUB", "ROSES.CSV"}, withRoses({{"ROSES.PUB", "an older export\r\n"}, {"ROSES.CSV", "older;\r\n"}}),
+    walk({"ROSES.PUB and ROSES.CSV", {"ROSES.PUB", "ROSES.CSV"},
+          withRoses({{"ROSES.PUB", "an older export\r\n"}, {"ROSES.CSV", "older;\r\n"}}),
           [d] {
               openRoses(d);
               data::store.currentFileFullName = "ROSES.FIC";
@@ -521,7 +523,8 @@ protected:
 TEST_F(PrintingFaults, TheMinutesPrintedToTheFileOfThePrinter) {
     const std::string earlier = "\x1b@an earlier job\r\n\x0c";
     Writer w{"LPT1.PRN", {"LPT1.PRN", "LPT1-0001.pdf"},
-             withRoses({{"ROSES.P_V", "\n\r**********\n\r\r\nORDRE DU JOUR\r\nPREMIER POINT\r\n"}, {"LPT1.PRN", earlier}}),
+             withRoses({{"ROSES.P_V", "\n\r**********\n\r\r\nORDRE DU JOUR\r\nPREMIER POINT\r\n"},
+                        {"LPT1.PRN", earlier}}),
              [] {}, [](scripted::Session& s) { s.click(380, 208).type("ROSES").enter(); }, printing::printMinutes};
     const std::string problemLine = "320 225 11 Probleme d'imprimante !\n";
     auto play = [&](const std::function<void()>& arm, FileOperation watched) {
@@ -567,7 +570,8 @@ TEST_F(PrintingFaults, TheMinutesPrintedToTheFileOfThePrinter) {
             const std::string out = in(now, "LPT1.PRN").value_or("");
             EXPECT_EQ(out.substr(0, earlier.size()), earlier) << "the jobs before it are kept";
             const std::string rest = out.substr(std::min(out.size(), earlier.size()));
-            EXPECT_TRUE(rest.empty() || rest == job || rest == job + job) << rest.size() << " bytes of a job of " << job.size();
+            EXPECT_TRUE(rest.empty() || rest == job || rest == job + job)
+                << rest.size() << " bytes of a job of " << job.size();
             for (const auto& [name, bytes] : now) {
                 const bool pdf = name.starts_with("LPT1-") && name.ends_with(".pdf");
                 EXPECT_TRUE(pdf || in(w.before, name).has_value() || name == "LPT1.PRN") << name << " left behind";
@@ -582,3 +586,5 @@ TEST_F(PrintingFaults, TheMinutesPrintedToTheFileOfThePrinter) {
         }
     }
 }
+
+}  // namespace
