@@ -27,6 +27,7 @@
 #include "files/coownership_file.hpp"
 #include "meeting/assent.hpp"
 #include "meeting/attendance_list.hpp"
+#include "platform/clock.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/graphics.hpp"
 #include "platform/printer_port.hpp"
@@ -116,6 +117,13 @@ constexpr Failing FAILINGS[] = {
     {"rename without links", FileOperation::Rename, true},
 };
 
+// The closing's list and a PDF carry the time they were made: each run
+// starts the clock at the same time, so that two runs give the same bytes.
+void stopTheClock() {
+    sysclock::setVirtual(true);
+    sysclock::setVirtualTime(2024, 6, 7, 18, 30);
+}
+
 class FaultInjection : public ::testing::Test {
 protected:
     fs::path dir;
@@ -139,6 +147,7 @@ protected:
         ui::workDirectory = savedDirectory;
         ui::currentFileName = savedName;
         data::ruleSet = data::RuleSet::ProgramRules;
+        sysclock::setVirtual(false);
         data::resetToNoCoownership();
         data::forgetSideLines();
         meeting::clearAttendance();
@@ -159,6 +168,7 @@ protected:
         layFolder(dir, w.before);
         dosfs::clearInjectedFailures();
         dosfs::ioResult();
+        stopTheClock();
         w.prepare();
         gfx::setTextLogPath(logPath().c_str());
         {
@@ -425,11 +435,13 @@ protected:
         unsetenv("TALMEDOR_PDF");
         printerport::clearStatus();
         dosfs::clearInjectedFailures();
+        stopTheClock();
     }
     void TearDown() override {
         printerport::endJob();
         dosfs::clearInjectedFailures();
         unsetenv("TALMEDOR_PRINTER");
+        sysclock::setVirtual(false);
         fs::current_path(oldCwd);
     }
 };
@@ -447,6 +459,7 @@ TEST_F(PrinterFaults, AFailingJobNeverTouchesTheJobsBeforeItAndIsAlwaysReported)
     auto print = [&](const std::function<void()>& arm) {
         for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
         writeWholeFile(dir / "LPT1.PRN", earlier);
+        stopTheClock();
         arm();
         Outcome o;
         printerport::beginJob();
@@ -512,9 +525,11 @@ protected:
         unsetenv("TALMEDOR_PRINTER");
         unsetenv("TALMEDOR_PDF");
         printerport::clearStatus();
+        stopTheClock();
     }
     void TearDown() override {
         printerport::endJob();
+        sysclock::setVirtual(false);
         fs::current_path(oldCwd);
         FaultInjection::TearDown();
     }
@@ -533,6 +548,7 @@ TEST_F(PrintingFaults, TheMinutesPrintedToTheFileOfThePrinter) {
         dosfs::ioResult();
         ui::workDirectory = dir.string() + "/";
         ui::currentFileName = "ROSES";
+        stopTheClock();
         gfx::setTextLogPath(logPath().c_str());
         {
             scripted::Session s;
