@@ -5,6 +5,7 @@
 
 #include "files/coownership_file.hpp"
 #include "platform/cp437.hpp"
+#include "platform/dos_files.hpp"
 #include "printing/document_files.hpp"
 #include "printing/document_text.hpp"
 #include "printing/printer_output.hpp"
@@ -47,8 +48,10 @@ void printTextFile(std::string_view extension) {
     }
     if (ui::fileChosen) {
         showTextPrintNote(ui::currentFileName.str() + "." + std::string(extension));
-        if (startPrintJob()) {
-            writeTextPrintout(readTextFileBytes(path));
+        // Read first: a file that cannot be read prints nothing, not a job without its text.
+        const std::string text = readTextFileBytes(path);
+        if (!dosfs::errorPending() && startPrintJob()) {
+            writeTextPrintout(text);
             finishPrintJob();
         }
     }

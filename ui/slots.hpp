@@ -31,6 +31,7 @@ inline constexpr Range QUOTE_PART_GRID{0, 90};   // buttons, the track, 80 cells
 inline constexpr Range LOT_ATTRIBUTION{0, 15};
 inline constexpr Range ADDRESS_ENTRY{0, 37};
 inline constexpr Range VOTE_COUNT_SCREEN{0, 37};  // the analysis' votes, with the address entry's strip
+inline constexpr Range GRID_TOTALS_BOX{91, 91};  // over the grid: a quote-part that takes a total past 32 bits
 inline constexpr Range GO_TO_LOT{92, 94};        // over the grid and the attribution
 inline constexpr Range TABLE_FULL{89, 89};       // over the attribution and the address entry
 
@@ -59,6 +60,7 @@ inline constexpr Range ACKNOWLEDGMENT_DIALOG{0, 4};  // three buttons, the ident
 inline constexpr Range SENDER_FORM{0, 6};            // two buttons, three fields from 4
 
 static_assert(apart(GO_TO_LOT, QUOTE_PART_GRID) && apart(GO_TO_LOT, LOT_ATTRIBUTION));
+static_assert(apart(GRID_TOTALS_BOX, QUOTE_PART_GRID) && apart(GRID_TOTALS_BOX, GO_TO_LOT));
 static_assert(apart(TABLE_FULL, LOT_ATTRIBUTION) && apart(TABLE_FULL, ADDRESS_ENTRY));
 static_assert(apart(ATTENDANCE_BOXES, ATTENDANCE_LIST) && apart(ATTENDANCE_BOXES, PROXY_VERIFICATION));
 static_assert(apart(PROXY_VOTES_BOX, ATTENDANCE_LIST) && apart(ATTENDANCE_BOXES, PROXY_VOTES_BOX));
