@@ -8,7 +8,7 @@ DEB_PACKAGES = build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-de
                clang-16 libclang-rt-16-dev
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test sanitize fuzz bench monkey clean
+.PHONY: all deps build run demo screenshots test sanitize fuzz bench monkey clean
 
 all: build
 
@@ -29,6 +29,20 @@ build: deps $(BUILD)/Makefile
 
 run: build
 	$(BUILD)/talmedor
+
+# The program on a copy of the sample co-ownership, in a scratch folder.
+DEMO_DIR ?= $(BUILD)/demo
+demo: build
+	rm -rf $(DEMO_DIR) && mkdir -p $(DEMO_DIR) && cp samples/* $(DEMO_DIR)/
+	$(BUILD)/talmedor --dir $(DEMO_DIR)
+
+# The README's pictures, played from docs/tour.script on a copy of the samples.
+# The folder and the files' dates are fixed, since the screens show them.
+TOUR_DIR = /tmp/copropriete
+screenshots: build
+	rm -rf $(TOUR_DIR) && mkdir -p $(TOUR_DIR) && cp samples/* $(TOUR_DIR)/ && touch -d '2027-03-01 09:30' $(TOUR_DIR)/*
+	cd $(TOUR_DIR) && TALMEDOR_PDF=0 $(CURDIR)/$(BUILD)/talmedor --headless --script $(CURDIR)/docs/tour.script --screens $(CURDIR)/docs/screens
+	rm -rf $(TOUR_DIR)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -12,12 +12,12 @@ namespace attendance {
 
 void runAttendance() {
     meeting::countAttendance();
-    if (meeting::presentCount + meeting::representedCount == 0 && askReloadList()) {
+    if (meeting::attendeeCount() == 0 && askReloadList()) {
         if (loadAttendanceFile() == LoadResult::Refused) meeting::clearAttendance();
     }
     runAttendanceScreen();
     meeting::countAttendance();
-    if (meeting::presentCount + meeting::representedCount >= 1) {
+    if (meeting::attendeeCount() >= 1) {
         showQuorum();
         saveAttendanceFile();
         meeting::advancePhase(meeting::Phase::AttendanceTaken);

@@ -3,6 +3,7 @@
 #include "attendance/attendance_file.hpp"
 
 #include "data/fic_file.hpp"
+#include "data/settings.hpp"
 #include "data/store.hpp"
 #include "files/coownership_file.hpp"
 #include "meeting/attendance_list.hpp"
@@ -65,7 +66,8 @@ ListReadOutcome readAttendanceList(const std::string& path) {
     std::string bytes;
     if (!dosfs::readWholeFile(path, bytes)) return ListReadOutcome::IoError;
     meeting::AttendanceRows staged;
-    const meeting::ListParse read = meeting::parseAttendanceList(bytes, data::store, staged);
+    // A postal vote is refused under the program's own rules, which know none.
+    const meeting::ListParse read = meeting::parseAttendanceList(bytes, data::store, staged, data::ruleSet);
     attendanceRecordsRead = read.recordsRead;
     if (!read.concordant) return ListReadOutcome::NotInConcordance;
     meeting::attendanceList = staged;

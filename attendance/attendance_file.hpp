@@ -18,7 +18,7 @@ extern std::int16_t attendanceRecordsRead;
 // failure the previous list stays and a DOS error code is pending.
 bool writeAttendanceList(const std::string& path, const std::string& backupPath);
 // The list is replaced only by a file in concordance with the co-owners in
-// memory; a refused file leaves it as it was.
+// memory under the rule set in force; a refused file leaves it as it was.
 enum class ListReadOutcome { Loaded, NotInConcordance, IoError };
 ListReadOutcome readAttendanceList(const std::string& path);
 

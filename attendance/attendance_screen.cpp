@@ -26,9 +26,11 @@ namespace {
 
 using numtext::rightAligned;
 
-// The cells borrow the desktop's and the default label's colours.
+// The cells borrow the desktop's and the default label's colours; a postal
+// vote is the P cell in yellow with a black "C".
 constexpr int PRESENT_COLOUR = ui::colour::DESKTOP, REPRESENTED_COLOUR = ui::colour::RED,
-              EMPTY_CELL_COLOUR = ui::colour::FACE;
+              EMPTY_CELL_COLOUR = ui::colour::FACE, POSTAL_COLOUR = 14;
+constexpr std::string_view POSTAL_MARK = "C";
 constexpr int P_CELL_X = 372, R_CELL_X = 399, CELL_SIZE = 20;
 
 struct Rect {
@@ -82,7 +84,9 @@ void onPress(int x, int y) {
 void onDrawButton() {
     meeting::countAttendance();
     const int n = data::store.coownerCount;
-    if (!attendanceScreen.drawMode && n > 0 && meeting::presentCount >= 1 && meeting::presentCount < n) {
+    // A postal voter counts as present, but never holds a proxy.
+    const int present = meeting::presentCount + meeting::postalCount;
+    if (!attendanceScreen.drawMode && n > 0 && meeting::presentCount >= 1 && present < n) {
         armDraw();
     } else if (attendanceScreen.drawMode) {
         disarmDraw();
@@ -120,9 +124,17 @@ void drawStateCellsOfLine(int line, int row) {
     meeting::AttendanceState state = meeting::rowExists(row) ? meeting::attendanceList[static_cast<std::size_t>(row)].attendanceState
                                            : meeting::AttendanceState::Absent;
     ui::PointerHidden hidden;
-    ui::drawSwatch(P_CELL_X, cy, CELL_SIZE, state == meeting::AttendanceState::Present ? PRESENT_COLOUR : EMPTY_CELL_COLOUR);
+    const bool postal = state == meeting::AttendanceState::ByPost;
+    ui::drawSwatch(P_CELL_X, cy, CELL_SIZE,
+                   state == meeting::AttendanceState::Present ? PRESENT_COLOUR
+                   : postal                                  ? POSTAL_COLOUR
+                                                             : EMPTY_CELL_COLOUR);
     ui::drawSwatch(R_CELL_X, cy, CELL_SIZE,
                    state == meeting::AttendanceState::Represented ? REPRESENTED_COLOUR : EMPTY_CELL_COLOUR);
+    if (postal) {
+        gfx::setColor(ui::colour::BLACK);
+        ui::drawCenteredText(POSTAL_MARK, P_CELL_X, cy);
+    }
 }
 
 void drawAttendanceScreen() {

@@ -186,6 +186,7 @@ void runBlankProxyDraw(int line) {
     if (!attendanceScreen.drawMode || !meeting::rowExists(a)) return;
     switch (meeting::attendanceList[a].attendanceState) {
         case meeting::AttendanceState::Present:
+        case meeting::AttendanceState::ByPost:   // he voted by post: present all the same
             showScreenNotice(264, 115, "Attention !", {{"Ce copropriétaire est présent !"_cp, 240}}, "Retour", 70,
                              280);
             return;

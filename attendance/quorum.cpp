@@ -32,6 +32,7 @@ using numtext::rightAligned;
 constexpr int FIRST_BOX_SLOT = ui::slots::QUORUM_BOXES.first;   // ten check boxes
 constexpr int YES_BOX_X = 373, NO_BOX_X = 427;
 constexpr int RULE_LINE_X = 150, RULE_LINE_Y = 386;   // left of "Suite", on its label's line
+constexpr int POSTAL_LINE_X = 150, POSTAL_LINE_Y = 212;
 constexpr int SUITE = 0;
 constexpr ui::DialogButton SUITE_BUTTON[] = {{"Suite", 320, 390, 65, SUITE}};
 
@@ -53,7 +54,8 @@ bool majorityReachable(Majority majority, const QuorumFigures& q, data::RuleSet 
 QuorumFigures currentQuorum() {
     meeting::countAttendance();
     QuorumFigures q;
-    q.attendees = meeting::presentCount + meeting::representedCount;
+    q.attendees = meeting::attendeeCount();
+    q.postalVoters = meeting::postalCount;
     q.coowners = data::store.residentCount + data::store.nonResidentCount;
     q.votes = meeting::sumPresentOrRepresentedVotes();
     q.syndicateVotes = data::store.voteTotalAvailable;
@@ -70,6 +72,11 @@ std::array<std::string, 4> quorumStatement(const QuorumFigures& q) {
     return lines;
 }
 
+std::string postalVotersLine(const QuorumFigures& q) {
+    if (q.postalVoters == 0) return {};
+    return "dont " + rightAligned(q.postalVoters, 3) + " par correspondance";
+}
+
 std::string_view ruleSetLine() {
     return data::ruleSet == data::RuleSet::CurrentLaw ? "Loi en vigueur" : "Règles d'origine"_cp;
 }
@@ -78,16 +85,18 @@ void showQuorum() {
     const QuorumFigures q = currentQuorum();
     const auto statement = quorumStatement(q);
     constexpr int EMPHASIS = ui::colour::EMPHASIS;
-    std::array<ui::DialogText, 4 + 3 + MAJORITY_ROWS.size()> lines{};
+    const std::string postal = postalVotersLine(q);
+    std::array<ui::DialogText, 4 + 1 + 3 + MAJORITY_ROWS.size()> lines{};
     std::size_t n = 0;
     for (int i = 0; i < 4; ++i) lines[n++] = {statement[static_cast<std::size_t>(i)], 140 + 20 * i, ui::colour::TEXT, 150};
+    if (!postal.empty()) lines[n++] = {postal, POSTAL_LINE_Y, ui::colour::TEXT, POSTAL_LINE_X};
     lines[n++] = {ruleSetLine(), RULE_LINE_Y, ui::colour::TEXT, RULE_LINE_X};
     lines[n++] = {"Possibilités de vote"_cp, 240, EMPHASIS, 170};
     lines[n++] = {"Oui    Non", 240, EMPHASIS, 370};
     for (const auto& row : MAJORITY_ROWS) lines[n++] = {row.label, row.labelY, EMPHASIS, 170};
     // Not saved beneath: the desktop is drawn again after "Suite".
     const ui::DialogLayout screen = {.width = 366, .height = 331, .title = "Quorum", .saveBeneath = false,
-                                     .align = ui::TextAlign::Left, .texts = lines, .buttons = SUITE_BUTTON,
+                                     .align = ui::TextAlign::Left, .texts = std::span(lines.data(), n), .buttons = SUITE_BUTTON,
                                      .defaultAnswer = SUITE, .firstSlot = ui::slots::QUORUM_SUITE.first};
     ui::drawDialog(screen);
     ui::drawEtchedFrame(156, 225, 480, 362);

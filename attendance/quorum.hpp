@@ -10,10 +10,11 @@
 namespace attendance {
 
 struct QuorumFigures {
-    std::int32_t attendees = 0;        // N: present or represented
+    std::int32_t attendees = 0;        // N: present or represented, postal voters included
     std::int32_t coowners = 0;         // M: co-owners of the last analysis
     std::int32_t votes = 0;            // V: their votes
     std::int32_t syndicateVotes = 0;   // S: voteTotalAvailable
+    std::int32_t postalVoters = 0;     // of N, those who voted by post
 };
 
 enum class Majority : std::uint8_t { Simple, Absolute, ReducedDouble, Double, Unanimity };
@@ -30,6 +31,8 @@ QuorumFigures currentQuorum();
 
 // The four lines of the statement, CP437, as the quorum screen writes them.
 std::array<std::string, 4> quorumStatement(const QuorumFigures& q);
+// The line under it naming the postal voters among N; empty when there is none.
+std::string postalVotersLine(const QuorumFigures& q);
 // The short line naming the rule set in force.
 std::string_view ruleSetLine();
 

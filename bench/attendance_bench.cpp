@@ -9,6 +9,7 @@
 #include "attendance/attendance_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "attendance/attendance_screen.hpp"
+#include "data/settings.hpp"
 #include "data/store.hpp"
 #include "platform/graphics.hpp"
 #include "ui/screen.hpp"
@@ -33,6 +34,14 @@ void fullCoownership() {
         meeting::AttendanceState::Present;
     for (int p = 2; p <= data::MAX_COOWNERS; p += 7) meeting::attendanceList[p].attendanceState =
         meeting::AttendanceState::Represented;
+}
+
+// Under today's law, every fifth co-owner voted by post.
+void withPostalVotes() {
+    fullCoownership();
+    data::ruleSet = data::RuleSet::CurrentLaw;
+    for (int p = 5; p <= data::MAX_COOWNERS; p += 5) meeting::attendanceList[p].attendanceState =
+        meeting::AttendanceState::ByPost;
 }
 
 void screenReady() {
@@ -76,8 +85,21 @@ void BM_AttendanceMarkAndTotal(benchmark::State& state) {
 }
 BENCHMARK(BM_AttendanceMarkAndTotal)->Unit(benchmark::kMicrosecond);
 
-void BM_AttendanceFileSaveAndReload(benchmark::State& state) {
-    fullCoownership();
+// The same P cell under today's law: present, by post, absent, in turn.
+void BM_AttendanceMarkAndTotalWithPostalVotes(benchmark::State& state) {
+    screenReady();
+    withPostalVotes();
+    attendance::attendanceScreen.listTop = 691;
+    attendance::drawAttendanceScreen();
+    for (auto _ : state) {
+        attendance::togglePresent(4);
+        benchmark::DoNotOptimize(meeting::presentOrRepresentedVotes);
+    }
+    data::ruleSet = data::RuleSet::ProgramRules;
+}
+BENCHMARK(BM_AttendanceMarkAndTotalWithPostalVotes)->Unit(benchmark::kMicrosecond);
+
+void saveAndReload(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "talmedor-bench-attendance";
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "BENCH.LIS").string(), backup = (dir / "BENCH.BLS").string();
@@ -88,6 +110,18 @@ void BM_AttendanceFileSaveAndReload(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
+
+void BM_AttendanceFileSaveAndReload(benchmark::State& state) {
+    fullCoownership();
+    saveAndReload(state);
+}
 BENCHMARK(BM_AttendanceFileSaveAndReload)->Unit(benchmark::kMicrosecond);
+
+void BM_AttendanceFileSaveAndReloadWithPostalVotes(benchmark::State& state) {
+    withPostalVotes();
+    saveAndReload(state);
+    data::ruleSet = data::RuleSet::ProgramRules;
+}
+BENCHMARK(BM_AttendanceFileSaveAndReloadWithPostalVotes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

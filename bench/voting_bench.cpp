@@ -73,6 +73,13 @@ void everybodyVotes() {
     meeting::deliberationVoteState = meeting::DeliberationVoteState::VoteDone;
 }
 
+// Under today's law every fifth co-owner there voted by post.
+void withPostalVotes() {
+    for (int p = 5; p <= data::MAX_COOWNERS; p += 5)
+        if (meeting::attendanceList[p].attendanceState != meeting::AttendanceState::Absent)
+            meeting::attendanceList[p].attendanceState = meeting::AttendanceState::ByPost;
+}
+
 void BM_VoteTally(benchmark::State& state) {
     fullCoownership();
     for (auto _ : state) {
@@ -81,6 +88,18 @@ void BM_VoteTally(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_VoteTally)->Unit(benchmark::kMicrosecond);
+
+// The postal voters counted, or on an amended resolution counted absent.
+void BM_VoteTallyWithPostalVotes(benchmark::State& state) {
+    fullCoownership();
+    withPostalVotes();
+    voting::voteSettings.amendedResolution = state.range(0) != 0;
+    for (auto _ : state) {
+        voting::VoteTally t = voting::computeVoteTally(data::store, meeting::attendanceList, voting::voteSettings);
+        benchmark::DoNotOptimize(t.voterVotes);
+    }
+}
+BENCHMARK(BM_VoteTallyWithPostalVotes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A letter jump on the grid: names, cells, votes and the total of the new page.
 void BM_ShowOfHandsPageRedraw(benchmark::State& state) {
@@ -111,6 +130,26 @@ void BM_VoteResultAndDetailText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_VoteResultAndDetailText)->Unit(benchmark::kMicrosecond);
+
+void BM_VoteResultAndDetailTextWithPostalVotes(benchmark::State& state) {
+    fullCoownership();
+    withPostalVotes();
+    for (int b = 1; b <= data::store.buildingCount; ++b) data::store.buildings[b].selected = 1;
+    voting::voteSettings.selectedKey = data::QPC_KEY;
+    voting::tallyVote();
+    const voting::VoteChoice cycle[] = {voting::VoteChoice::For, voting::VoteChoice::Against,
+                                        voting::VoteChoice::Abstention};
+    for (int k = 1; k <= voting::voteTally.voterCount; ++k) voting::voteTally.voters[k].choice = cycle[k % 3];
+    const voting::VoteContext vote{data::store, meeting::attendanceList, voting::voteSettings, voting::voteTally,
+                                   data::RuleSet::CurrentLaw};
+    for (auto _ : state) {
+        auto paragraphs = voting::voteResultText(vote);
+        std::string detail = voting::formatVoteDetail(vote);
+        benchmark::DoNotOptimize(paragraphs.data());
+        benchmark::DoNotOptimize(detail.data());
+    }
+}
+BENCHMARK(BM_VoteResultAndDetailTextWithPostalVotes)->Unit(benchmark::kMicrosecond);
 
 // The same written to disk through a temporary file, synced, with its backup.
 void BM_VoteDetailFileWrite(benchmark::State& state) {

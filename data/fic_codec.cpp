@@ -210,6 +210,7 @@ FicParseResult parseFic(std::string_view bytes, CoownershipStore& into, FicSideL
         entry.secondLine = c.secondLine;
     }
     if (in.code != 0) return damaged(in.code);
+    if (!figuresFit(into)) return {ReadOutcome::TotalsTooLarge, 0};
     side.headerLine = firstLine;
     sortCoownersByName(into);
     return {};

@@ -36,7 +36,9 @@ struct FicSideLines {
     int count = 0;
 };
 
-enum class ReadOutcome { Ok, IoError, TooManyLots, TooManyCoowners, TooManyAddresses, TooManyCorrespondents };
+// TotalsTooLarge: figures derived from the lots would not fit their 32-bit
+// fields (see figuresFit).
+enum class ReadOutcome { Ok, IoError, TooManyLots, TooManyCoowners, TooManyAddresses, TooManyCorrespondents, TotalsTooLarge };
 
 struct FicParseResult {
     ReadOutcome outcome = ReadOutcome::Ok;

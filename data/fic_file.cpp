@@ -13,7 +13,8 @@ namespace {
 FicSideLines sideLines;
 
 // The side file only serves the mail-merge: a side file that cannot be
-// written must not cost the user the file just read.
+// written must not cost the user the file just read, but the mail-merge
+// would lack its columns, so the code stays pending for the screen to tell.
 void writeSideFile(const std::string& sidePath) {
     if (sidePath.empty()) return;
     const std::string bytes = formatSideFile(sideLines);
@@ -22,7 +23,6 @@ void writeSideFile(const std::string& sidePath) {
         writer.file().write(bytes);
         writer.commit("");
     }
-    dosfs::ioResult();
 }
 
 }  // namespace

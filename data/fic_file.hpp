@@ -15,7 +15,8 @@ namespace data {
 // Both report through the pending DOS error code.  readFic replaces the
 // store only by a whole file: on any failure it leaves the store as Reset
 // does (resetToNoCoownership) and the side lines forgotten.  The side file is
-// written after a good read; one that cannot be written costs nothing.
+// written after a good read; one that cannot be written keeps the read and
+// leaves its code pending.
 ReadOutcome readFic(const std::string& ficPath, const std::string& sidePath);
 bool writeFic(const std::string& ficPath, const std::string& backupPath);
 

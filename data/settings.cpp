@@ -10,11 +10,13 @@ namespace data {
 
 PrinterSettings printerSettings;
 RuleSet ruleSet = RuleSet::ProgramRules;
+SenderLines senderLines{};
 
 namespace {
 
-constexpr std::size_t SETUP_LINE_CHARS = 34;
+constexpr std::size_t SETUP_LINE_CHARS = SETUP_STRING_MAX;
 constexpr std::size_t RULE_SET_LINE_CHARS = 20;
+constexpr std::size_t SENDER_LINE_CHARS = SENDER_LINE_MAX;
 
 // The fourth line is ours: a value we do not know leaves the rule set alone.
 void readRuleSet(std::string_view line, RuleSet& rules) {
@@ -26,45 +28,68 @@ void readRuleSet(std::string_view line, RuleSet& rules) {
     else if (line == "1") rules = RuleSet::CurrentLaw;
 }
 
-// The low byte of the number line, or the line's DOS code.
-int readByte(textlines::LineReader& in, std::uint8_t& value) {
-    std::int32_t number = 0;
-    const int code = in.readNumber(number);
-    value = static_cast<std::uint8_t>(number & 0xFF);
-    return code;
-}
-
-void readSettings(std::string_view path, SettingsFile kind) {
-    if (!dosfs::exists(path)) return;
+bool readSettings(std::string_view path, SettingsFile kind) {
+    if (!dosfs::exists(path)) return false;
     std::string bytes;
-    if (!dosfs::readWholeFile(path, bytes)) return;
-    const SettingsParse read = parseSettings(bytes, Settings{printerSettings, ruleSet}, kind);
+    if (!dosfs::readWholeFile(path, bytes)) return false;
+    const SettingsParse read = parseSettings(bytes, Settings{printerSettings, ruleSet, senderLines}, kind);
     printerSettings = read.settings.printer;
     ruleSet = read.settings.ruleSet;
+    if (kind == SettingsFile::General) senderLines = read.settings.senderLines;
     if (read.errorCode != 0) dosfs::setError(read.errorCode);
+    return read.replacedOutOfRange;
 }
 
 void writeSettings(std::string_view path, SettingsFile kind) {
-    writeFileSafely(path, "", formatSettings(Settings{printerSettings, ruleSet}, kind));
+    writeFileSafely(path, "", formatSettings(Settings{printerSettings, ruleSet, senderLines}, kind));
+}
+
+bool anySenderLine(const SenderLines& lines) {
+    for (const auto& l : lines)
+        if (!l.empty()) return true;
+    return false;
 }
 
 }  // namespace
 
+bool setupStringInRange(std::string_view setupString) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = setupString.find(',', start);
+        const std::string digits = numtext::stripLeadingBlanks(
+            setupString.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        const bool allDigits = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+        if (allDigits && numtext::parseDigits(digits).value_or(256) > 255) return false;
+        if (comma == std::string_view::npos) return true;
+        start = comma + 1;
+    }
+}
+
 SettingsParse parseSettings(std::string_view bytes, const Settings& base, SettingsFile kind) {
     SettingsParse out{base, 0};
     PrinterSettings& p = out.settings.printer;
+    const PrinterSettings defaults;
     textlines::LineReader in(bytes);
     p.setupString = in.readLine(SETUP_LINE_CHARS);
-    std::uint8_t value = 0;
+    if (!setupStringInRange(p.setupString.view())) {
+        p.setupString = defaults.setupString;
+        out.replacedOutOfRange = true;
+    }
+    std::int32_t number = 0;
     if (!in.atEnd()) {
-        if ((out.errorCode = readByte(in, value)) != 0) return out;
-        if (value != 0) p.linesPerPage = value;
+        if ((out.errorCode = in.readNumber(number)) != 0) return out;
+        out.replacedOutOfRange |= !linesPerPageInRange(number);
+        p.linesPerPage = linesPerPageInRange(number) ? static_cast<std::uint8_t>(number) : defaults.linesPerPage;
     }
     if (!in.atEnd()) {
-        if ((out.errorCode = readByte(in, value)) != 0) return out;
-        p.paperMode = value;
+        if ((out.errorCode = in.readNumber(number)) != 0) return out;
+        out.replacedOutOfRange |= !paperModeInRange(number);
+        p.paperMode = paperModeInRange(number) ? static_cast<std::uint8_t>(number) : defaults.paperMode;
     }
-    if (kind == SettingsFile::General && !in.atEnd()) readRuleSet(in.readLine(RULE_SET_LINE_CHARS), out.settings.ruleSet);
+    if (kind != SettingsFile::General) return out;
+    if (!in.atEnd()) readRuleSet(in.readLine(RULE_SET_LINE_CHARS), out.settings.ruleSet);
+    for (auto& sender : out.settings.senderLines)
+        if (!in.atEnd()) sender = in.readLine(SENDER_LINE_CHARS);
     return out;
 }
 
@@ -77,13 +102,30 @@ std::string formatSettings(const Settings& settings, SettingsFile kind) {
     line(settings.printer.setupString);
     line(numtext::decimal(settings.printer.linesPerPage));
     line(numtext::decimal(settings.printer.paperMode));
-    if (kind == SettingsFile::General) line(numtext::decimal(static_cast<int>(settings.ruleSet)));
+    if (kind == SettingsFile::General) {
+        line(numtext::decimal(static_cast<int>(settings.ruleSet)));
+        if (anySenderLine(settings.senderLines))
+            for (const auto& sender : settings.senderLines) line(sender);
+    }
     return out;
 }
 
-void readPrinterSettings(std::string_view path) { readSettings(path, SettingsFile::Printer); }
+bool readPrinterSettings(std::string_view path) { return readSettings(path, SettingsFile::Printer); }
 void writePrinterSettings(std::string_view path) { writeSettings(path, SettingsFile::Printer); }
-void readGeneralSettings(std::string_view path) { readSettings(path, SettingsFile::General); }
+bool readGeneralSettings(std::string_view path) { return readSettings(path, SettingsFile::General); }
 void writeGeneralSettings(std::string_view path) { writeSettings(path, SettingsFile::General); }
+
+void updateGeneralSettings(std::string_view path) {
+    Settings general;
+    std::string bytes;
+    if (dosfs::exists(path)) {
+        // A file that cannot be read is not written over: the error stays pending.
+        if (!dosfs::readWholeFile(path, bytes)) return;
+        general = parseSettings(bytes, general, SettingsFile::General).settings;
+    }
+    general.ruleSet = ruleSet;
+    general.senderLines = senderLines;
+    writeFileSafely(path, "", formatSettings(general, SettingsFile::General));
+}
 
 }  // namespace data

@@ -12,6 +12,7 @@ void (*buildingListSink)(std::string_view text) = nullptr;
 
 namespace {
 
+using KeyValues64 = std::array<std::int64_t, KEY_COUNT + 1>;
 constexpr std::string_view FREE_KEY_NAME = "Libre";
 constexpr std::string_view UNNAMED_FILE = "SANSNOM.FIC";
 
@@ -335,6 +336,29 @@ void computeTotalsAndVotes() {
     // During a meeting the holder's votes stay reduced, whoever recomputes.
     if (store.meetingOpened && store.voteTotalAfterReduction != 0)
         store.coownerVotes[static_cast<std::size_t>(store.majorityHolder)] = clamp32(total - holderVotes);
+}
+
+bool figuresFit(const CoownershipStore& s) {
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    KeyValues64 up{}, down{};
+    std::array<std::int64_t, MAX_COOWNERS + 1> votes{};
+    const int lotCount = std::clamp<int>(s.lotCount, 0, MAX_LOTS);
+    const int coownerCount = std::clamp<int>(s.coownerCount, 0, MAX_COOWNERS);
+    for (int i = 1; i <= lotCount; ++i) {
+        const Lot& lot = s.lots[static_cast<std::size_t>(i)];
+        for (std::size_t c = 1; c <= KEY_COUNT; ++c) (lot.quoteParts[c] > 0 ? up : down)[c] += lot.quoteParts[c];
+        if (lot.owner >= 1 && lot.owner <= coownerCount) votes[static_cast<std::size_t>(lot.owner)] += lot.quoteParts[QPC_KEY];
+    }
+    for (std::size_t c = 1; c <= KEY_COUNT; ++c)
+        if (up[c] > hi || down[c] < lo) return false;
+    // The majority holder as computeTotalsAndVotes finds him.
+    const std::int64_t total = up[QPC_KEY] + down[QPC_KEY];
+    for (int k = 1; k <= coownerCount; ++k) {
+        const std::int64_t v = votes[static_cast<std::size_t>(k)];
+        if (v > total / 2) return lo <= 2 * (total - v) && 2 * (total - v) <= hi;
+    }
+    return true;
 }
 
 void applyMeetingReduction() {

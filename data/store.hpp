@@ -148,6 +148,12 @@ void sortLotsByBuilding();
 void countUnattributed();
 void rebuildBuildingTable();
 void computeTotalsAndVotes();
+// Whether every figure derived from the lots fits its signed 32-bit field:
+// each column's positive values and its negative values each add up within
+// it (so does then any sum of some of the lots: a building, a co-owner, a
+// vote), and so does the article 22 total of the first column.  A file that
+// fails this is refused on reading rather than shown with totals held at a bound.
+bool figuresFit(const CoownershipStore& s);
 // Ouverture: the majority holder's votes become the others' total (once per opening).
 void applyMeetingReduction();
 

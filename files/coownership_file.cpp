@@ -6,6 +6,7 @@
 #include "data/fic_file.hpp"
 #include "data/settings.hpp"
 #include "data/store.hpp"
+#include "files/settings_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
@@ -32,12 +33,17 @@ std::string programPath(std::string_view ext) { return ui::programFilePath(ext);
 std::string fileKey(const std::string& path) { return dosfs::hostPath(dosfs::expandPath(path)); }
 
 void showFileTooLarge(ReadOutcome outcome) {
+    std::string_view what = "Fichier trop grand !";
     std::string_view limit = "1500 lots";
     if (outcome == ReadOutcome::TooManyCoowners) limit = "700 copropriétaires"_cp;
     else if (outcome == ReadOutcome::TooManyAddresses) limit = "700 adresses";
     else if (outcome == ReadOutcome::TooManyCorrespondents) limit = "700 correspondants";
-    ui::showNotice(222, 140, "Attention !", {{"Fichier trop grand !", 220}, {"Limite atteinte :", 240}, {limit, 260}},
-                   "VU", 50, 297);
+    else if (outcome == ReadOutcome::TotalsTooLarge) {
+        // The largest figure the file's totals, votes and shares are kept in.
+        what = "Totaux trop grands !";
+        limit = "2147483647 tantièmes"_cp;
+    }
+    ui::showNotice(222, 140, "Attention !", {{what, 220}, {"Limite atteinte :", 240}, {limit, 260}}, "VU", 50, 297);
 }
 
 // Saving over a file that is not the one in memory: "Non" is the default, and Esc answers it too.
@@ -97,10 +103,12 @@ void loadCoownershipFile() {
     const std::string ficPath = base + ".FIC";
     ReadOutcome outcome = data::readFic(ficPath, base + ".TMP");
     if (outcome == ReadOutcome::Ok) {
+        ui::checkIoResult();   // a side file that could not be written; the file is read
         noteFileWritten(ficPath, fileName);
         store.currentBasePath = base;
-        data::readPrinterSettings(base + ".DFT");
+        const bool replaced = data::readPrinterSettings(base + ".DFT");
         ui::checkIoResult();
+        if (replaced) showSettingsReplaced();
         lastLoadOk = true;
     } else if (outcome != ReadOutcome::IoError) {
         showFileTooLarge(outcome);

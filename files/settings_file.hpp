@@ -4,4 +4,11 @@
 namespace files {
 void readGeneralSettings();
 void writeGeneralSettings();
+// The rule set and the sender lines written into the general file, its
+// printer lines kept as they are there: a co-ownership's own printer settings
+// in memory never overwrite the general ones.
+void updateGeneralSettings();
+// The notice for a settings file that held a value outside its range, which
+// the default replaced.
+void showSettingsReplaced();
 }  // namespace files

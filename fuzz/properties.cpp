@@ -58,6 +58,8 @@ const std::vector<Region>& globalRegions() {
         regionOf("the attendance list", meeting::attendanceList),
         regionOf("the present count", meeting::presentCount),
         regionOf("the represented count", meeting::representedCount),
+        regionOf("the postal count", meeting::postalCount),
+        regionOf("the sender lines", data::senderLines),
         regionOf("the assent flags", meeting::assentFlag),
         regionOf("the editor's text", texts::editorText),
         regionOf("the editor's notes", texts::editorTextNotes),
@@ -202,20 +204,29 @@ AttendanceRows& rowsBuffer(int which) {
     return buffers[static_cast<std::size_t>(which)];
 }
 
+// The states a list may hold: postal votes exist under today's law only.
+int stateCount(data::RuleSet rules) { return rules == data::RuleSet::CurrentLaw ? 4 : 3; }
+
+data::RuleSet rulesOf(std::uint32_t seed) {
+    return seed & 1 ? data::RuleSet::CurrentLaw : data::RuleSet::ProgramRules;
+}
+
 // A list of any states and proxies (proxies on present rows only, as the
-// screen keeps them), saved on these co-owners, reloads as it was.
+// screen keeps them), saved on these co-owners, reloads as it was under the
+// rules it was made under.
 std::string listReloads(const CoownershipStore& coowners, std::uint32_t seed) {
+    const data::RuleSet rules = rulesOf(seed);
     AttendanceRows& rows = rowsBuffer(0);
     AttendanceRows& back = rowsBuffer(1);
     rows.fill(AttendanceRow{});
     for (int p = 1; p <= coowners.coownerCount; ++p) {
         AttendanceRow& r = rows[static_cast<std::size_t>(p)];
-        r.attendanceState = static_cast<AttendanceState>(nextRandom(seed) % 3);
+        r.attendanceState = static_cast<AttendanceState>(nextRandom(seed) % static_cast<std::uint32_t>(stateCount(rules)));
         if (r.attendanceState == AttendanceState::Present) r.proxyCount = static_cast<std::uint8_t>(nextRandom(seed));
     }
     const std::string written = meeting::formatAttendanceList(coowners, rows);
     back.fill(JUNK_ROW);
-    const meeting::ListParse read = meeting::parseAttendanceList(written, coowners, back);
+    const meeting::ListParse read = meeting::parseAttendanceList(written, coowners, back, rules);
     if (!read.concordant)
         return "a list saved on these co-owners is refused on reloading, at record " + std::to_string(read.recordsRead);
     if (std::string f = sameRows(coowners, rows, back); !f.empty()) return "a saved list reloads changed: " + f;
@@ -450,7 +461,7 @@ constexpr std::int64_t INT32_LOW = -2147483648LL, INT32_HIGH = 2147483647LL;
 
 // Whether the list agrees with the co-owners it names (coownersNamedBy): every
 // record whole, a name the store can hold, numbers in their ranges.
-bool wellFormedList(std::string_view bytes) {
+bool wellFormedList(std::string_view bytes, data::RuleSet rules) {
     textlines::LineReader in(bytes);
     in.readLine();
     int records = 0;
@@ -459,7 +470,7 @@ bool wellFormedList(std::string_view bytes) {
         if (in.readLine(textlines::DEFAULT_LINE_CHARS).size() > 38) return false;
         std::int64_t v = 0;
         if (in.atEnd() || !listNumber(in.readLine(), INT32_LOW, INT32_HIGH, v)) return false;
-        if (in.atEnd() || !listNumber(in.readLine(), 0, 2, v)) return false;
+        if (in.atEnd() || !listNumber(in.readLine(), 0, stateCount(rules) - 1, v)) return false;
         if (in.atEnd() || !listNumber(in.readLine(), 0, 255, v)) return false;
     }
     return true;
@@ -505,19 +516,22 @@ void coownersNamedBy(std::string_view bytes, ListWork& w) {
     }
 }
 
-std::string checkListOn(std::string_view bytes, const CoownershipStore& coowners) {
+std::string checkListOn(std::string_view bytes, const CoownershipStore& coowners, data::RuleSet rules) {
     AttendanceRows& staged = rowsBuffer(2);
     staged.fill(JUNK_ROW);
-    const meeting::ListParse read = meeting::parseAttendanceList(bytes, coowners, staged);
+    const meeting::ListParse read = meeting::parseAttendanceList(bytes, coowners, staged, rules);
     if (std::string f = rowsReset(coowners, staged); !f.empty()) return f;
     if (read.recordsRead < 0 || read.recordsRead > coowners.coownerCount + 1)
         return "the records read are out of range: " + std::to_string(read.recordsRead);
     if (!read.concordant) return {};
     if (read.recordsRead != coowners.coownerCount) return "a concordant list counts other records than rows";
+    for (int p = 1; p <= coowners.coownerCount; ++p)
+        if (static_cast<int>(staged[static_cast<std::size_t>(p)].attendanceState) >= stateCount(rules))
+            return "a row takes a state its rules do not know";
     const AttendanceRows loaded = staged;
     const std::string written = meeting::formatAttendanceList(coowners, loaded);
     staged.fill(JUNK_ROW);
-    if (!meeting::parseAttendanceList(written, coowners, staged).concordant) return "a list read and saved is refused";
+    if (!meeting::parseAttendanceList(written, coowners, staged, rules).concordant) return "a list read and saved is refused";
     if (std::string f = sameRows(coowners, loaded, staged); !f.empty()) return "a list read and saved reloads changed: " + f;
     if (meeting::formatAttendanceList(coowners, staged) != written) return "the second writing of a list differs";
     return {};
@@ -526,17 +540,19 @@ std::string checkListOn(std::string_view bytes, const CoownershipStore& coowners
 std::string checkListRead(std::string_view bytes) {
     ListWork& w = listWork();
     coownersNamedBy(bytes, w);
-    if (std::string f = checkListOn(bytes, *w.named); !f.empty()) return f;
-    AttendanceRows& named = rowsBuffer(2);
-    if (meeting::parseAttendanceList(bytes, *w.named, named).concordant != wellFormedList(bytes))
-        return "a well-formed list is refused by the co-owners it names, or another one agrees";
-    if (std::string f = checkListOn(bytes, *w.none); !f.empty()) return "with no co-owner: " + f;
-    // No co-owner: only a list of a header and nothing more agrees.
-    textlines::LineReader in(bytes);
-    in.readLine();
-    AttendanceRows& staged = rowsBuffer(2);
-    if (meeting::parseAttendanceList(bytes, *w.none, staged).concordant != in.atEnd())
-        return "a list of records agrees with no co-owner, or a header alone does not";
+    for (data::RuleSet rules : {data::RuleSet::ProgramRules, data::RuleSet::CurrentLaw}) {
+        const std::string under = rules == data::RuleSet::CurrentLaw ? "under today's law: " : "under the program's rules: ";
+        if (std::string f = checkListOn(bytes, *w.named, rules); !f.empty()) return under + f;
+        AttendanceRows& named = rowsBuffer(2);
+        if (meeting::parseAttendanceList(bytes, *w.named, named, rules).concordant != wellFormedList(bytes, rules))
+            return under + "a well-formed list is refused by the co-owners it names, or another one agrees";
+        if (std::string f = checkListOn(bytes, *w.none, rules); !f.empty()) return under + "with no co-owner: " + f;
+        // No co-owner: only a list of a header and nothing more agrees.
+        textlines::LineReader in(bytes);
+        in.readLine();
+        if (meeting::parseAttendanceList(bytes, *w.none, named, rules).concordant != in.atEnd())
+            return under + "a list of records agrees with no co-owner, or a header alone does not";
+    }
     return listReloads(*w.named, hashBytes(bytes));
 }
 
@@ -546,38 +562,58 @@ bool samePrinter(const data::PrinterSettings& a, const data::PrinterSettings& b)
     return a.setupString == b.setupString && a.linesPerPage == b.linesPerPage && a.paperMode == b.paperMode;
 }
 
+bool printerInRange(const data::PrinterSettings& p) {
+    return data::setupStringInRange(p.setupString.view()) && data::linesPerPageInRange(p.linesPerPage) &&
+           data::paperModeInRange(p.paperMode);
+}
+
 std::string checkSettingsOf(std::string_view bytes, data::SettingsFile kind) {
-    const data::Settings baseA{{std::string_view("\x1B@"), 72, 1}, data::RuleSet::CurrentLaw};
-    const data::Settings baseB{{std::string_view("X"), 12, 0}, data::RuleSet::ProgramRules};
+    using namespace std::string_view_literals;
+    const bool general = kind == data::SettingsFile::General;
+    const data::Settings baseA{{"27,64"sv, 72, 1}, data::RuleSet::CurrentLaw, {"SYNDIC A"sv, "1 RUE HAUTE"sv, "45000 ORLEANS"sv}};
+    const data::Settings baseB{{"27"sv, 24, 0}, data::RuleSet::ProgramRules, {"B"sv, ""sv, "B3"sv}};
     const data::SettingsParse a = data::parseSettings(bytes, baseA, kind);
     const data::SettingsParse b = data::parseSettings(bytes, baseB, kind);
-    if (a.errorCode != b.errorCode) return "the outcome depends on the settings in force";
+    if (a.errorCode != b.errorCode || a.replacedOutOfRange != b.replacedOutOfRange)
+        return "the outcome depends on the settings in force";
     if (a.errorCode != 0 && a.errorCode != dosfs::INVALID_NUMERIC_FORMAT)
         return "a settings file gives the DOS code " + std::to_string(a.errorCode);
-    // A field taken from the file is the same over either base; one not taken is its base's.
+    // A field taken from the file (or its default, for a value out of range)
+    // is the same over either base; one not taken is its base's.
     const data::PrinterSettings& pa = a.settings.printer;
     const data::PrinterSettings& pb = b.settings.printer;
     if (pa.setupString != pb.setupString) return "the setup string is not taken from the file";
     const bool linesTaken = pa.linesPerPage == pb.linesPerPage;
     const bool paperTaken = pa.paperMode == pb.paperMode;
     const bool rulesTaken = a.settings.ruleSet == b.settings.ruleSet;
+    bool sendersTaken = false;
+    for (std::size_t i = 0; i < a.settings.senderLines.size(); ++i) {
+        const bool taken = a.settings.senderLines[i] == b.settings.senderLines[i];
+        if (!taken && (a.settings.senderLines[i] != baseA.senderLines[i] || b.settings.senderLines[i] != baseB.senderLines[i]))
+            return "a sender line is neither the file's nor the one in force";
+        sendersTaken = sendersTaken || taken;
+    }
     if ((!linesTaken && (pa.linesPerPage != baseA.printer.linesPerPage || pb.linesPerPage != baseB.printer.linesPerPage)) ||
         (!paperTaken && (pa.paperMode != baseA.printer.paperMode || pb.paperMode != baseB.printer.paperMode)) ||
         (!rulesTaken && (a.settings.ruleSet != baseA.ruleSet || b.settings.ruleSet != baseB.ruleSet)))
         return "a field is neither the file's nor the one in force";
-    if (linesTaken && pa.linesPerPage == 0) return "a page length of 0 is taken";
-    if (kind == data::SettingsFile::Printer && rulesTaken) return "a printer file sets the rule set";
-    if (a.errorCode != 0 && (paperTaken || rulesTaken)) return "a line after a damaged number is taken";
+    if (!printerInRange(pa) || !printerInRange(pb)) return "a printer setting out of its range is taken";
+    if (!general && (rulesTaken || sendersTaken)) return "a printer file sets the rule set or the sender";
+    if (a.errorCode != 0 && (paperTaken || rulesTaken || sendersTaken)) return "a line after a damaged number is taken";
 
-    // What was read is saved later: it reads back as itself over other settings.
+    // What was read is saved later: it reads back as itself over other
+    // settings.  Empty sender lines are left out of the file, so they read
+    // back as empty over the empty lines of a start only.
     for (const data::SettingsParse* read : {&a, &b}) {
         const std::string written = data::formatSettings(read->settings, kind);
-        const data::Settings other = read == &a ? baseB : baseA;
+        data::Settings other = read == &a ? baseB : baseA;
+        other.senderLines = {};
         const data::SettingsParse back = data::parseSettings(written, other, kind);
-        if (back.errorCode != 0) return "settings the program wrote are damaged on reading";
+        if (back.errorCode != 0 || back.replacedOutOfRange) return "settings the program wrote are refused on reading";
         if (!samePrinter(back.settings.printer, read->settings.printer)) return "saved printer settings read back otherwise";
-        if (kind == data::SettingsFile::General && back.settings.ruleSet != read->settings.ruleSet)
+        if (general && (back.settings.ruleSet != read->settings.ruleSet))
             return "a saved rule set reads back otherwise";
+        if (general && back.settings.senderLines != read->settings.senderLines) return "saved sender lines read back otherwise";
         if (data::formatSettings(back.settings, kind) != written) return "the second writing of the settings differs";
     }
     return {};

@@ -70,6 +70,17 @@ bool addressSharedWithOthers(int address, int coowner) {
     return false;
 }
 
+// The address of another co-owner whose line is exactly this one; 0 when none.
+int addressOfAnotherWithLine(std::string_view line, int coowner) {
+    for (int k = 1; k <= store.coownerCount; ++k) {
+        const int a = store.coowners[static_cast<std::size_t>(k)].address;
+        if (k != coowner && a >= 1 && a <= store.addressCount &&
+            store.addresses[static_cast<std::size_t>(a)].line.view() == line)
+            return a;
+    }
+    return 0;
+}
+
 void loadShownTexts() {
     const data::Coowner& c = shownCoowner();
     shownBuilding = c.building;
@@ -169,9 +180,12 @@ EditEnd editBuilding() {
     return e.end;
 }
 
-// A corrected line keeps the co-owner's city and postal code.  The
-// co-ownership's name as a line makes the co-owner a resident, sharing the
-// co-ownership's own address.  An emptied line removes the address.
+// A corrected line keeps the co-owner's city and postal code, unless another
+// co-owner already lives at that line: the co-owner then shares that address,
+// whose postal code and city are shown (typing another code or city later
+// gives him one of his own).  The co-ownership's name as a line makes the
+// co-owner a resident, sharing the co-ownership's own address.  An emptied
+// line removes the address.
 EditEnd editAddressLine() {
     data::Coowner& c = shownCoowner();
     const TextEdit e = editText(SLOT_LINE, shownLine.view(), 50);
@@ -180,6 +194,8 @@ EditEnd editAddressLine() {
         c.address = 0;
     } else if (e.typed == store.coownershipName.view()) {
         linkAddress(store.coownershipName, store.coownershipCity, coownershipPostalNumber);
+    } else if (const int shared = addressOfAnotherWithLine(e.typed, coownerAtPosition(addressEntryPosition))) {
+        c.address = static_cast<std::int16_t>(shared);
     } else {
         std::string city;
         std::int32_t postalCode = 0;

@@ -1,5 +1,6 @@
 // "Analyse": the summary of the file in the store, and from there the votes
 // of each co-owner.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,22 @@ static_assert(SLOT_LETTER_A + 25 == ui::slots::VOTE_COUNT_SCREEN.last);
 
 void text(int x, int y, std::string_view s) { gfx::outTextXY(x, y, s); }
 
+// A value cut to the characters of the default font that fit between x and
+// the next thing to its right, so a field at its full length never runs
+// into the next column.
+constexpr int CHAR_WIDTH = 8;
+std::string_view upTo(std::string_view s, int x, int right) {
+    const auto room = static_cast<std::size_t>(std::max(0, (right - x) / CHAR_WIDTH));
+    return s.substr(0, std::min(s.size(), room));
+}
+// The summary's right column, and the inside of its frame.
+constexpr int SUMMARY_RIGHT_COLUMN = 450;
+constexpr int SUMMARY_TOTALS_X = 540;
+constexpr int SUMMARY_INSIDE_RIGHT = 622;
+// The vote screen's panel is cleared up to here, and its key boxes are this wide.
+constexpr int PANEL_RIGHT = 450;
+constexpr int KEY_BOX_WIDTH = 76;
+
 // The summary: its labels and buttons, then the figures of the file.  Keys
 // typed ahead are kept for its buttons.
 constexpr ui::DialogText SUMMARY_LABELS[] = {
@@ -79,24 +96,24 @@ void drawVotePanel(int coowner) {
     const data::Coowner& c = store.coowners[static_cast<std::size_t>(coowner)];
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
     gfx::setColor(TEXT);
-    text(74, 130, c.name.view());
+    text(74, 130, upTo(c.name.view(), 74, PANEL_RIGHT));
     if (c.address != 0) {
         const data::PostalAddress& a = store.addresses[static_cast<std::size_t>(c.address)];
-        text(74, 144, a.line.view());
+        text(74, 144, upTo(a.line.view(), 74, PANEL_RIGHT));
         if (a.line.view() == store.coownershipName.view()) {
             ShortText<80> line3 = store.coownershipAddress;
             line3 += " Bat: ";
             line3 += c.building.view();
-            text(74, 158, line3.view());
+            text(74, 158, upTo(line3.view(), 74, PANEL_RIGHT));
         }
         text(74, 170, postalCodeText(a.postalCode));
-        text(122, 170, a.city.view());
+        text(122, 170, upTo(a.city.view(), 122, PANEL_RIGHT));
     }
     if (c.correspondent != 0) {
         gfx::setColor(ui::colour::EMPHASIS);
         ShortText<80> line = std::string_view("Correspondant :");
         line += store.correspondents[static_cast<std::size_t>(c.correspondent)].name.view();
-        text(74, 184, line.view());
+        text(74, 184, upTo(line.view(), 74, PANEL_RIGHT));
     }
 }
 
@@ -130,7 +147,8 @@ void drawVoteScreen() {
     ui::drawCaptionBox(70, 266, 90, "Voix");
     ui::drawCaptionBox(175, 200, 395, "Quotes-parts pour un vote à la dépense réelle"_cp);
     for (int k = 2; k <= data::KEY_COUNT; ++k)
-        ui::drawCaptionBox(175 + 80 * (k - 2), 222, 76, store.keyNames[static_cast<std::size_t>(k)].view());
+        ui::drawCaptionBox(175 + 80 * (k - 2), 222, KEY_BOX_WIDTH,
+                           upTo(store.keyNames[static_cast<std::size_t>(k)].view(), 0, KEY_BOX_WIDTH));
     ui::drawEtchedFrame(70, 323, 570, 342);
     ui::registerZone(80, 327, 94, 339, SLOT_PREVIOUS, 0);
     ui::registerZone(548, 327, 562, 339, SLOT_NEXT, 0);
@@ -185,7 +203,7 @@ void drawFileInformation() {
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
     gfx::setColor(TEXT);
     text(145, 255, decimal(store.lotCount));
-    text(140, 135, store.currentFileDisplayPath.view());
+    text(140, 135, upTo(store.currentFileDisplayPath.view(), 140, SUMMARY_RIGHT_COLUMN));
     text(70, 155, rightAligned(store.currentFileSize, 6));
     if (store.currentFileTime != 0) {
         ShortText<20> date;
@@ -213,15 +231,19 @@ void drawFileInformation() {
         std::int32_t total = store.keyTotals[static_cast<std::size_t>(k)];
         if (total == 0) continue;
         int y = 175 + 20 * (k - 2);
-        text(450, y, store.keyNames[static_cast<std::size_t>(k)].view());
+        text(450, y, upTo(store.keyNames[static_cast<std::size_t>(k)].view(), SUMMARY_RIGHT_COLUMN, SUMMARY_TOTALS_X));
         text(540, y, rightAligned(total, 6));
     }
     text(540, 315, rightAligned(voteTotalShown(), 6));
     text(515, 335, isFileComplete() ? "complet" : "Incomplet");
     if (store.coownersWithCorrespondent != 0)
         text(24, 354, "Nombre de correspondants " + decimal(store.coownersWithCorrespondent));
-    if (store.missingLinkCount != 0)
-        text(420, 355, std::string("lot(s) non attribué(s) "_cp) + decimal(store.missingLinkCount));
+    if (store.missingLinkCount != 0) {
+        // A count of three digits or more would end past the frame: the line moves left instead.
+        const std::string line = std::string("lot(s) non attribué(s) "_cp) + decimal(store.missingLinkCount);
+        const int width = static_cast<int>(line.size()) * CHAR_WIDTH;
+        text(std::min(420, SUMMARY_INSIDE_RIGHT - width), 355, line);
+    }
 }
 
 int showFileInformation() {

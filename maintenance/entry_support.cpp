@@ -1,6 +1,5 @@
 #include "maintenance/entry_support.hpp"
 
-#include <cstdio>
 
 #include "platform/cp437.hpp"
 #include "platform/number_text.hpp"
@@ -15,14 +14,6 @@ bool entryUnchanged(std::string_view typed, std::string_view stored) {
 }
 
 EditEnd endOfEdit() { return ui::editEndedWithEnter() ? EditEnd::Enter : EditEnd::Click; }
-
-std::string postalCodeText(std::int32_t code) {
-    if (code == 0) return {};
-    char buf[16];
-    if (code > 0 && code <= 99999) std::snprintf(buf, sizeof buf, "%05ld", static_cast<long>(code));
-    else return numtext::rightAligned(code, 5);
-    return buf;
-}
 
 std::int32_t digitsValue(std::string_view text) { return numtext::parseDigits(text).value_or(0); }
 

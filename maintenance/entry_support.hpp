@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/number_text.hpp"
+
 namespace maintenance {
 
 // A field handed back unchanged equals what the field editor makes of the
@@ -19,7 +21,7 @@ enum class EditEnd { Enter, Click, Refused };
 EditEnd endOfEdit();   // Enter or Click, from the edit that just ended
 
 // Postal codes keep their five digits on screen (01000, not 1000); 0 means none.
-std::string postalCodeText(std::int32_t code);
+using numtext::postalCodeText;
 
 // The number a text of digits denotes; 0 for an empty text or one that is not a number.
 std::int32_t digitsValue(std::string_view text);

@@ -56,6 +56,13 @@ void openMeeting() {
         showError(store.currentFileFullName.view(), "Fichier incomplet");
         return;
     }
+    // The votes choose among 80 buildings at most: a meeting on more could
+    // never put the lots of the others to a vote of their own.
+    data::rebuildBuildingTable();
+    if (store.buildingTableOverflow) {
+        showError(store.currentFileFullName.view(), "Plus de 80 batiments !");
+        return;
+    }
     data::applyMeetingReduction();
     meeting::setAllAssentFlags();
     meeting::advancePhase(meeting::Phase::MeetingOpened);

@@ -15,6 +15,7 @@
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "platform/number_text.hpp"
+#include "ui/boxes.hpp"
 #include "ui/colours.hpp"
 #include "ui/fields.hpp"
 #include "ui/screen.hpp"
@@ -275,6 +276,12 @@ void pressCopy(const EditedCell& last) {
 
 // --- editing ---------------------------------------------------------------------
 
+void showTotalsTooLarge() {
+    ui::showNotice(222, 140, "Attention !",
+                   {{"Totaux trop grands !", 220}, {"Limite atteinte :", 240}, {"2147483647 tantièmes"_cp, 260}}, "VU", 50,
+                   297, ui::slots::GRID_TOTALS_BOX.first);
+}
+
 // Edits one cell of the page and stores the result at once.
 std::string editCell(int row, int col) {
     const CellColumn& c = CELLS[static_cast<std::size_t>(col)];
@@ -295,9 +302,16 @@ std::string editCell(int row, int col) {
             std::int32_t& value = lot.quoteParts[static_cast<std::size_t>(key)];
             text = ui::editField(slot, ui::allowedChars(c.chars), value == 0 ? std::string() : numtext::decimal(value),
                                  c.maxLength);
-            const std::int32_t newValue = parseQuotePart(text);
-            columnTotals[static_cast<std::size_t>(key)] += static_cast<std::int64_t>(newValue) - value;
-            value = newValue;
+            const std::int32_t oldValue = value;
+            value = parseQuotePart(text);
+            // A value that takes a total past 32 bits would be saved in a
+            // file that no reading takes back: the cell keeps its value.
+            if (value != oldValue && !data::figuresFit(store)) {
+                value = oldValue;
+                text = oldValue == 0 ? std::string() : numtext::decimal(oldValue);
+                showTotalsTooLarge();
+            }
+            columnTotals[static_cast<std::size_t>(key)] += static_cast<std::int64_t>(value) - oldValue;
             drawTotal(key);
             break;
         }

@@ -8,6 +8,7 @@ namespace meeting {
 AttendanceRows attendanceList;
 std::int16_t presentCount = 0;
 std::int16_t representedCount = 0;
+std::int16_t postalCount = 0;
 std::int32_t presentOrRepresentedVotes = 0;
 
 std::int32_t clampToInt32(std::int64_t value) {
@@ -21,14 +22,21 @@ void clearAttendance() {
 }
 
 void countAttendance() {
-    std::int16_t present = 0, represented = 0;
+    std::int16_t present = 0, represented = 0, postal = 0;
     for (int p = 1; p <= data::store.coownerCount; ++p) {
-        if (attendanceList[p].attendanceState == AttendanceState::Present) ++present;
-        else if (attendanceList[p].attendanceState == AttendanceState::Represented) ++represented;
+        switch (attendanceList[p].attendanceState) {
+            case AttendanceState::Present: ++present; break;
+            case AttendanceState::Represented: ++represented; break;
+            case AttendanceState::ByPost: ++postal; break;
+            case AttendanceState::Absent: break;
+        }
     }
     presentCount = present;
     representedCount = represented;
+    postalCount = postal;
 }
+
+int attendeeCount() { return presentCount + representedCount + postalCount; }
 
 std::int32_t sumPresentOrRepresentedVotes() {
     std::int64_t sum = 0;
@@ -60,17 +68,27 @@ bool rowExists(int row) { return rowExists(data::store, row); }
 std::string_view rowName(int row) { return rowName(data::store, row); }
 std::int32_t rowVotes(int row) { return rowVotes(data::store, row); }
 
-bool togglePresentRow(int row) {
+bool togglePresentRow(int row, data::RuleSet rules) {
     if (!rowExists(row)) return false;
     AttendanceRow& r = attendanceList[row];
-    if (r.attendanceState == AttendanceState::Present) {
-        r.attendanceState = AttendanceState::Absent;
-        setProxyCount(row, 0);
-    } else {
-        r.attendanceState = AttendanceState::Present;
+    switch (r.attendanceState) {
+        case AttendanceState::Present:
+            r.attendanceState =
+                rules == data::RuleSet::CurrentLaw ? AttendanceState::ByPost : AttendanceState::Absent;
+            setProxyCount(row, 0);
+            break;
+        case AttendanceState::ByPost:
+            r.attendanceState = AttendanceState::Absent;
+            break;
+        case AttendanceState::Absent:
+        case AttendanceState::Represented:
+            r.attendanceState = AttendanceState::Present;
+            break;
     }
     return true;
 }
+
+bool togglePresentRow(int row) { return togglePresentRow(row, data::ruleSet); }
 
 bool toggleRepresentedRow(int row) {
     if (!rowExists(row)) return false;
@@ -79,6 +97,17 @@ bool toggleRepresentedRow(int row) {
                                                                           : AttendanceState::Represented;
     setProxyCount(row, 0);
     return true;
+}
+
+int clearPostalVotes() {
+    int cleared = 0;
+    for (int p = 1; p <= data::store.coownerCount && p <= data::MAX_COOWNERS; ++p) {
+        AttendanceRow& r = attendanceList[static_cast<std::size_t>(p)];
+        if (r.attendanceState != AttendanceState::ByPost) continue;
+        r.attendanceState = AttendanceState::Absent;
+        ++cleared;
+    }
+    return cleared;
 }
 
 void setProxyCount(int row, int count) {

@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "data/settings.hpp"
 #include "data/store.hpp"
 
 namespace meeting {
 
-enum class AttendanceState : std::uint8_t { Absent = 0, Present = 1, Represented = 2 };
+// ByPost exists under today's law only: a co-owner who voted on a form before
+// the meeting.  He counts as present, holds no proxies, and on a resolution
+// amended during the meeting his vote is that of an absent co-owner.
+enum class AttendanceState : std::uint8_t { Absent = 0, Present = 1, Represented = 2, ByPost = 3 };
 
 struct AttendanceRow {
     AttendanceState attendanceState = AttendanceState::Absent;
@@ -22,12 +26,15 @@ using AttendanceRows = std::array<AttendanceRow, data::MAX_COOWNERS + 1>;
 extern AttendanceRows attendanceList;
 extern std::int16_t presentCount;
 extern std::int16_t representedCount;
+extern std::int16_t postalCount;              // rows that are ByPost
 extern std::int32_t presentOrRepresentedVotes;
 
 // Every row absent, without proxies or carried votes.
 void clearAttendance();
-// presentCount and representedCount over rows 1..coownerCount.
+// presentCount, representedCount and postalCount over rows 1..coownerCount.
 void countAttendance();
+// Everybody who counts as there, from the last countAttendance.
+int attendeeCount();
 // presentOrRepresentedVotes over rows 1..coownerCount (64-bit sum, kept
 // within 32 bits); returns it.
 std::int32_t sumPresentOrRepresentedVotes();
@@ -41,9 +48,22 @@ std::string_view rowName(const data::CoownershipStore& coowners, int row);
 std::int32_t rowVotes(const data::CoownershipStore& coowners, int row);
 
 // The two state toggles of a row; false (nothing changed) when the row does
-// not exist.
+// not exist.  P: absent or represented -> present; present -> absent, or
+// under today's law present -> by post -> absent.  R: represented -> absent,
+// anything else -> represented.  A row leaving Present loses its proxies.
+// The one-argument form follows the rule set in force.
+bool togglePresentRow(int row, data::RuleSet rules);
 bool togglePresentRow(int row);
 bool toggleRepresentedRow(int row);
+
+// Whether a row's co-owner counts as absent in a vote: an absent one, and on
+// an amended resolution one who voted by post.
+constexpr bool votesAsAbsent(AttendanceState state, bool amendedResolution) {
+    return state == AttendanceState::Absent || (amendedResolution && state == AttendanceState::ByPost);
+}
+
+// Rows 1..coownerCount that are ByPost become Absent; returns how many did.
+int clearPostalVotes();
 // Sets the proxies of a row, clearing its carried votes when they become 0.
 void setProxyCount(int row, int count);
 

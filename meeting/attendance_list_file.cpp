@@ -16,6 +16,7 @@ constexpr std::size_t NAME_LINE_MAX = 255;
 constexpr std::int64_t VOTES_LOW = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t VOTES_HIGH = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t STATE_HIGH = 2;
+constexpr std::int64_t STATE_HIGH_CURRENT_LAW = 3;   // and the postal vote
 constexpr std::int64_t PROXIES_HIGH = 255;
 constexpr std::size_t NUMBER_CHARS_MAX = 18;   // any such text fits 64 bits
 
@@ -45,7 +46,9 @@ void line(std::string& out, std::string_view text) {
 
 }  // namespace
 
-ListParse parseAttendanceList(std::string_view bytes, const data::CoownershipStore& coowners, AttendanceRows& staged) {
+ListParse parseAttendanceList(std::string_view bytes, const data::CoownershipStore& coowners, AttendanceRows& staged,
+                              data::RuleSet rules) {
+    const std::int64_t stateHigh = rules == data::RuleSet::CurrentLaw ? STATE_HIGH_CURRENT_LAW : STATE_HIGH;
     staged.fill(AttendanceRow{});
     textlines::LineReader in(bytes);
     in.readLine();   // the header, not used
@@ -59,7 +62,7 @@ ListParse parseAttendanceList(std::string_view bytes, const data::CoownershipSto
         const std::string_view name = in.readLine(NAME_LINE_MAX);
         std::int64_t votes = 0, state = 0, proxies = 0;
         if (k > count || name != rowName(coowners, k) || !readNumberLine(in, VOTES_LOW, VOTES_HIGH, votes) ||
-            votes != rowVotes(coowners, k) || !readNumberLine(in, 0, STATE_HIGH, state) ||
+            votes != rowVotes(coowners, k) || !readNumberLine(in, 0, stateHigh, state) ||
             !readNumberLine(in, 0, PROXIES_HIGH, proxies)) {
             concordant = false;
             break;

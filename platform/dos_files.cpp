@@ -510,6 +510,8 @@ void injectFailure(FileOperation op, int nth, int err) {
 
 long long operationsSeen(FileOperation op) { return injections[static_cast<std::size_t>(op)].seen; }
 
+bool injectedFailure(FileOperation op) { return failsNow(op); }
+
 void clearInjectedFailures() {
     for (Injection& i : injections) i = Injection{};
     writeBudget = -1;

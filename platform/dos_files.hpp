@@ -178,5 +178,9 @@ inline constexpr std::size_t FILE_OPERATION_KINDS = 6;
 void injectFailure(FileOperation op, int nth, int err = EIO);
 long long operationsSeen(FileOperation op);
 void clearInjectedFailures();
+// For the platform's writers outside these services (the printer port, the
+// PDFs), called just before each operation: counts it, and true (errno set)
+// when it is the one to fail.
+bool injectedFailure(FileOperation op);
 
 }  // namespace dosfs

@@ -49,4 +49,19 @@ std::string stripLeadingBlanks(std::string_view text) { return std::string(witho
 
 std::string fieldForm(std::string_view text) { return stripLeadingBlanks(upperCase(text)); }
 
+std::string postalCodeText(std::int32_t code) {
+    if (code == 0) return {};
+    if (code < 0 || code > 99999) return rightAligned(code, 5);
+    const std::string digits = decimal(code);
+    return std::string(5 - digits.size(), '0') + digits;
+}
+
+unsigned char withoutAccent(unsigned char ch) {
+    // CP437 0x80..0xA5: Ç ü é â ä à å ç ê ë è ï î ì Ä Å É æ Æ ô ö ò û ù ÿ Ö Ü ¢ £ ¥ ₧ ƒ á í ó ú ñ Ñ
+    static constexpr char FOLDED[] = "CUEAAAACEEEIIIAAE\0\0OOOUUYOU\0\0\0\0\0AIOUNN";
+    if (ch < 0x80 || ch > 0xA5) return ch;
+    const char folded = FOLDED[ch - 0x80];
+    return folded == '\0' ? ch : static_cast<unsigned char>(folded);
+}
+
 }  // namespace numtext

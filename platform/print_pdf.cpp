@@ -3,6 +3,8 @@
 // glyphs whatever fontconfig would have chosen.
 #include "platform/print_pdf.hpp"
 
+#include "platform/dos_files.hpp"
+
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -160,7 +162,9 @@ int writeFileSafely(const std::string& path, std::string_view bytes, bool replac
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temp = (slash == std::string::npos ? std::string() : dir) + "." + name + "-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    using dosfs::FileOperation;
+    using dosfs::injectedFailure;
+    const int fd = injectedFailure(FileOperation::Open) ? -1 : ::mkstemp(temp.data());
     if (fd < 0) return errno;
     auto failWith = [&](int err, bool open) {
         if (open) ::close(fd);
@@ -168,7 +172,7 @@ int writeFileSafely(const std::string& path, std::string_view bytes, bool replac
         return err;
     };
     for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = injectedFailure(FileOperation::Write) ? -1 : ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return failWith(n < 0 ? errno : EIO, true);
         done += static_cast<std::size_t>(n);
@@ -177,14 +181,17 @@ int writeFileSafely(const std::string& path, std::string_view bytes, bool replac
     const mode_t mask = ::umask(0);
     ::umask(mask);
     if (::fchmod(fd, 0666 & ~mask) != 0) return failWith(errno, true);
-    if (::fsync(fd) != 0) return failWith(errno, true);
-    if (::close(fd) != 0) return failWith(errno, false);
+    if (injectedFailure(FileOperation::Sync) || ::fsync(fd) != 0) return failWith(errno, true);
+    if (::close(fd) != 0 || injectedFailure(FileOperation::Close)) return failWith(errno, false);
+    auto renamed = [](const std::string& from, const std::string& to) {
+        return !injectedFailure(FileOperation::Rename) && ::rename(from.c_str(), to.c_str()) == 0;
+    };
     if (replace) {
-        if (::rename(temp.c_str(), path.c_str()) != 0) return failWith(errno, false);
+        if (!renamed(temp, path)) return failWith(errno, false);
     } else {
         // A hard link never replaces an existing name, whoever created it meanwhile;
         // where the file system has no links, a look just before the rename has to do.
-        if (::link(temp.c_str(), path.c_str()) == 0) {
+        if (!injectedFailure(FileOperation::Link) && ::link(temp.c_str(), path.c_str()) == 0) {
             ::unlink(temp.c_str());
         } else {
             const int err = errno;
@@ -192,7 +199,7 @@ int writeFileSafely(const std::string& path, std::string_view bytes, bool replac
                 return failWith(err, false);
             struct stat st;
             if (::lstat(path.c_str(), &st) == 0) return failWith(EEXIST, false);
-            if (::rename(temp.c_str(), path.c_str()) != 0) return failWith(errno, false);
+            if (!renamed(temp, path)) return failWith(errno, false);
         }
     }
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);

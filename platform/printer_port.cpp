@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "platform/clock.hpp"
+#include "platform/dos_files.hpp"
 #include "platform/escp.hpp"
 #include "platform/print_pdf.hpp"
 
@@ -100,6 +101,7 @@ bool openDestination() {
     }
     int fd = -1;
     do {
+        if (dosfs::injectedFailure(dosfs::FileOperation::Open)) break;
         fd = kind == Kind::Device ? ::open(setting.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY)
                                   : ::open(setting.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
@@ -134,11 +136,12 @@ bool closeDestination(bool report) {
             ok = false;
         }
     } else if (dest.kind != Kind::None) {
-        if (dest.regularFile && ::fsync(dest.fd) != 0) {
+        if (dest.regularFile && (dosfs::injectedFailure(dosfs::FileOperation::Sync) || ::fsync(dest.fd) != 0)) {
             if (report) fail(Step::Flush, errno);
             ok = false;
         }
-        if (::close(dest.fd) != 0 && errno != EINTR && ok) {
+        const bool closed = ::close(dest.fd) == 0 && !dosfs::injectedFailure(dosfs::FileOperation::Close);
+        if (!closed && errno != EINTR && ok) {
             if (report) fail(Step::Close, errno);
             ok = false;
         }
@@ -267,7 +270,9 @@ bool write(std::string_view bytes) {
     if (bytes.empty()) return true;
     if (dest.kind == Kind::None && !openDestination()) return false;
     for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(dest.fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = dosfs::injectedFailure(dosfs::FileOperation::Write)
+                              ? -1
+                              : ::write(dest.fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             fail(Step::Write, n < 0 ? errno : EIO);

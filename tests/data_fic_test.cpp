@@ -463,7 +463,7 @@ TEST_F(FicTest, ABlankLineEndingTheFileIsNoLot) {
 TEST_F(FicTest, ASideFileThatCannotBeWrittenDoesNotBlockTheRead) {
     fixture("dupont.fic", "DUPONT.FIC");
     EXPECT_EQ(data::readFic(path("DUPONT.FIC"), path("NODIR/DUPONT.TMP")), ReadOutcome::Ok);
-    EXPECT_EQ(dosfs::ioResult(), 0);
+    EXPECT_EQ(dosfs::ioResult(), dosfs::PATH_NOT_FOUND) << "left for the screen to tell";
     EXPECT_EQ(store.lotCount, 6);
     EXPECT_EQ(data::sideLinesFor("DUPONT JEAN").identifier, "ID-0001");   // still kept for the next save
 }

@@ -68,8 +68,8 @@ TEST(SettingsCodec, WhatTheFileDoesNotHoldKeepsTheSettingsInForce) {
         {"the general file's rule set", "\r\n66\r\n0\r\n0\r\n", SettingsFile::General, settingsOf("", 66, 0, RuleSet::ProgramRules), 0},
         {"a printer file never sets the rule set", "\r\n66\r\n0\r\n0\r\n", SettingsFile::Printer,
          settingsOf("", 66, 0, RuleSet::CurrentLaw), 0},
-        {"a page of 0 lines is ignored", "A\r\n0\r\n0\r\n", SettingsFile::Printer, settingsOf("A", 72, 0, RuleSet::CurrentLaw), 0},
-        {"a negative number keeps its low byte", "A\r\n-1\r\n2\r\n", SettingsFile::Printer, settingsOf("A", 255, 2, RuleSet::CurrentLaw), 0},
+        {"a page of 0 lines is the default page", "A\r\n0\r\n0\r\n", SettingsFile::Printer, settingsOf("A", 66, 0, RuleSet::CurrentLaw), 0},
+        {"a negative number is the default", "A\r\n-1\r\n2\r\n", SettingsFile::Printer, settingsOf("A", 66, 0, RuleSet::CurrentLaw), 0},
         {"a damaged line 2 stops the read", "B\r\nX\r\n0\r\n0\r\n", SettingsFile::General,
          settingsOf("B", 72, 1, RuleSet::CurrentLaw), dosfs::INVALID_NUMERIC_FORMAT},
         {"a damaged line 3 keeps line 2", "B\r\n50\r\n\r\n0\r\n", SettingsFile::General,
@@ -85,6 +85,56 @@ TEST(SettingsCodec, WhatTheFileDoesNotHoldKeepsTheSettingsInForce) {
         EXPECT_EQ(read.settings.printer.paperMode, c.expected.printer.paperMode);
         EXPECT_EQ(read.settings.ruleSet, c.expected.ruleSet);
     }
+}
+
+TEST(SettingsCodec, ValuesOutsideTheirRangesAreReplacedByTheDefaults) {
+    const Settings base = settingsOf("27,64", 72, 1, RuleSet::ProgramRules);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Settings expected;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"all in range", "27,15\r\n20\r\n1\r\n", settingsOf("27,15", 20, 1, RuleSet::ProgramRules), false},
+        {"127 lines, the longest page", "27\r\n127\r\n0\r\n", settingsOf("27", 127, 0, RuleSet::ProgramRules), false},
+        {"19 lines", "27\r\n19\r\n0\r\n", settingsOf("27", 66, 0, RuleSet::ProgramRules), true},
+        {"128 lines", "27\r\n128\r\n0\r\n", settingsOf("27", 66, 0, RuleSet::ProgramRules), true},
+        {"322 lines, whose low byte would be 66", "27\r\n322\r\n0\r\n", settingsOf("27", 66, 0, RuleSet::ProgramRules), true},
+        {"paper mode 2", "27\r\n60\r\n2\r\n", settingsOf("27", 60, 0, RuleSet::ProgramRules), true},
+        {"a setup piece above 255", "300,27\r\n60\r\n1\r\n", settingsOf("", 60, 1, RuleSet::ProgramRules), true},
+        {"a setup piece that is no number is sent as 0", "A,27\r\n60\r\n1\r\n", settingsOf("A,27", 60, 1, RuleSet::ProgramRules), false},
+        {"255 is a byte", " 255,0\r\n60\r\n1\r\n", settingsOf(" 255,0", 60, 1, RuleSet::ProgramRules), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const data::SettingsParse read = data::parseSettings(c.bytes, base, SettingsFile::Printer);
+        EXPECT_EQ(read.errorCode, 0);
+        EXPECT_EQ(read.replacedOutOfRange, c.replaced);
+        EXPECT_EQ(read.settings.printer.setupString.view(), c.expected.printer.setupString.view());
+        EXPECT_EQ(read.settings.printer.linesPerPage, c.expected.printer.linesPerPage);
+        EXPECT_EQ(read.settings.printer.paperMode, c.expected.printer.paperMode);
+    }
+}
+
+TEST(SettingsCodec, TheGeneralFileKeepsTheSenderAsLinesFiveToSeven) {
+    const std::string seven = "27\r\n66\r\n1\r\n1\r\nCABINET SYNDIC\r\n3 RUE DU PORT\r\n69002 LYON\r\n";
+    const data::SettingsParse read = data::parseSettings(seven, Settings{}, SettingsFile::General);
+    EXPECT_EQ(read.settings.senderLines[0].view(), "CABINET SYNDIC");
+    EXPECT_EQ(read.settings.senderLines[2].view(), "69002 LYON");
+    EXPECT_EQ(data::formatSettings(read.settings, SettingsFile::General), seven);
+    EXPECT_EQ(data::formatSettings(read.settings, SettingsFile::Printer), "27\r\n66\r\n1\r\n") << "never in a file's own";
+
+    // Fewer lines still read; lines not given keep the sender in force.
+    Settings base;
+    base.senderLines[1] = "KEPT";
+    const data::SettingsParse five = data::parseSettings("27\r\n66\r\n1\r\n1\r\nCABINET\r\n", base, SettingsFile::General);
+    EXPECT_EQ(five.settings.senderLines[0].view(), "CABINET");
+    EXPECT_EQ(five.settings.senderLines[1].view(), "KEPT");
+    const data::SettingsParse longer =
+        data::parseSettings("\r\n66\r\n0\r\n0\r\n" + std::string(40, 'N') + "\r\n", Settings{}, SettingsFile::General);
+    EXPECT_EQ(longer.settings.senderLines[0].view(), std::string(30, 'N')) << "30 characters taken";
+    EXPECT_EQ(data::formatSettings(Settings{}, SettingsFile::General), "\r\n66\r\n0\r\n0\r\n") << "no sender, four lines";
 }
 
 // Far beyond any settings file: refused before it is read, and nothing of the

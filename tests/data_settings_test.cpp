@@ -12,7 +12,9 @@
 #include "data/settings.hpp"
 #include "files/settings_file.hpp"
 #include "tests/data_test_dirs.hpp"
+#include "shell/handlers.hpp"
 #include "tests/support/run_script.hpp"
+#include "tests/support/scripted_input.hpp"
 #include "ui/file_selector.hpp"
 
 namespace {
@@ -64,8 +66,9 @@ TEST_F(Settings, ReadingTakesWhatTheFileHolds) {
     const Case cases[] = {
         {"three lines", "27,64\r\n72\r\n1\r\n", "27,64", 72, 1},
         {"no file changes nothing", "", "", 66, 0},
-        {"numbers reduced to their low byte", "27\r\n322\r\n257\r\n", "27", 66, 1},
-        {"setup string cut to 34 characters", std::string(40, '9') + "\r\n60\r\n0\r\n", "9999999999999999999999999999999999", 60, 0},
+        {"numbers outside their ranges replaced by the defaults", "27\r\n322\r\n257\r\n", "27", 66, 0},
+        {"setup string cut to 34 characters", "27,64,27,64,27,64,27,64,27,64,27,64,27,64\r\n60\r\n0\r\n",
+         "27,64,27,64,27,64,27,64,27,64,27,6", 60, 0},
         {"only the setup line", "27,120\r\n", "27,120", 66, 0},
         {"a page of 0 lines would never end", "\r\n0\r\n1\r\n", "", 66, 1},
         {"LF line ends", "27,48\n70\n1\n", "27,48", 70, 1},
@@ -92,7 +95,7 @@ TEST_F(Settings, TheGeneralFileMayCarryTheRuleSet) {
     };
     const Case cases[] = {
         {"current rules", "\r\n66\r\n0\r\n1\r\n", RuleSet::ProgramRules, RuleSet::CurrentLaw},
-        {"original rules", "\r\n66\r\n0\r\n0\r\n", RuleSet::CurrentLaw, RuleSet::ProgramRules},
+        {"the program's own rules", "\r\n66\r\n0\r\n0\r\n", RuleSet::CurrentLaw, RuleSet::ProgramRules},
         {"three lines keep the rule set", "\r\n66\r\n0\r\n", RuleSet::ProgramRules, RuleSet::ProgramRules},
         {"blanks around the value", "\r\n66\r\n0\r\n 1 \r\n", RuleSet::ProgramRules, RuleSet::CurrentLaw},
         {"a value we do not know", "\r\n66\r\n0\r\n7\r\n", RuleSet::ProgramRules, RuleSet::ProgramRules},
@@ -152,6 +155,27 @@ TEST_F(Settings, ADamagedNumberIsReportedInTheErrorBoxAndChangesNothing) {
     EXPECT_NE(shown.find("320 230 11 Attention Erreur DOS\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find("320 250 11 No 106\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find(" VU\n"), std::string::npos) << shown;
+}
+
+}  // namespace
+
+namespace {
+
+// A co-ownership's own printer settings in memory stay out of the general
+// file when the rule set is changed: only its rule-set line is rewritten.
+TEST_F(Settings, TheRuleSetBoxKeepsTheGeneralFilesPrinterLines) {
+    gfx::initGraph();
+    writeWholeFile(dir / "TALMEDOR.DFT", "27,64\r\n66\r\n0\r\n0\r\n");
+    printerSettings.setupString = "27,15";   // what a co-ownership's .DFT brought
+    printerSettings.linesPerPage = 72;
+    printerSettings.paperMode = 1;
+    scripted::Session in;
+    in.click(205, 250);   // "Loi en vigueur"
+    in.click(260, 300);   // "Valider"
+    shell::chooseRuleSet();
+    EXPECT_EQ(data::ruleSet, RuleSet::CurrentLaw);
+    EXPECT_EQ(readWholeFile(dir / "TALMEDOR.DFT"), "27,64\r\n66\r\n0\r\n1\r\n");
+    EXPECT_EQ(printerSettings.linesPerPage, 72) << "the settings in memory stay the co-ownership's";
 }
 
 }  // namespace

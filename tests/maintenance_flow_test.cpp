@@ -210,7 +210,7 @@ TEST(CreationFlow, IdentityFieldsTakeOnlyTheirCharactersAndLength) {
     const std::vector<std::string> lines = ficLines(readWholeFile(dir / "ID.FIC"));
     ASSERT_EQ(lines.size(), 19u + 10u * 20u);
     EXPECT_EQ(lines[1], "RESIDENCE DES GRANDS ARBRES D");
-    EXPECT_EQ(lines[2], "3 BIS, RUE DE L'GLISE");
+    EXPECT_EQ(lines[2], "3 BIS, RUE DE L'EGLISE");   // the accented capital taken without its accent
     EXPECT_EQ(lines[3], "SAINT-GERMAIN-EN-LAY");
     EXPECT_EQ(lines[4], "75012");
 }

@@ -400,6 +400,31 @@ TEST(AddressEntry, SharedAddressesResidentsAndCorrections) {
              EXPECT_EQ(addressOf(1).postalCode, 75001);
              EXPECT_EQ(addressOf(2).line, "RUE X");
          }},
+        {"a line another co-owner lives at brings his postal code and city; another city then parts them",
+         [] {
+             addCoowner("ALPHA", address("RUE X", "PARIS", 75001));
+             addCoowner("BRAVO");
+         },
+         NEXT + LINE + "type RUE X\nkey Enter\nkey Enter\n" + END_ADDRESSES,
+         [] {
+             EXPECT_EQ(store.coowners[2].address, store.coowners[1].address);
+             EXPECT_EQ(store.addressCount, 1);
+             EXPECT_EQ(addressOf(2).postalCode, 75001);
+             EXPECT_EQ(addressOf(2).city, "PARIS");
+         }},
+        {"then a city of his own gives the co-owner an address of his own",
+         [] {
+             addCoowner("ALPHA", address("RUE X", "PARIS", 75001));
+             addCoowner("BRAVO");
+         },
+         NEXT + LINE + "type RUE X\nkey Enter\nkey Enter\nkey Esc\ntype LILLE\nkey Enter\n" + END_ADDRESSES,
+         [] {
+             EXPECT_NE(store.coowners[2].address, store.coowners[1].address);
+             EXPECT_EQ(addressOf(1).city, "PARIS");
+             EXPECT_EQ(addressOf(2).line, "RUE X");
+             EXPECT_EQ(addressOf(2).city, "LILLE");
+             EXPECT_EQ(addressOf(2).postalCode, 75001);
+         }},
         {"Enter through an unchanged lower-case address changes nothing",
          [] {
              std::int16_t a = address("rue x", "paris", 75001);

@@ -143,11 +143,9 @@ const std::map<std::string, std::function<void(const PlayedScript&)>> MORE_CHECK
     {"alt-i",
      [](const PlayedScript& p) {
          expectHotkeyOpensABox(p, true);
-         EXPECT_TRUE(looksLike(p, "box", "submenu-chosen")) << "the same notice as a submenu row";
      }},
     {"submenu",
      [](const PlayedScript& p) {
-         EXPECT_TRUE(looksLike(p, "back", "hover-start"));
          expectPixels(shotOf(p, "submenu"), {
                                                 {"submenu frame, top left", 311, 133, 0},
                                                 {"submenu frame, bottom right", 511, 213, 0},

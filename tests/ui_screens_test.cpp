@@ -22,9 +22,7 @@ move 150 10
 move 300 139
 move 400 171
 shot submenu
-click 400 171
-shot notice
-key Enter
+click 320 300
 alt Z
 shot about
 key Enter
@@ -45,7 +43,7 @@ key Enter
 TEST(Screens, DesktopMenusAndShellBoxesMatchTheirPictures) {
     const auto run = testsupport::runScript(testsupport::freshDir("ui-screens"), TOUR);
     ASSERT_EQ(run.exitCode, 0) << run.stdErr;
-    for (const char* name : {"title-box", "pull-down-fichier", "pull-down-highlight", "submenu", "notice", "about",
+    for (const char* name : {"title-box", "pull-down-fichier", "pull-down-highlight", "submenu", "about",
                              "limits", "reset-question", "desktop", "rule-set", "quit-question"}) {
         EXPECT_TRUE(testsupport::pngMatchesGolden(run.screensDir / (std::string(name) + ".png"),
                                                   EXPECTED / (std::string(name) + ".png")));

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "meeting/deliberation.hpp"
+#include "platform/dos_files.hpp"
+#include "platform/graphics.hpp"
 #include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
+#include "tests/support/scripted_input.hpp"
 #include "ui/file_selector.hpp"
 #include "voting/deliberation_save.hpp"
 #include "voting/tally.hpp"
@@ -28,6 +31,7 @@ protected:
     std::vector<std::string> events;
     std::vector<bool> saveAnswers, saveResults, discardAnswers;
     std::vector<std::string> proposedNames;
+    std::vector<std::string> chosenNames;   // what the user picks in each selector; ROSES_05 when none left
 
     void SetUp() override {
         dir = testdirs::ownDir("delib");
@@ -68,7 +72,12 @@ protected:
                 proposedNames.push_back(ui::currentFileName.str());
                 const bool saved = next(saveResults);
                 events.push_back(saved ? "saved" : "not saved");
-                if (saved) ui::currentFileName = "ROSES_05";
+                std::string chosen = "ROSES_05";
+                if (!chosenNames.empty()) {
+                    chosen = chosenNames.front();
+                    chosenNames.erase(chosenNames.begin());
+                }
+                if (saved) ui::currentFileName = chosen;
                 return saved;
             },
             [this] { events.push_back("minutes"); },
@@ -106,6 +115,29 @@ TEST_F(DeliberationSave, ASaveThatDidNotHappenIsAskedAgain) {
                                                 "minutes"}));
     EXPECT_EQ(proposedNames, (std::vector<std::string>{"ROSES_05", "ROSES_05", "ROSES_05"}));
     EXPECT_TRUE(fs::exists(dir / "ROSES_05.SCR"));
+}
+
+// The text is on disk but its vote detail is not: the deliberation is not
+// saved yet, so nothing goes to the minutes and the question comes back;
+// saved elsewhere, the text, its detail and the minutes are all there once.
+TEST_F(DeliberationSave, ADetailThatCannotBeWrittenIsNoSave) {
+    gfx::initGraph();
+    dosfs::ioResult();
+    fs::create_directory(dir / "ROSES_05.SCR");
+    recordVote();
+    saveAnswers = {true, true};
+    saveResults = {true, true};
+    chosenNames = {"ROSES_05", "ROSES_5B"};
+    {
+        scripted::Session s;
+        s.untilDepth(1).enter();   // the DOS error box
+        voting::saveDeliberation(steps());
+        EXPECT_TRUE(s.allUsed()) << "the error was shown";
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"ask", "saved", "ask", "saved", "minutes"}));
+    EXPECT_TRUE(fs::is_directory(dir / "ROSES_05.SCR")) << "left as it was";
+    EXPECT_TRUE(fs::exists(dir / "ROSES_5B.SCR"));
+    EXPECT_FALSE(dosfs::errorPending());
 }
 
 TEST_F(DeliberationSave, OnlyAnAgreedDestructionSavesNothing) {

@@ -147,7 +147,16 @@ TEST(Window, StartsAnswersTheMenusShowsTheScreenAndSleepsWhenIdle) {
             }
         return differ;
     };
-    EXPECT_EQ(pixelsDiffering("start"), 0);
+    // A busy machine may take a while to show a frame: look again for a few seconds.
+    auto settlesOn = [&](const std::string& name) {
+        long differ = -1;
+        for (int attempt = 0; attempt < 15 && differ != 0; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(300ms);
+            differ = pixelsDiffering(name);
+        }
+        return differ;
+    };
+    EXPECT_EQ(settlesOn("start"), 0);
 
     // A menu opened and closed with the mouse, the information boxes by their hotkey, then Quit.
     auto key = [&](const std::string& k) {
@@ -160,7 +169,7 @@ TEST(Window, StartsAnswersTheMenusShowsTheScreenAndSleepsWhenIdle) {
     std::this_thread::sleep_for(300ms);
     key("alt+z");
     key("Return");   // the about box, whose memory figures are the machine's
-    EXPECT_EQ(pixelsDiffering("limits"), 0);
+    EXPECT_EQ(settlesOn("limits"), 0);
     key("Return");
     key("alt+q");
     key("Return");

@@ -224,12 +224,24 @@ void typeCharacter(char c) {
 
 // --- imports ----------------------------------------------------------------------------
 
+// A paragraph longer than the editor takes one (the buildings of a vote on
+// eighty of them) would lose its end: it goes in as several, each cut at the
+// last blank that keeps it within the limit.
+void addResultParagraph(std::vector<ImportItem>& items, std::string_view p) {
+    while (p.size() > static_cast<std::size_t>(PARAGRAPH_MAX)) {
+        std::size_t cut = p.rfind(BLANK, PARAGRAPH_MAX);
+        if (cut == std::string_view::npos || cut == 0) cut = PARAGRAPH_MAX;
+        items.push_back({std::string(p.substr(0, cut)), 0});
+        p.remove_prefix(p[cut] == BLANK ? cut + 1 : cut);
+    }
+    if (!p.empty()) items.push_back({std::string(p), 0});
+}
+
 void importVoteResult() {
     if (!runTextBox(TextBox::ImportVoteResult)) return;
     std::vector<ImportItem> items;
     if (voteResultText != nullptr)
-        for (std::string& p : voteResultText())
-            if (!p.empty()) items.push_back({std::move(p), 0});
+        for (const std::string& p : voteResultText()) addResultParagraph(items, p);
     // A result that found no room stays to be imported once room is made.
     if (importAtCursor(items)) meeting::deliberationVoteState = DeliberationVoteState::VoteImported;
 }

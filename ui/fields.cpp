@@ -187,7 +187,8 @@ std::string editField(int slot, std::string_view allowed, std::string_view initi
 
     std::uint8_t key = 0;
     for (;;) {
-        key = pollKey();
+        // Fields hold capitals only: an accented letter is taken as its capital without accent.
+        key = numtext::withoutAccent(pollKey());
         const std::uint8_t ext = key == 0 ? lastScanCode : 0;
         const int length = e.text.length();
         switch (ext) {

@@ -17,6 +17,7 @@ constexpr bool within(Range inner, Range outer) { return outer.first <= inner.fi
 inline constexpr Range NOTICE{0, 0};            // ui::showNotice's one button
 inline constexpr Range QUESTION{0, 1};          // ui::askYesNo, the shell's questions
 inline constexpr Range RULE_SET_RADIOS{2, 3};   // below them the rule set's two buttons
+inline constexpr Range RULE_SET_WARNING{4, 5};  // the question over the rule set's box
 inline constexpr Range FILE_SELECTOR{0, 5};
 inline constexpr Range DOS_ERROR{6, 6};         // over the file selector and the rule set
 inline constexpr Range FILE_SUMMARY{30, 31};    // the analysis, drawn over the desktop
@@ -30,6 +31,7 @@ inline constexpr Range QUOTE_PART_GRID{0, 90};   // buttons, the track, 80 cells
 inline constexpr Range LOT_ATTRIBUTION{0, 15};
 inline constexpr Range ADDRESS_ENTRY{0, 37};
 inline constexpr Range VOTE_COUNT_SCREEN{0, 37};  // the analysis' votes, with the address entry's strip
+inline constexpr Range GRID_TOTALS_BOX{91, 91};  // over the grid: a quote-part that takes a total past 32 bits
 inline constexpr Range GO_TO_LOT{92, 94};        // over the grid and the attribution
 inline constexpr Range TABLE_FULL{89, 89};       // over the attribution and the address entry
 
@@ -42,22 +44,33 @@ inline constexpr Range PROXY_VOTES_BOX{34, 35};      // over the list: its butto
 inline constexpr Range QUORUM_BOXES{40, 49};
 
 // --- voting ---------------------------------------------------------------------
-inline constexpr Range VOTE_SETTINGS{0, 3};       // "Suite", "Retour à l'éditeur", the expense and point fields
+inline constexpr Range VOTE_SETTINGS{0, 4};       // "Suite", "Retour à l'éditeur", the expense and point fields, the amended box
 inline constexpr Range MAJORITY_SCREEN{0, 29};    // two buttons, five radio buttons from 10, ten boxes from 20
 inline constexpr Range ALPHABETICAL_VOTE{0, 13};  // "Valider", four radio buttons from 10
 inline constexpr Range SHOW_OF_HANDS{0, 12};      // "Résultat du vote", three radio buttons from 10
 inline constexpr Range VOTE_RESULT{0, 0};
 inline constexpr Range VOTE_BOXES{30, 31};        // over the vote screens
 
+// --- printing -------------------------------------------------------------------
+inline constexpr Range PRINTER_SETUP{0, 6};          // two buttons, radio buttons from 2, fields from 5
+inline constexpr Range PRINTER_PROBLEM{10, 11};      // over the dialogs a document prints from
+inline constexpr Range MEETING_INFO{0, 11};          // three buttons, radio buttons, option boxes, five fields
+inline constexpr Range LABEL_SETUP{0, 7};            // two buttons, four radio buttons from 2, two fields from 6
+inline constexpr Range ACKNOWLEDGMENT_DIALOG{0, 4};  // three buttons, the identifier's field at 4
+inline constexpr Range SENDER_FORM{0, 6};            // two buttons, three fields from 4
+
 static_assert(apart(GO_TO_LOT, QUOTE_PART_GRID) && apart(GO_TO_LOT, LOT_ATTRIBUTION));
+static_assert(apart(GRID_TOTALS_BOX, QUOTE_PART_GRID) && apart(GRID_TOTALS_BOX, GO_TO_LOT));
 static_assert(apart(TABLE_FULL, LOT_ATTRIBUTION) && apart(TABLE_FULL, ADDRESS_ENTRY));
 static_assert(apart(ATTENDANCE_BOXES, ATTENDANCE_LIST) && apart(ATTENDANCE_BOXES, PROXY_VERIFICATION));
 static_assert(apart(PROXY_VOTES_BOX, ATTENDANCE_LIST) && apart(ATTENDANCE_BOXES, PROXY_VOTES_BOX));
 static_assert(apart(PROXY_VERIFICATION, ATTENDANCE_LIST));
 static_assert(apart(QUORUM_SUITE, QUORUM_BOXES));
 static_assert(apart(RULE_SET_RADIOS, QUESTION));
+static_assert(apart(RULE_SET_WARNING, QUESTION) && apart(RULE_SET_WARNING, RULE_SET_RADIOS));
 static_assert(apart(VOTE_BOXES, VOTE_SETTINGS) && apart(VOTE_BOXES, MAJORITY_SCREEN) &&
               apart(VOTE_BOXES, ALPHABETICAL_VOTE) && apart(VOTE_BOXES, SHOW_OF_HANDS));
+static_assert(apart(PRINTER_PROBLEM, ACKNOWLEDGMENT_DIALOG) && apart(DOS_ERROR, ACKNOWLEDGMENT_DIALOG));
 static_assert(apart(DOS_ERROR, FILE_SELECTOR) && apart(DOS_ERROR, QUESTION) && apart(DOS_ERROR, RULE_SET_RADIOS));
 
 }  // namespace ui::slots

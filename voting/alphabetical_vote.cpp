@@ -28,6 +28,12 @@ struct ChoiceRadio { VoteChoice choice; int x; };
 constexpr ChoiceRadio RADIOS[] = {
     {VoteChoice::For, 90}, {VoteChoice::Against, 208}, {VoteChoice::Blank, 326}, {VoteChoice::Abstention, 449}};
 constexpr int RADIO_Y = 330;
+constexpr int BLANK_RADIO = 2;   // of RADIOS
+// A postal voter's form knows no blank vote: his Blanc radio is taken off the
+// frame, the button and its label.
+constexpr int BLANK_AREA_X1 = 326, BLANK_AREA_Y1 = 329, BLANK_AREA_X2 = 390, BLANK_AREA_Y2 = 343;
+
+bool blankOffered(const Voter& voter) { return voter.attendance != meeting::AttendanceState::ByPost; }
 
 constexpr ui::DialogText CONFIRM_LINES[] = {{"Confirmez vous votre", 240}, {"choix?", 258}};
 constexpr int NO = 0, YES = 1;
@@ -38,13 +44,39 @@ constexpr ui::DialogLayout CONFIRM = {.width = 225, .height = 120, .title = "Att
 
 using numtext::decimal;
 
-void drawRadios(VoteChoice chosen) {
+void drawRadios(VoteChoice chosen, bool withBlank) {
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
     for (int i = 0; i < 4; ++i) {
         const ChoiceRadio& r = RADIOS[i];
+        if (i == BLANK_RADIO && !withBlank) {
+            ui::PointerHidden hidden;
+            gfx::setFillStyle(gfx::FillPattern::Solid, FACE_COLOUR);
+            gfx::bar(BLANK_AREA_X1, BLANK_AREA_Y1, BLANK_AREA_X2, BLANK_AREA_Y2);
+            continue;
+        }
         ui::drawRadioButton(r.x, RADIO_Y, choiceText(r.choice), FIRST_RADIO_SLOT + i,
                             r.choice == chosen ? RADIO_ON : RADIO_OFF);
     }
+}
+
+// The radio clicked, as an index of RADIOS; -1 for none.  Without the blank
+// vote its slot is left out of the tests, and the choice drawn again, since
+// a test only redraws the radios of its own range.
+int radioClicked(const Voter& voter) {
+    using ui::MouseState;
+    auto test = [](int first, int last) {
+        return ui::hitTestRadioButtons(MouseState.x, MouseState.y, MouseState.buttons, FIRST_RADIO_SLOT + first,
+                                       FIRST_RADIO_SLOT + last);
+    };
+    if (blankOffered(voter)) {
+        const int slot = test(0, 3);
+        return slot >= FIRST_RADIO_SLOT ? slot - FIRST_RADIO_SLOT : -1;
+    }
+    int slot = test(0, BLANK_RADIO - 1);
+    if (slot < FIRST_RADIO_SLOT) slot = test(BLANK_RADIO + 1, 3);
+    if (slot < FIRST_RADIO_SLOT) return -1;
+    drawRadios(RADIOS[slot - FIRST_RADIO_SLOT].choice, false);
+    return slot - FIRST_RADIO_SLOT;
 }
 
 // One centred line of the block, its area cleared first.
@@ -71,7 +103,7 @@ void drawVoterBlock(const Voter& voter) {
         // A link of 0 is no address: nothing is written for it.
         if (c.address >= 1 && c.address <= data::MAX_ADDRESSES) {
             const data::PostalAddress& a = s.addresses[static_cast<std::size_t>(c.address)];
-            const std::string cityLine = decimal(a.postalCode) + " " + a.city.str();
+            const std::string cityLine = numtext::postalCodeText(a.postalCode) + " " + a.city.str();
             if (a.line.view() == s.coownershipName.view()) {
                 ui::drawText(s.coownershipName.str() + " Bat: " + c.building.str(), 90, 150);
                 ui::drawText(s.coownershipAddress.view(), 90, 170);
@@ -82,9 +114,9 @@ void drawVoterBlock(const Voter& voter) {
             }
         }
     }
-    centredLine(voter.attendance == meeting::AttendanceState::Represented
-                    ? "Attention ce copropriétaire est représenté"_cp
-                    : std::string_view(),
+    centredLine(voter.attendance == meeting::AttendanceState::Represented ? "Attention ce copropriétaire est représenté"_cp
+                : voter.attendance == meeting::AttendanceState::ByPost  ? std::string_view("Vote par correspondance")
+                                                                        : std::string_view(),
                 REPRESENTED_Y, WARNING_COLOUR);
     centredLine("Votre nombre de voix est de " + decimal(voter.votes) + "/" + decimal(voteTally.availableVotes()),
                 VOTES_Y, TEXT_COLOUR);
@@ -120,15 +152,14 @@ void runAlphabeticalVote(Ballot ballot) {
     drawScreen();
     for (int k = 1; k <= voteTally.voterCount; ++k) {
         Voter& voter = voteTally.voters[static_cast<std::size_t>(k)];
-        drawRadios(voter.choice);
+        // A second ballot never brings a blank vote to a postal voter: the first had none.
+        drawRadios(voter.choice, blankOffered(voter));
         ui::setDefaultButton(VALIDATE_SLOT);
         drawVoterBlock(voter);
         for (;;) {
             ui::pollMouse();
-            const int radio =
-                ui::hitTestRadioButtons(MouseState.x, MouseState.y, MouseState.buttons, FIRST_RADIO_SLOT,
-                                        FIRST_RADIO_SLOT + 3);
-            if (radio >= FIRST_RADIO_SLOT) voter.choice = RADIOS[radio - FIRST_RADIO_SLOT].choice;
+            const int radio = radioClicked(voter);
+            if (radio >= 0) voter.choice = RADIOS[static_cast<std::size_t>(radio)].choice;
             if (ui::hitButtons(VALIDATE_SLOT, VALIDATE_SLOT) == VALIDATE_SLOT && voter.choice != VoteChoice::None &&
                 ui::runDialog(CONFIRM) == YES)
                 break;

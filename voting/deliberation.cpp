@@ -8,6 +8,7 @@
 #include "texts/text_editor.hpp"
 #include "ui/dialog.hpp"
 #include "voting/deliberation_save.hpp"
+#include "voting/vote.hpp"
 #include "voting/vote_round.hpp"
 #include "voting/voting.hpp"
 
@@ -43,6 +44,7 @@ void runDeliberation() {
     texts::clearEditorText();
     if (texts::askForTemplate(texts::DELIBERATION_EXT)) texts::loadTemplate(texts::DELIBERATION_EXT);
     meeting::deliberationVoteState = meeting::DeliberationVoteState::NoVote;
+    voteSettings.amendedResolution = false;   // each resolution is amended or not on its own
     texts::voteResultText = &voteResultParagraphs;
     // The editor asks before a vote is replaced and refuses one after the import.
     while (texts::runTextEditor("DELIBERATION", texts::EditorMode::WithVote) == texts::EditorExit::ToVote)

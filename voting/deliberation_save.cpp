@@ -12,11 +12,11 @@ void saveDeliberation(const DeliberationSaveSteps& steps) {
         if (!steps.askSaveText() && steps.confirmDiscard()) return;
         const ShortText<9> kept = ui::currentFileName;
         ui::currentFileName = deliberationFileName(kept.view(), voteSettings.agendaPoint);
-        const bool saved = steps.saveText();
-        if (saved) {
-            writeVoteDetailFile(ui::programFilePath(".SCR"), ui::programFilePath(".BBK"));
-            steps.appendToMinutes();
-        }
+        // A text whose vote detail could not be written is not saved yet:
+        // the minutes wait for both, and the question comes again.
+        const bool saved = steps.saveText() && writeVoteDetailFile(ui::programFilePath(".SCR"),
+                                                                   ui::programFilePath(".BBK")) != DetailWrite::Failed;
+        if (saved) steps.appendToMinutes();
         ui::currentFileName = kept;
         if (saved) return;
     }

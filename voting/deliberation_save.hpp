@@ -22,9 +22,10 @@ struct DeliberationSaveSteps {
     std::function<void()> appendToMinutes;
 };
 
-// Asks, saves and appends.  A save that did not happen asks again rather
-// than drop the text and its vote; only "Non" then an agreed destruction
-// ends without saving.  The vote detail is written only when the
+// Asks, saves and appends.  A save that did not happen (the text, or its
+// vote detail, not written) asks again rather than drop the text and its
+// vote, and adds nothing to the minutes; only "Non" then an agreed
+// destruction ends without saving.  The vote detail is written only when the
 // deliberation carries a vote.  ui::currentFileName is the same afterwards as
 // before, so the next deliberation proposes a name built from it again.
 void saveDeliberation(const DeliberationSaveSteps& steps);

@@ -21,6 +21,10 @@ enum StepY : int {
     KIND_Y = 100, POINT_Y = 120, BUILDINGS_Y = 140, CONCERNED_Y = 160, REDUCTION_Y = 180, ARTICLE_22_Y = 200,
     PRESENT_Y = 220, REPRESENTED_Y = 240, ABSENT_Y = 260, MAJORITY_Y = 280, FOR_Y = 300, AGAINST_Y = 320,
     ABSTENTION_Y = 340, BLANK_Y = 360, VERDICT_Y = 370,
+    // With the line of the postal voters the four lines of those present,
+    // represented, voting by post and absent share the room of three, every
+    // 16 pixels from the line of article 22 to the majority's.
+    PRESENT_WITH_POSTAL_Y = 216, REPRESENTED_WITH_POSTAL_Y = 232, POSTAL_Y = 248, ABSENT_WITH_POSTAL_Y = 264,
 };
 
 std::string fitted(std::string_view text, std::size_t width) {
@@ -32,6 +36,17 @@ std::string fitted(std::string_view text, std::size_t width) {
 std::string_view coownerName(const data::CoownershipStore& store, int c) {
     if (c < 1 || c > data::MAX_COOWNERS) return {};
     return store.coowners[static_cast<std::size_t>(c)].name.view();
+}
+
+// How a voter of the detail took part.
+std::string_view attendanceWord(meeting::AttendanceState state) {
+    switch (state) {
+    case meeting::AttendanceState::Represented: return "Représenté"_cp;
+    case meeting::AttendanceState::ByPost: return "Correspondance";
+    case meeting::AttendanceState::Present:
+    case meeting::AttendanceState::Absent: break;
+    }
+    return "Présent"_cp;
 }
 
 // "n Copropriétaire a voté pour soit " or its plural.
@@ -158,19 +173,25 @@ std::vector<ResultLine> voteResultLines(const VoteContext& vote, Ballot ballot, 
                              REDUCTION_Y});
             lines.push_back({"suivant les dispositions de l'article 22", ARTICLE_22_Y});
         }
-        lines.push_back({decimal(t.voterCount - t.representedVoterCount) +
+        const bool postal = t.postalVoterCount != 0;
+        lines.push_back({decimal(std::int64_t{t.voterCount} - t.representedVoterCount - t.postalVoterCount) +
                              std::string(" copropriétaire(s) présent(s) totalisant "_cp) +
-                             decimal(t.voterVotes - t.representedVoterVotes) + over,
-                         PRESENT_Y});
+                             decimal(t.voterVotes - t.representedVoterVotes - t.postalVoterVotes) + over,
+                         postal ? PRESENT_WITH_POSTAL_Y : PRESENT_Y});
         if (t.representedVoterCount != 0)
             lines.push_back({decimal(t.representedVoterCount) +
                                  std::string(" copropriétaire(s) représenté(s) totalisant "_cp) +
                                  decimal(t.representedVoterVotes) + over,
-                             REPRESENTED_Y});
+                             postal ? REPRESENTED_WITH_POSTAL_Y : REPRESENTED_Y});
+        if (postal)
+            lines.push_back({decimal(t.postalVoterCount) +
+                                 std::string(" copropriétaire(s) ayant voté par correspondance totalisant "_cp) +
+                                 decimal(t.postalVoterVotes) + over,
+                             POSTAL_Y});
         if (t.absentConcernedCount != 0)
             lines.push_back({decimal(t.absentConcernedCount) + std::string(" copropriétaire(s) absent(s) totalisant "_cp) +
                                  decimal(t.absentConcernedVotes) + over,
-                             ABSENT_Y});
+                             postal ? ABSENT_WITH_POSTAL_Y : ABSENT_Y});
     }
     for (const ChoiceLineWords& words : CHOICE_LINES) {
         const std::int32_t n = totals.countOf(words.choice);
@@ -196,13 +217,14 @@ std::vector<std::string> voteListLines(const VoteContext& vote, Ballot ballot) {
     return out;
 }
 
-std::vector<std::string> absentListLines(const data::CoownershipStore& store, const AttendanceRows& rows) {
+std::vector<std::string> absentListLines(const data::CoownershipStore& store, const AttendanceRows& rows,
+                                         bool amendedResolution) {
     std::vector<std::string> out;
     out.emplace_back("ABSENTS SUR LA LISTE DES PRESENTS");
     TwoPerLine lines{out, {}};
     const int coowners = store.coownerCount < data::MAX_COOWNERS ? store.coownerCount : data::MAX_COOWNERS;
     for (int p = 1; p <= coowners; ++p) {
-        if (rows[static_cast<std::size_t>(p)].attendanceState != meeting::AttendanceState::Absent) continue;
+        if (!meeting::votesAsAbsent(rows[static_cast<std::size_t>(p)].attendanceState, amendedResolution)) continue;
         lines.add(fitted(coownerName(store, store.coownerOrder[static_cast<std::size_t>(p)]), 39));
     }
     lines.flush();
@@ -239,11 +261,10 @@ std::string formatVoteDetail(const VoteContext& vote) {
         const VoteChoice choice = choiceIn(vote.tally, v, deciding);
         if (choice == VoteChoice::None) continue;
         line(fitted(coownerName(vote.store, v.coowner), 40) + fitted(choiceText(choice), 14) + rightAligned(v.votes, 6) +
-             "   " +
-             std::string(v.attendance == meeting::AttendanceState::Represented ? "Représenté"_cp : "Présent"_cp));
+             "   " + std::string(attendanceWord(v.attendance)));
     }
     line(" ");
-    for (const std::string& l : absentListLines(vote.store, vote.rows)) line(l);
+    for (const std::string& l : absentListLines(vote.store, vote.rows, vote.settings.amendedResolution)) line(l);
     return bytes;
 }
 

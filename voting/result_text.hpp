@@ -40,8 +40,10 @@ std::string selectedBuildingsText(const data::CoownershipStore& store);
 // The opponents and the abstainers of a ballot, two entries a line.
 std::vector<std::string> voteListLines(const VoteContext& vote, Ballot ballot);
 
-// The absent co-owners of the list, concerned by the vote or not.
-std::vector<std::string> absentListLines(const data::CoownershipStore& store, const AttendanceRows& rows);
+// The absent co-owners of the list, concerned by the vote or not; on an
+// amended resolution the postal voters among them.
+std::vector<std::string> absentListLines(const data::CoownershipStore& store, const AttendanceRows& rows,
+                                         bool amendedResolution = false);
 
 // What the result brings into the deliberation's text: the first vote's
 // lines a to o; after a second vote the line naming its article and the

@@ -59,12 +59,26 @@ std::string_view voterName(int row) {
                                              : std::string_view();
 }
 
+// The mark after a name: a proxy holder (M), a represented co-owner (R), a
+// postal voter (C); none for a co-owner present for himself only.
+std::string_view nameMark(const Voter& v) {
+    if (v.holdsProxies) return "(M)";
+    switch (v.attendance) {
+    case meeting::AttendanceState::Represented: return "(R)";
+    case meeting::AttendanceState::ByPost: return "(C)";
+    case meeting::AttendanceState::Present:
+    case meeting::AttendanceState::Absent: break;
+    }
+    return {};
+}
+
 std::string shownName(const Voter& v) {
     const std::string_view name = data::store.coowners[static_cast<std::size_t>(v.coowner)].name.view();
-    if (!v.holdsProxies && v.attendance != meeting::AttendanceState::Represented) return std::string(name);
+    const std::string_view mark = nameMark(v);
+    if (mark.empty()) return std::string(name);
     std::string out(name.substr(0, NAME_WIDTH));
     out.resize(NAME_WIDTH, ' ');
-    out += v.holdsProxies ? "(M)" : "(R)";
+    out += mark;
     return out;
 }
 

@@ -85,7 +85,7 @@ VoteTally computeVoteTally(const data::CoownershipStore& store, const Attendance
         const meeting::AttendanceRow& row = rows[static_cast<std::size_t>(p)];
         std::int64_t v = votes[static_cast<std::size_t>(c)];
         const bool isConcerned = concerned[static_cast<std::size_t>(c)];
-        if (row.attendanceState == meeting::AttendanceState::Absent) {
+        if (meeting::votesAsAbsent(row.attendanceState, settings.amendedResolution)) {
             t.absentConcernedVotes += v;
             if (isConcerned) ++t.absentConcernedCount;
             continue;
@@ -108,6 +108,9 @@ VoteTally computeVoteTally(const data::CoownershipStore& store, const Attendance
         if (row.attendanceState == meeting::AttendanceState::Represented) {
             ++t.representedVoterCount;
             t.representedVoterVotes += v;
+        } else if (row.attendanceState == meeting::AttendanceState::ByPost) {
+            ++t.postalVoterCount;
+            t.postalVoterVotes += v;
         }
     }
     t.keyTotalSelected = total;
@@ -144,7 +147,8 @@ void tallyVote() {
     voteSettings.standardVote = voteSettings.selectedKey == data::QPC_KEY;
     const int coowners = data::store.coownerCount < data::MAX_COOWNERS ? data::store.coownerCount : data::MAX_COOWNERS;
     for (int p = 1; p <= coowners; ++p) {
-        if (meeting::attendanceList[static_cast<std::size_t>(p)].attendanceState != meeting::AttendanceState::Absent)
+        if (!meeting::votesAsAbsent(meeting::attendanceList[static_cast<std::size_t>(p)].attendanceState,
+                                    voteSettings.amendedResolution))
             continue;
         const int c = data::store.coownerOrder[static_cast<std::size_t>(p)];
         if (c >= 1 && c <= data::MAX_COOWNERS) meeting::assentFlag[static_cast<std::size_t>(c)] = 0;

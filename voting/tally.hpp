@@ -20,6 +20,8 @@ bool everyLotTakesPart(const data::CoownershipStore& store);
 // positive votes exceed half the vote's total (integer division) is reduced
 // to the total of the others, and the total becomes twice that -- unless the
 // reduction would leave him nothing.  Absent co-owners are never reduced.
+// A postal voter is a voter, except on an amended resolution, where he
+// counts as absent.
 VoteTally computeVoteTally(const data::CoownershipStore& store, const AttendanceRows& rows,
                            const VoteSettings& settings);
 
@@ -38,7 +40,8 @@ SettingsCheck checkVoteSettings(const data::CoownershipStore& store, const VoteS
 std::int64_t expenseShare(const VoteSettings& settings, const VoteTally& tally, const Voter& voter);
 
 // The tally of the vote in memory (voteSettings, the attendance list, the
-// store) into voteTally; every absent co-owner loses his assent.
+// store) into voteTally; every co-owner absent from the vote (a postal voter
+// on an amended resolution too) loses his assent.
 void tallyVote();
 
 }  // namespace voting

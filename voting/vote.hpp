@@ -49,12 +49,16 @@ struct VoteSettings {
     std::int32_t expenseAmount = 0;    // "Dépense à répartir", in Frs; 0: none
     std::int16_t agendaPoint = 0;      // 0: not given
     MajorityRule majorityRule = MajorityRule::None;
+    // Today's law: the resolution was amended during the meeting, so the
+    // postal votes on it count as those of absent co-owners.  Kept for the
+    // whole deliberation.
+    bool amendedResolution = false;
 };
 
 struct Voter {
     std::int16_t coowner = 0;
     std::int64_t votes = 0;            // in this vote; the reduced votes for the reduced co-owner
-    meeting::AttendanceState attendance = meeting::AttendanceState::Present;
+    meeting::AttendanceState attendance = meeting::AttendanceState::Present;   // Present, Represented or ByPost
     bool holdsProxies = false;         // his row holds proxies: he votes as proxy holder too
     VoteChoice choice = VoteChoice::None;        // the last ballot's
     VoteChoice firstChoice = VoteChoice::None;   // the first ballot's, once a second vote followed
@@ -67,6 +71,8 @@ struct VoteTally {
     std::int64_t voterVotes = 0;            // VP
     std::int32_t representedVoterCount = 0; // NR
     std::int64_t representedVoterVotes = 0; // VR
+    std::int32_t postalVoterCount = 0;      // NC: the voters who voted by post
+    std::int64_t postalVoterVotes = 0;      // VC
     std::int32_t absentConcernedCount = 0;  // NA
     std::int64_t absentConcernedVotes = 0;  // VA
     std::int16_t reducedCoowner = 0;        // 0: nobody reduced in this vote

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/settings.hpp"
 #include "files/coownership_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "platform/cp437.hpp"
@@ -24,7 +25,8 @@ VoteSettingsScreenState voteSettingsScreen;
 
 namespace {
 
-constexpr int SUITE_SLOT = 0, EDITOR_SLOT = 1, EXPENSE_FIELD_SLOT = 2, POINT_FIELD_SLOT = 3;
+constexpr int SUITE_SLOT = 0, EDITOR_SLOT = 1, EXPENSE_FIELD_SLOT = 2, POINT_FIELD_SLOT = 3, AMENDED_BOX_SLOT = 4;
+static_assert(AMENDED_BOX_SLOT == ui::slots::VOTE_SETTINGS.last);
 // The notice over the screen keeps the screen's own slots intact.
 constexpr int BOX_SLOT = ui::slots::VOTE_BOXES.first;
 constexpr int BUILDING_LINES = 4;
@@ -43,6 +45,12 @@ constexpr int keyBoxY(int key) { return key == data::QPC_KEY ? 182 : 208 + 20 * 
 constexpr Rect buildingZone(int line) { return {360, 162 + 20 * line, 440, 175 + 20 * line}; }
 constexpr int buildingBoxY(int line) { return 160 + 20 * line; }
 constexpr Rect UP_ZONE{454, 135, 466, 148}, ALL_ZONE{454, 160, 466, 235}, DOWN_ZONE{454, 246, 466, 260};
+// Today's law only: below the agenda point, over the buttons, in line with its text.
+constexpr int AMENDED_BOX_X = 162, AMENDED_BOX_Y = 371;
+constexpr Rect AMENDED_BOX_ZONE{AMENDED_BOX_X, AMENDED_BOX_Y, AMENDED_BOX_X + 14, AMENDED_BOX_Y + 14};
+constexpr std::string_view AMENDED_LABEL = "Résolution amendée en séance"_cp;
+
+bool postalVotesKnown() { return data::ruleSet == data::RuleSet::CurrentLaw; }
 
 struct Label { std::string_view text; int x, y; };
 constexpr Label LABELS[] = {
@@ -104,6 +112,20 @@ void drawScrollColumn() {
     ui::drawText(std::string_view(&DOWN_ARROW, 1), 458, 260);
 }
 
+void drawAmendedBox() {
+    gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
+    ui::drawOptionBox(AMENDED_BOX_X, AMENDED_BOX_Y, AMENDED_LABEL, AMENDED_BOX_SLOT,
+                      voteSettings.amendedResolution ? ui::CHOICE_ON : ui::CHOICE_OFF);
+}
+
+// A press on the box turns it over.  Tested on the press itself, as the
+// other areas are, so that a press that ended a field edit counts too.
+void onAmendedBoxPress(int x, int y) {
+    if (!postalVotesKnown() || !AMENDED_BOX_ZONE.contains(x, y)) return;
+    voteSettings.amendedResolution = !voteSettings.amendedResolution;
+    drawAmendedBox();
+}
+
 void drawSettingsScreen() {
     ui::openDialog(400, 370, "Paramétrage du vote"_cp, ui::Beneath::Redrawn);
     {
@@ -119,6 +141,7 @@ void drawSettingsScreen() {
     drawScrollColumn();
     ui::drawField(EXPENSE_FIELD_SLOT, 358, 300, 80, "", numberText(voteSettings.expenseAmount));
     ui::drawField(POINT_FIELD_SLOT, 184, 349, 31, "", numberText(voteSettings.agendaPoint));
+    if (postalVotesKnown()) drawAmendedBox();
     ui::drawDefaultButton(227, 404, 149, "Suite paramétrage"_cp, SUITE_SLOT);
     ui::drawButton(411, 404, 152, "Retour à l'éditeur"_cp, EDITOR_SLOT, ui::ButtonStyle::Raised);
 }
@@ -200,7 +223,10 @@ SettingsExit runVoteSettings() {
         if (!clickPending) ui::pollMouse();
         const bool press = clickPending || (MouseState.buttons == 1 && !leftWasDown);
         clickPending = false;
-        if (press) onPress(MouseState.x, MouseState.y);
+        if (press) {
+            onPress(MouseState.x, MouseState.y);
+            onAmendedBoxPress(MouseState.x, MouseState.y);
+        }
 
         const int choice = ui::hitButtons(SUITE_SLOT, EDITOR_SLOT);
         if (choice == SUITE_SLOT && settingsAccepted()) break;

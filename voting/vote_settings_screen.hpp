@@ -13,7 +13,9 @@ void prepareVoteSettings();
 enum class SettingsExit : std::uint8_t { Continue, BackToEditor };
 
 // Runs the screen on voteSettings and the buildings' selection, which it
-// keeps as the user leaves them.  Continue only once the settings are
+// keeps as the user leaves them.  Under today's law it also shows whether the
+// resolution was amended during the meeting, which prepareVoteSettings
+// leaves as it was: it holds for the whole deliberation.  Continue only once the settings are
 // complete and somebody present or represented is concerned by the vote.
 SettingsExit runVoteSettings();
 

@@ -12,10 +12,12 @@
 #include <functional>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "platform/backend.hpp"
 #include "platform/input.hpp"
 #include "ui/screen.hpp"
+#include "ui/slots.hpp"
 #include "ui/widgets.hpp"
 
 namespace scripted {
@@ -34,9 +36,17 @@ struct LazyInput : backend::Backend {
     std::uint64_t readsAtDelivery = 0;
     long idlePolls = 0;
     static constexpr long STUCK = 200000;
+    // Runs at each poll where nothing delivered is still unread, before the
+    // steps: true when it delivered something itself (an answer to a box
+    // that may come at any point, say).
+    std::function<bool()> interject;
 
     void poll() override {
         if (mouseUnread && input::mouseReads() > readsAtDelivery) mouseUnread = false;
+        if (interject && input::keysWaiting() == 0 && !mouseUnread && !input::flushing() && interject()) {
+            idlePolls = 0;
+            return;
+        }
         if (!steps.empty() && steps.front().kind == Step::Kind::Until && steps.front().until()) {
             steps.pop_front();
             idlePolls = 0;
@@ -125,6 +135,26 @@ struct Session {
     Session& untilDepth(int depth) {
         return until([depth] { return ui::saveDepth() == depth; });
     }
+    // A box known by its default button, which Enter answers.
+    struct BoxDefault {
+        int slot;
+        std::string_view label;   // CP437
+    };
+    // Each box of the list is answered with Enter as soon as it waits,
+    // wherever it comes among the steps; the steps go on after it.
+    Session& answerWithEnter(std::vector<BoxDefault> boxes) {
+        in.interject = [boxes = std::move(boxes)] {
+            for (const BoxDefault& b : boxes)
+                if (ui::defaultButton == b.slot && ui::widget(b.slot).label.view() == b.label) {
+                    input::pushKey({13, input::scan::ENTER});
+                    return true;
+                }
+            return false;
+        };
+        return *this;
+    }
+    // Every DOS error box answered "VU".
+    Session& answerEveryDosError() { return answerWithEnter({{ui::slots::DOS_ERROR.first, "VU"}}); }
     // One poll in which nothing new happens.
     Session& idle() { return then([] {}); }
     bool allUsed() const { return in.steps.empty(); }

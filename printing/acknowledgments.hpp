@@ -1,0 +1,31 @@
+#pragma once
+// Acknowledgments of receipt: the postal forms filled in for the co-owners
+// who were absent from a vote or voted against, as the notification record
+// (".NDA") of the closing lists them.
+#include <array>
+#include <cstdint>
+
+#include "data/store.hpp"
+#include "platform/short_text.hpp"
+
+namespace printing {
+
+inline constexpr int FORM_LINES = 24;
+inline constexpr int LINES_BEFORE_FIRST_FORM = 23;
+
+// The flags of a record, by co-owner number: 0 for a co-owner to notify.
+// They are the documents' own: the meeting's assent flags are never touched.
+using NotificationFlags = std::array<std::uint8_t, data::MAX_COOWNERS + 1>;
+
+// Printed at the top of each form; proposed afresh each time the dialog opens.
+extern ShortText<20> acknowledgmentIdentifier;
+
+// "X" at column 20 and a carriage return: the head shows where it stands on
+// the form and the paper does not move.
+void printAlignmentMark();
+// One form, 24 lines, for a co-owner, with the sender lines in force.
+void writeAcknowledgmentForm(int coowner);
+// The co-owners to notify, in the order of their names.
+int countAddressees(const NotificationFlags& flags);
+
+}  // namespace printing

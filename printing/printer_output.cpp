@@ -1,0 +1,353 @@
+// The printer as the documents see it: status, problem box, jobs, columns
+// and pages.
+#include "printing/printer_output.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "data/settings.hpp"
+#include "platform/cp437.hpp"
+#include "platform/dos_files.hpp"
+#include "platform/number_text.hpp"
+#include "platform/printer_port.hpp"
+#include "ui/dialog.hpp"
+#include "ui/file_boxes.hpp"
+#include "ui/slots.hpp"
+
+namespace printing {
+
+bool exportToFile = false;
+
+namespace {
+
+constexpr char ESC = '\x1b', HT = '\x09', FF = '\x0c';
+// Output is handed to the printer in pieces of about this size between the
+// page ends, so a long continuous job never sits in memory.
+constexpr std::size_t DELIVERY_CHUNK = 64 * 1024;
+
+std::string pending;    // written, not yet at the printer
+std::string exported;   // collected while exportToFile is set
+std::string captured;   // the recording sink
+bool capturing = false;
+bool stopped = false;
+
+enum Answer : int { RESUME = ui::slots::PRINTER_PROBLEM.first, GIVE_UP = ui::slots::PRINTER_PROBLEM.last };
+
+// "Reprendre" (true) or "Terminer" (false).
+bool askAboutProblem(PrinterProblem problem) {
+    const ui::DialogText lines[] = {{"Probleme d'imprimante !", 225}, {problemText(problem), 245}};
+    constexpr ui::DialogButton BUTTONS[] = {{"Reprendre", 380, 290, 80, RESUME}, {"Terminer", 260, 290, 80, GIVE_UP}};
+    return ui::runDialog({.width = 247, .height = 135, .title = "Attention !", .texts = lines, .buttons = BUTTONS,
+                          .defaultAnswer = RESUME, .firstSlot = RESUME}) == RESUME;
+}
+
+// The status loop alone, without handing over what is pending.
+bool waitUntilReady() {
+    for (;;) {
+        const PrinterProblem problem = problemOf(printerport::status());
+        if (problem == PrinterProblem::None) return true;
+        if (!askAboutProblem(problem)) return false;
+    }
+}
+
+// What this job has sent, kept so that a job the printer refused at its end
+// can be sent again: pieces of bytes, and the sheet ends between them.
+struct SentPiece {
+    std::string bytes;
+    bool newSheet = false;
+};
+std::vector<SentPiece> sentThisJob;
+
+PrinterProblem problemOfFailure() {
+    const PrinterProblem problem = problemOf(printerport::status());
+    return problem == PrinterProblem::None ? PrinterProblem::TransmissionError : problem;
+}
+
+// Hands bytes to the printer.  A refusal shows the problem box; "Reprendre"
+// sends the same bytes again once the printer is ready (the port opens its
+// destination again), "Terminer" stops the job.
+bool deliver(std::string_view bytes) {
+    if (bytes.empty()) return true;
+    if (capturing) {
+        captured.append(bytes);
+        return true;
+    }
+    while (!printerport::write(bytes)) {
+        if (!askAboutProblem(problemOfFailure()) || !waitUntilReady()) {
+            stopped = true;
+            return false;
+        }
+    }
+    sentThisJob.push_back({std::string(bytes), false});
+    return true;
+}
+
+void deliverPending() {
+    if (stopped) {
+        pending.clear();
+        return;
+    }
+    deliver(pending);
+    pending.clear();
+}
+
+void askNewSheet() {
+    constexpr ui::DialogText LINES[] = {{"Veuillez insérer"_cp, 230}, {"une nouvelle feuille !", 250}};
+    constexpr ui::DialogButton BUTTONS[] = {{"OK", 312, 287, 58, 0}};
+    ui::runDialog({.width = 198, .height = 138, .title = "Imprimante", .texts = LINES, .buttons = BUTTONS,
+                   .defaultAnswer = 0});
+}
+
+bool continuousPaper() { return data::printerSettings.paperMode != 0; }
+
+}  // namespace
+
+PrinterProblem problemOf(std::uint8_t status) {
+    if ((status & 0x10) == 0) return PrinterProblem::OffLine;
+    if ((status & 0x01) != 0) return PrinterProblem::TimeOut;
+    if ((status & 0x08) != 0) return PrinterProblem::TransmissionError;
+    if ((status & 0x20) != 0) return PrinterProblem::OutOfPaper;
+    if ((status & 0x40) != 0) return PrinterProblem::Acknowledge;
+    return PrinterProblem::None;
+}
+
+std::string_view problemText(PrinterProblem problem) {
+    switch (problem) {
+    case PrinterProblem::TimeOut: return "Erreur Time Out";
+    case PrinterProblem::TransmissionError: return "Erreur De transmision";
+    case PrinterProblem::OutOfPaper: return "Plus de papier !!";
+    case PrinterProblem::Acknowledge: return "Accusé de reception"_cp;
+    case PrinterProblem::OffLine: return "ON LINE";
+    case PrinterProblem::None: break;
+    }
+    return {};
+}
+
+std::string buildSetupBytes(std::string_view setupString) {
+    std::string bytes;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = setupString.find(',', start);
+        const std::string_view piece =
+            setupString.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        const auto value = numtext::parseDigits(numtext::stripLeadingBlanks(piece));
+        if (bytes.size() < static_cast<std::size_t>(SETUP_BYTES_MAX))
+            bytes.push_back(static_cast<char>(value ? (*value & 0xFF) : 0));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return bytes;
+}
+
+int jobLinesPerPage() {
+    const int lines = data::printerSettings.linesPerPage;
+    return data::linesPerPageInRange(lines) ? lines : data::DEFAULT_LINES_PER_PAGE;
+}
+
+bool checkPrinterReady() {
+    deliverPending();
+    return !stopped && waitUntilReady();
+}
+
+void beginJob() {
+    stopped = false;
+    pending.clear();
+    sentThisJob.clear();
+    if (!capturing) printerport::beginJob();
+}
+
+bool startPrintJob() {
+    if (!checkPrinterReady()) return false;
+    beginJob();
+    printText(buildSetupBytes(data::printerSettings.setupString.view()));
+    const char pageLength[] = {ESC, 'C', static_cast<char>(jobLinesPerPage())};
+    printText({pageLength, sizeof pageLength});
+    return true;
+}
+
+namespace {
+
+// A job the printer refused at its end (a command that failed, a device that
+// could not take the last bytes) is sent again whole after "Reprendre".
+bool sendJobAgain() {
+    if (!askAboutProblem(problemOfFailure()) || !waitUntilReady()) return false;
+    const std::vector<SentPiece> pieces = std::move(sentThisJob);
+    sentThisJob.clear();
+    printerport::beginJob();
+    for (const SentPiece& piece : pieces) {
+        if (piece.newSheet) {
+            printerport::newSheet();
+            sentThisJob.push_back(piece);
+        } else if (!deliver(piece.bytes)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void finishPrintJob(JobPdf pdf) {
+    deliverPending();
+    if (!capturing) {
+        for (;;) {
+            const printerport::JobResult result =
+                printerport::endJob(pdf == JobPdf::Write ? printerport::Pdf::Write : printerport::Pdf::Skip);
+            if (result.pdf.error != 0) ui::showDosError(dosfs::errorFromErrno(result.pdf.error, true));
+            if (stopped || result.end.step == printerport::Step::None || !sendJobAgain()) break;
+        }
+    }
+    sentThisJob.clear();
+    stopped = false;
+}
+
+bool jobStopped() { return stopped; }
+
+void printText(std::string_view bytes) {
+    if (exportToFile) {
+        exported.append(bytes);
+        return;
+    }
+    if (stopped) return;
+    pending.append(bytes);
+    if (pending.size() >= DELIVERY_CHUNK) deliverPending();
+}
+
+void printLine(std::string_view text) {
+    printText(text);
+    printText("\r\n");
+}
+
+std::string tabBytes(int column) {
+    if (exportToFile) return std::string(1, HT);
+    // A tab stop is one byte: columns beyond it are sent as the last one.
+    const auto stop = static_cast<char>(std::clamp(column, 1, 255));
+    return {ESC, 'D', stop, '\0', HT};
+}
+
+void tabToColumn(int column) { printText(tabBytes(column)); }
+
+void printAt(int column, std::string_view text, int room) {
+    tabToColumn(column);
+    if (room >= 0 && text.size() > static_cast<std::size_t>(room)) text = text.substr(0, static_cast<std::size_t>(room));
+    printText(text);
+}
+
+void endPage() {
+    if (exportToFile) return;
+    if (continuousPaper()) {
+        const char formFeed[] = {FF, '\r', '\n'};
+        printText({formFeed, sizeof formFeed});
+        return;
+    }
+    deliverPending();
+    if (stopped) return;
+    if (!capturing) {
+        printerport::newSheet();
+        sentThisJob.push_back({{}, true});
+    }
+    askNewSheet();
+}
+
+int fitLines(int used, int needed) {
+    if (exportToFile) return 0;
+    if (jobLinesPerPage() >= used + needed) return used;
+    endPage();
+    return 0;
+}
+
+int linesAfterPageEnd() { return (!exportToFile && continuousPaper()) ? 1 : 0; }
+
+std::string takeExport() {
+    std::string out;
+    out.swap(exported);
+    return out;
+}
+
+void captureOutput(bool on) {
+    capturing = on;
+    captured.clear();
+    pending.clear();
+    stopped = false;
+}
+
+std::string takeCaptured() {
+    deliverPending();
+    std::string out;
+    out.swap(captured);
+    return out;
+}
+
+// --- blocks of lines -----------------------------------------------------------------
+
+void PrintBlock::text(std::string_view s) {
+    current.append(s);
+    column += static_cast<int>(s.size());
+    widest = std::max(widest, column);
+}
+
+void PrintBlock::at(int target, std::string_view s, int room) {
+    current += tabBytes(target);
+    if (!exportToFile) column = std::max(column, target);
+    if (room >= 0 && s.size() > static_cast<std::size_t>(room)) s = s.substr(0, static_cast<std::size_t>(room));
+    text(s);
+}
+
+void PrintBlock::end(std::string_view ending) {
+    current.append(ending);
+    lines.push_back(std::move(current));
+    rows.push_back(widest <= PAGE_WIDTH ? 1 : (widest + PAGE_WIDTH - 1) / PAGE_WIDTH);
+    current.clear();
+    column = 0;
+    widest = 0;
+}
+
+void PrintBlock::empty(int count) {
+    for (int i = 0; i < count; ++i) end();
+}
+
+int PrintBlock::rowCount() const {
+    int n = 0;
+    for (int r : rows) n += r;
+    return n;
+}
+
+namespace {
+
+void printLinesOf(const PrintBlock& block) {
+    for (const std::string& line : block.lines) printText(line);
+}
+
+}  // namespace
+
+void printFitted(int& used, const PrintBlock& block) {
+    if (exportToFile) {
+        printLinesOf(block);
+        return;
+    }
+    const int needed = block.rowCount();
+    if (linesAfterPageEnd() + needed > jobLinesPerPage()) {
+        printFittedLines(used, block);
+        return;
+    }
+    if (used + needed > jobLinesPerPage()) {
+        endPage();
+        used = linesAfterPageEnd();
+    }
+    printLinesOf(block);
+    used += needed;
+}
+
+void printFittedLines(int& used, const PrintBlock& block) {
+    for (std::size_t i = 0; i < block.lines.size(); ++i) {
+        const int needed = block.rows[i];
+        if (!exportToFile && used != 0 && used + needed > jobLinesPerPage()) {
+            endPage();
+            used = linesAfterPageEnd();
+        }
+        printText(block.lines[i]);
+        used += needed;
+    }
+}
+
+}  // namespace printing

@@ -1,0 +1,112 @@
+#pragma once
+// What every printed document shares: the printer's status and its problem
+// box, the start and end of a job, and the output the documents write to.
+//
+// A document runs as: startPrintJob() (or beginJob() for forms printed
+// without set-up), then printText / printLine / tabToColumn / fitLines /
+// endPage, then finishPrintJob().  Output is kept in memory and handed to the
+// printer at each page end, each status check and the end of the job; a
+// printer that refuses it shows the problem box, and "Terminer" stops the job:
+// everything the document writes afterwards is dropped (jobStopped()).
+//
+// With exportToFile set the same text is collected for a file instead
+// (takeExport()): a tab character for each column, no printer command, no
+// page end.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace printing {
+
+enum class PrinterProblem : std::uint8_t {
+    None = 0,
+    TimeOut = 1,
+    TransmissionError = 2,
+    OutOfPaper = 3,
+    Acknowledge = 4,
+    OffLine = 5,
+};
+
+// The first problem a BIOS status byte shows, tested in this order: bit 4
+// clear (not selected), bit 0, bit 3, bit 5, bit 6.
+PrinterProblem problemOf(std::uint8_t status);
+std::string_view problemText(PrinterProblem problem);
+
+inline constexpr int SETUP_BYTES_MAX = 20;
+// The setup string "27,64" as bytes: one byte per comma-separated piece, its
+// decimal number (leading blanks allowed) reduced to the low byte, 0 for a
+// piece that is no number; at most SETUP_BYTES_MAX; an empty string gives 0.
+std::string buildSetupBytes(std::string_view setupString);
+
+// The page length a job uses: the setting, or the default when the setting
+// is outside 20..127 (a printer is never told a page of 0 lines).
+int jobLinesPerPage();
+
+extern bool exportToFile;
+
+// Reads the status until the printer is ready (true) or the user chooses
+// "Terminer" in the problem box (false).
+bool checkPrinterReady();
+// checkPrinterReady, then the job with its set-up bytes and page length.
+bool startPrintJob();
+// A job without set-up bytes and page length (the postal forms).
+void beginJob();
+// Sends what is left and ends the job, which is also drawn as a PDF unless
+// it is no document of its own (an alignment mark).  A job the printer
+// refuses at its end shows the problem box ("Reprendre" sends it again); a
+// PDF that cannot be written shows the DOS error box and changes nothing
+// of the job.
+enum class JobPdf : std::uint8_t { Write, Skip };
+void finishPrintJob(JobPdf pdf = JobPdf::Write);
+// The printer refused the job and the user gave up: nothing more is sent.
+bool jobStopped();
+
+void printText(std::string_view bytes);
+void printLine(std::string_view text = {});   // text, CR LF
+// ESC D column NUL HT on the printer; a single HT when exporting.
+void tabToColumn(int column);
+std::string tabBytes(int column);
+// Text at a column, cut to room characters (room < 0: not cut).
+void printAt(int column, std::string_view text, int room = -1);
+void endPage();
+int fitLines(int used, int needed);
+// Lines a new page already holds once endPage has run: 1 on continuous paper
+// (the line end after the form feed), else 0.
+int linesAfterPageEnd();
+
+inline constexpr int PAGE_WIDTH = 80;   // columns a line holds before the printer wraps it
+
+// Lines of a document gathered before they are printed, so that the page
+// break is decided on their real number.  Columns count from 0 at the left
+// margin, as the printer's tab stops do; a line wider than PAGE_WIDTH is
+// counted as the rows the printer wraps it into.
+struct PrintBlock {
+    std::vector<std::string> lines;   // each with its own end bytes
+    std::vector<int> rows;
+    std::string current;
+    int column = 0, widest = 0;
+
+    void text(std::string_view s);
+    void at(int column, std::string_view s, int room = -1);
+    void end(std::string_view ending = "\r\n");
+    void empty(int count = 1);
+    int rowCount() const;
+};
+
+// Prints a block on the current page when it fits, else on a new one; a
+// block longer than a page is broken between its lines.  used is the rows
+// used on the page.  While exporting nothing is fitted.
+void printFitted(int& used, const PrintBlock& block);
+// Each line of the block fitted on its own.
+void printFittedLines(int& used, const PrintBlock& block);
+
+// The text collected while exportToFile is set, emptied.
+std::string takeExport();
+
+// A recording sink in place of the printer, for checks and measurements:
+// bytes that would reach the printer are kept and given back by takeCaptured.
+void captureOutput(bool on);
+std::string takeCaptured();
+
+}  // namespace printing

@@ -1,0 +1,99 @@
+// "Imprimer" chosen as an item: paper, page length and the set-up string,
+// saved beside the co-ownership file in memory or as the general settings.
+#include <string>
+
+#include "data/settings.hpp"
+#include "data/store.hpp"
+#include "files/settings_file.hpp"
+#include "platform/cp437.hpp"
+#include "platform/number_text.hpp"
+#include "printing/printer_output.hpp"
+#include "printing/printing.hpp"
+#include "ui/boxes.hpp"
+#include "ui/colours.hpp"
+#include "ui/dialog.hpp"
+#include "ui/file_boxes.hpp"
+#include "ui/file_selector.hpp"
+#include "ui/widgets.hpp"
+
+namespace printing {
+
+namespace {
+
+enum Answer : int { SAVE = 0, CANCEL = 1 };
+constexpr int SETUP_FIELD = 0, LINES_FIELD = 1;
+
+// Labels left-aligned on their base line.
+constexpr ui::DialogText LABELS[] = {{"Sélection papier"_cp, 185, ui::colour::TEXT, 176},
+                                     {"Nombre de lignes par page", 238, ui::colour::TEXT, 176},
+                                     {"Chaine d'initialisation", 282, ui::colour::TEXT, 225}};
+constexpr ui::DialogButton BUTTONS[] = {{"Sauvegarder", 414, 345, 100, SAVE}, {"Annuler", 211, 345, 70, CANCEL}};
+constexpr ui::DialogRadio RADIOS[] = {{312, 175, "Feuille à feuille"_cp}, {312, 195, "Listing continu"}};
+constexpr ui::DialogField FIELDS[] = {{176, 295, 287, "", data::SETUP_STRING_MAX, false},
+                                      {383, 225, 34, "", 3, true}};
+constexpr ui::DialogLayout SETUP_DIALOG = {.width = 330, .height = 245, .title = "Paramétrage de l'imprimante"_cp,
+                                           .anchor = ui::TextAnchor::Bottom, .align = ui::TextAlign::Left,
+                                           .texts = LABELS, .buttons = BUTTONS, .defaultAnswer = SAVE,
+                                           .radios = RADIOS, .firstRadioSlot = 2, .fields = FIELDS,
+                                           .firstFieldSlot = 5};
+
+
+// Small enough to be saved above the dialog in the expanded-memory frame.
+void showLinesRefused() {
+    ui::showNotice(222, 120, "Attention !", {{"Nombre de lignes par page", 230}, {"entre 20 et 127 !", 250}}, "VU",
+                   50, 282);
+}
+
+void showSetupRefused() {
+    ui::showNotice(222, 120, "Attention !", {{"Chaine d'initialisation :", 230}, {"nombres de 0 à 255 !"_cp, 250}},
+                   "VU", 50, 282);
+}
+
+// A box drawn over the dialog took the buttons' slots: they are drawn again.
+void redrawButtons() {
+    for (const ui::DialogButton& b : BUTTONS) {
+        if (b.answer == SAVE) ui::drawDefaultButton(b.x, b.y, b.width, b.label, b.answer);
+        else ui::drawButton(b.x, b.y, b.width, b.label, b.answer, ui::ButtonStyle::Raised);
+    }
+}
+
+std::string settingsPath() {
+    if (data::store.lotCount != 0) return ui::programFilePath(".DFT");
+    return ui::workDirectory.str() + std::string(data::GENERAL_SETTINGS_FILE);
+}
+
+}  // namespace
+
+void runPrinterSetup() {
+    data::PrinterSettings& settings = data::printerSettings;
+    ui::DialogValues values;
+    values.radio = settings.paperMode == 1 ? 1 : 0;
+    values.fields[SETUP_FIELD] = settings.setupString.view();
+    values.fields[LINES_FIELD] = numtext::decimal(settings.linesPerPage);
+    ui::drawDialog(SETUP_DIALOG, &values);
+    for (;;) {
+        if (ui::waitDialog(SETUP_DIALOG, &values) == CANCEL) break;
+        const int lines = numtext::parseDigits(values.fields[LINES_FIELD].view()).value_or(0);
+        if (!data::linesPerPageInRange(lines)) {
+            showLinesRefused();
+            redrawButtons();
+            continue;
+        }
+        if (!data::setupStringInRange(values.fields[SETUP_FIELD].view())) {
+            showSetupRefused();
+            redrawButtons();
+            continue;
+        }
+        settings.setupString = values.fields[SETUP_FIELD].view();
+        settings.linesPerPage = static_cast<std::uint8_t>(lines);
+        settings.paperMode = static_cast<std::uint8_t>(values.radio);
+        const std::string path = settingsPath();
+        if (data::store.lotCount != 0) data::writePrinterSettings(path);
+        else data::writeGeneralSettings(path);
+        ui::checkIoResult();
+        break;
+    }
+    ui::finishDialog(SETUP_DIALOG);
+}
+
+}  // namespace printing
