@@ -21,6 +21,10 @@
 #include "platform/headless.hpp"
 #include "platform/line_reader.hpp"
 #include "platform/number_text.hpp"
+#include "printing/document_text.hpp"
+#include "printing/mail_merge.hpp"
+#include "printing/printer_output.hpp"
+#include "printing/text_printout.hpp"
 #include "texts/closing_lists.hpp"
 #include "texts/editor_text.hpp"
 #include "texts/text_file.hpp"
@@ -64,6 +68,7 @@ const std::vector<Region>& globalRegions() {
         regionOf("the editor's text", texts::editorText),
         regionOf("the editor's notes", texts::editorTextNotes),
         regionOf("the import line", texts::importLine),
+        regionOf("the printed line count", printing::printedLineCount),
     };
     return regions;
 }
@@ -232,6 +237,79 @@ std::string listReloads(const CoownershipStore& coowners, std::uint32_t seed) {
     if (std::string f = sameRows(coowners, rows, back); !f.empty()) return "a saved list reloads changed: " + f;
     if (std::string f = rowsReset(coowners, back); !f.empty()) return f;
     if (meeting::formatAttendanceList(coowners, back) != written) return "a reloaded list writes other bytes";
+    return {};
+}
+
+// --- side file and printouts -------------------------------------------------------
+
+// The lines of a text file by the line reader every reader of the program uses.
+std::vector<std::string_view> readerLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    textlines::LineReader in(bytes);
+    while (!in.atEnd()) lines.push_back(in.readLine(std::string_view::npos));
+    return lines;
+}
+
+// The side file by the line reader: three lines an entry, the first entry of a name kept.
+printing::SideFile referenceSideFile(std::string_view bytes) {
+    const std::vector<std::string_view> lines = readerLines(bytes);
+    printing::SideFile side;
+    auto at = [&lines](std::size_t i, std::size_t capacity) {
+        return std::string(i < lines.size() ? lines[i].substr(0, capacity) : std::string_view());
+    };
+    for (std::size_t i = 0; i < lines.size(); i += 3)
+        side.try_emplace(at(i, 255), printing::SideFileEntry{at(i + 1, 40), at(i + 2, 40)});
+    return side;
+}
+
+bool sameSideFile(const printing::SideFile& a, const printing::SideFile& b) {
+    if (a.size() != b.size()) return false;
+    for (const auto& [name, entry] : a) {
+        const auto it = b.find(name);
+        if (it == b.end() || it->second.secondLine != entry.secondLine || it->second.identifier != entry.identifier)
+            return false;
+    }
+    return true;
+}
+
+// The side file written at a read, read back by the mail-merge: each
+// co-owner's lines 15 and 16 as the read found them.
+std::string sideFileReadsBack(const data::FicSideLines& side) {
+    const printing::SideFile read = printing::parseSideFile(data::formatSideFile(side));
+    for (int i = 1; i <= side.count; ++i) {
+        const data::FicSideEntry& e = side.entries[static_cast<std::size_t>(i)];
+        const auto it = read.find(e.name.str());
+        if (it == read.end() || it->second.secondLine != e.secondLine.view() || it->second.identifier != e.identifier.view())
+            return "the side file of a read gives the mail-merge other lines for " + e.name.str();
+    }
+    if (read.size() != static_cast<std::size_t>(side.count)) return "the side file of a read names other co-owners";
+    return {};
+}
+
+// One file line as printed: pieces of at most 80 characters, each cut at the
+// last blank within 81 (that blank printed at neither end) or after 80 when
+// there is none, which together are the line.
+std::string wrappedAsPrinted(std::string_view line) {
+    const std::vector<std::string_view> pieces = printing::wrapForPrinting(line);
+    constexpr std::size_t WIDTH = printing::PAGE_WIDTH;
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::string_view piece = pieces[i];
+        if (piece.size() > WIDTH) return "a printed line longer than 80 characters";
+        if (line.substr(pos, piece.size()) != piece) return "a printed piece is not the next part of its line";
+        const std::string_view rest = line.substr(pos);
+        pos += piece.size();
+        if (i + 1 == pieces.size()) break;
+        if (rest.size() <= WIDTH) return "a line that fits is cut";
+        const std::string_view window = rest.substr(0, WIDTH + 1);
+        if (line[pos] == ' ') {
+            if (window.find(' ', piece.size() + 1) != std::string_view::npos) return "a line is not cut at its last blank";
+            ++pos;
+        } else if (piece.size() != WIDTH || window.find(' ') != std::string_view::npos) {
+            return "a line with a blank to cut at is cut elsewhere";
+        }
+    }
+    if (pos != line.size()) return "the printed pieces leave out part of the line";
     return {};
 }
 
@@ -429,6 +507,7 @@ std::string checkFicRead(std::string_view bytes) {
         if (w.limited.result.outcome != t.outcome) return "a limit one below the file's count gives another outcome";
     }
 
+    if (std::string f = sideFileReadsBack(*w.b.side); !f.empty()) return f;
     return listReloads(s, hashBytes(bytes));
 }
 
@@ -986,6 +1065,28 @@ std::string checkLines(std::string_view bytes) {
     if (!cut.atEnd() || !numbers.atEnd()) return "readers of one text end at different lines";
     std::int32_t value = 7;
     if (numbers.readNumber(value) != dosfs::DISK_READ_ERROR || value != 0) return "a number read past the end";
+    return globals.changed();
+}
+
+std::string checkSideFile(std::string_view bytes) {
+    const GlobalsKept globals;
+    if (!sameSideFile(printing::parseSideFile(bytes), referenceSideFile(bytes)))
+        return "the side file reads otherwise than its lines say";
+    return globals.changed();
+}
+
+std::string checkPrintout(std::string_view bytes) {
+    const GlobalsKept globals;
+    const std::string_view text = printing::beforeFileEnd(bytes);
+    const std::vector<std::string_view> expected = readerLines(bytes);
+    std::size_t pos = 0, n = 0;
+    while (pos < text.size()) {
+        const std::string_view line = printing::nextLine(text, pos);
+        if (n >= expected.size() || line != expected[n]) return "a printout reads its lines otherwise than the line reader";
+        ++n;
+        if (std::string f = wrappedAsPrinted(line); !f.empty()) return f;
+    }
+    if (n != expected.size()) return "a printout ends before the line reader";
     return globals.changed();
 }
 

@@ -19,8 +19,9 @@ namespace fuzzcheck {
 // an empty one gives; a failed read, once the caller has emptied the store,
 // leaves nothing; a good one reads back from its own writing as the same
 // store, and the second writing equals the first; limits met exactly pass,
-// one below a count fails with that count's outcome; an attendance list
-// saved on the store read reloads unchanged.
+// one below a count fails with that count's outcome; the side file written
+// gives the mail-merge each co-owner's lines; an attendance list saved on the
+// store read reloads unchanged.
 std::string checkFic(std::string_view bytes);
 
 // ".LIS", against the co-owners the bytes name and against none: every row
@@ -57,6 +58,15 @@ std::string checkScript(std::string_view bytes);
 // in rows of 136 and forms of 66 lines.
 std::string checkPrinterBytes(std::string_view bytes);
 
+// The side file ".TMP" as the mail-merge reads it: three lines an entry, the
+// first entry of a name kept, by the line reader's rule.
+std::string checkSideFile(std::string_view bytes);
+
+// The minutes ".P_V" and the vote details ".SCR" as printed: the line
+// reader's lines, each in pieces of at most 80 characters cut at a blank
+// where there is one, which together are the line.
+std::string checkPrintout(std::string_view bytes);
+
 // The line reader: the lines and their ends give back the bytes up to a
 // Ctrl-Z; a cut line is the start of the whole one; a number read is the
 // number of the line's first word.
@@ -73,6 +83,7 @@ inline constexpr Target TARGETS[] = {
     {"fic", checkFic},       {"lis", checkAttendanceList}, {"dft", checkSettings},
     {"text", checkText},     {"acc", checkAbsenteeList},   {"nda", checkNotificationRecord},
     {"script", checkScript}, {"escp", checkPrinterBytes},  {"lines", checkLines},
+    {"tmp", checkSideFile},  {"printout", checkPrintout},
 };
 
 // The body of a libFuzzer entry point: a finding is printed and aborts the
