@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -70,6 +71,10 @@ int main(int argc, char** argv) {
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // The folders the benchmarks worked in go with the run.
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
+        if (e.path().filename().string().rfind("talmedor-bench-", 0) == 0) std::filesystem::remove_all(e.path(), ec);
 
     std::printf("\n%-52s %12s %10s %16s  %s\n", "what", "time (ms)", "target", "ratio (baseline)", "");
     int missed = 0;
