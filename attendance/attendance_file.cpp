@@ -48,8 +48,6 @@ constexpr ui::DialogLayout REFUSAL = {.width = 250, .height = 145, .title = "Att
 
 std::string displayName(std::string_view ext) { return ui::currentFileName.str() + std::string(ext); }
 
-bool nameChosen() { return ui::currentFileName.view().find_first_not_of(' ') != std::string_view::npos; }
-
 void reportPendingError() {
     int code = dosfs::ioResult();
     ui::showDosError(code != 0 ? code : dosfs::DISK_WRITE_ERROR);
@@ -83,7 +81,7 @@ void saveAttendanceFile() {
     }
     ui::openDialog(592, 380, "Sauvegarde du fichier *.lis", ui::Beneath::Redrawn);
     ui::runFileSelector("*.LIS", displayName(ATTENDANCE_EXT));
-    if (ui::fileChosen && nameChosen()) {
+    if (ui::fileChosen && ui::nameChosen()) {
         const std::string path = ui::programFilePath(ATTENDANCE_EXT);
         const std::string backup = ui::programFilePath(ATTENDANCE_BACKUP_EXT);
         ui::showWritingNote(displayName(ATTENDANCE_EXT));
@@ -95,17 +93,14 @@ void saveAttendanceFile() {
 
 LoadResult loadAttendanceFile() {
     ui::openDialog(592, 380, "Chargez le fichier *.lis", ui::Beneath::Redrawn);
-    for (;;) {
-        ui::runFileSelector("*.LIS", "");
-        if (!ui::fileChosen) {
-            files::drawDesktop();
-            return LoadResult::NothingChosen;
-        }
-        if (nameChosen() && ui::fileExists(ui::programFilePath(ATTENDANCE_EXT))) break;
+    const std::optional<std::string> path = ui::chooseExistingFile("*.LIS", ATTENDANCE_EXT);
+    if (!path) {
+        files::drawDesktop();
+        return LoadResult::NothingChosen;
     }
     ui::showReadingNote(displayName(ATTENDANCE_EXT));
     LoadResult result = LoadResult::Loaded;
-    switch (readAttendanceList(ui::programFilePath(ATTENDANCE_EXT))) {
+    switch (readAttendanceList(*path)) {
         case ListReadOutcome::Loaded: break;
         case ListReadOutcome::NotInConcordance:
             ui::runDialog(REFUSAL);

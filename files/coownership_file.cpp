@@ -27,8 +27,6 @@ using data::store;
 
 bool lastLoadOk = false;
 
-std::string programPath(std::string_view ext) { return ui::programFilePath(ext); }
-
 // The same file whatever the spelling: fill blanks, case, "." and "..".
 std::string fileKey(const std::string& path) { return dosfs::hostPath(dosfs::expandPath(path)); }
 
@@ -61,7 +59,7 @@ void finishFileDialog() {
     drawDesktop();
 }
 
-void noteFileWritten(const std::string& ficPath, const std::string& fileName) {
+void noteFileIdentity(const std::string& ficPath, const std::string& fileName) {
     const ui::FileSizeAndTime st = ui::readFileSizeAndTime(ficPath);
     store.currentFileSize = st.size;
     store.currentFileTime = st.dosTime;
@@ -79,19 +77,10 @@ void loadCoownershipFile() {
     ui::openDialog(592, 380, "Chargez le fichier *.fic", ui::Beneath::Redrawn);
     const ShortText<79> previousDirectory = ui::workDirectory;
     const ShortText<9> previousName = ui::currentFileName;
-    bool found = false;
-    for (;;) {
-        ui::runFileSelector("*.FIC", "");
-        if (!ui::fileChosen) break;
-        if (ui::fileExists(programPath(".FIC"))) {
-            found = true;
-            break;
-        }
-    }
-    if (!found || ui::currentFileName.empty()) {
+    // Names tried on the way to leaving the selector must not stay the current ones.
+    if (!ui::chooseExistingFile("*.FIC", ".FIC")) {
         ui::workDirectory = previousDirectory;
         ui::currentFileName = previousName;
-        ui::fileChosen = false;
         finishFileDialog();
         return;
     }
@@ -99,12 +88,12 @@ void loadCoownershipFile() {
     meeting::clearAttendance();
     std::string fileName = ui::currentFileName.str() + ".FIC";
     ui::showReadingNote(fileName);
-    const std::string base = programPath("");
+    const std::string base = ui::programFilePath("");
     const std::string ficPath = base + ".FIC";
     ReadOutcome outcome = data::readFic(ficPath, base + ".TMP");
     if (outcome == ReadOutcome::Ok) {
         ui::checkIoResult();   // a side file that could not be written; the file is read
-        noteFileWritten(ficPath, fileName);
+        noteFileIdentity(ficPath, fileName);
         store.currentBasePath = base;
         const bool replaced = data::readPrinterSettings(base + ".DFT");
         ui::checkIoResult();
@@ -131,7 +120,7 @@ void saveCoownershipFile() {
         return;
     }
 
-    const std::string base = programPath("");
+    const std::string base = ui::programFilePath("");
     const std::string ficPath = base + ".FIC";
     const std::string fileName = ui::currentFileName.str() + ".FIC";
     if (ui::fileExists(ficPath) && fileKey(ficPath) != store.currentFileHostPath && !askReplaceExistingFile(fileName)) {
@@ -147,7 +136,7 @@ void saveCoownershipFile() {
         return;
     }
     ui::checkIoResult();   // a backup that could not be kept is told now; the file is saved
-    noteFileWritten(ficPath, fileName);
+    noteFileIdentity(ficPath, fileName);
     store.currentBasePath = base;   // its meeting's minutes go beside it
     data::writePrinterSettings(base + ".DFT");
     ui::checkIoResult();

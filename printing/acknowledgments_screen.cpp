@@ -39,25 +39,17 @@ void showUnattributedLots(int count) {
 // name stays.
 bool loadNotificationRecord(NotificationFlags& flags) {
     ui::openDialog(592, 380, "Chargez le fichier *.NDA", ui::Beneath::Redrawn);
-    const ShortText<79> directory = ui::workDirectory;
-    const ShortText<9> name = ui::currentFileName;
     bool loaded = false;
-    std::string path;
-    for (;;) {
-        ui::runFileSelector("*.NDA", "");
-        if (!ui::fileChosen) break;
-        path = ui::programFilePath(".NDA");
-        if (ui::fileExists(path)) break;
+    {
+        const ui::CurrentNameKept kept;
+        if (const auto path = ui::chooseExistingFile("*.NDA", ".NDA")) {
+            ui::showReadingNote(ui::currentFileName.str() + ".NDA");
+            const RecordRead read = readNotificationFlags(*path, flags);
+            ui::checkIoResult();
+            if (read == RecordRead::NotThisCoownership) ui::showNotThisCoownership();
+            loaded = read == RecordRead::Loaded;
+        }
     }
-    if (ui::fileChosen) {
-        ui::showReadingNote(ui::currentFileName.str() + ".NDA");
-        const RecordRead read = readNotificationFlags(path, flags);
-        ui::checkIoResult();
-        if (read == RecordRead::NotThisCoownership) ui::showNotThisCoownership();
-        loaded = read == RecordRead::Loaded;
-    }
-    ui::workDirectory = directory;
-    ui::currentFileName = name;
     files::drawDesktop();
     return loaded;
 }

@@ -36,27 +36,18 @@ void showTextPrintNote(const std::string& fileName) {
 void printTextFile(std::string_view extension) {
     const std::string mask = "*." + std::string(extension);
     ui::openDialog(592, 380, fileToPrint(extension), ui::Beneath::Redrawn);
-    // What is chosen here names no file of the meeting: the current name stays.
-    const ShortText<79> directory = ui::workDirectory;
-    const ShortText<9> name = ui::currentFileName;
-    std::string path;
-    for (;;) {
-        ui::runFileSelector(mask, "");
-        if (!ui::fileChosen) break;
-        path = ui::programFilePath("." + std::string(extension));
-        if (ui::fileExists(path)) break;
-    }
-    if (ui::fileChosen) {
-        showTextPrintNote(ui::currentFileName.str() + "." + std::string(extension));
-        // Read first: a file that cannot be read prints nothing, not a job without its text.
-        const std::string text = readTextFileBytes(path);
-        if (!dosfs::errorPending() && startPrintJob()) {
-            writeTextPrintout(text);
-            finishPrintJob();
+    {
+        const ui::CurrentNameKept kept;   // what is chosen here names no file of the meeting
+        if (const auto path = ui::chooseExistingFile(mask, "." + std::string(extension))) {
+            showTextPrintNote(ui::currentFileName.str() + "." + std::string(extension));
+            // Read first: a file that cannot be read prints nothing, not a job without its text.
+            const std::string text = readTextFileBytes(*path);
+            if (!dosfs::errorPending() && startPrintJob()) {
+                writeTextPrintout(text);
+                finishPrintJob();
+            }
         }
     }
-    ui::workDirectory = directory;
-    ui::currentFileName = name;
     ui::checkIoResult();
     files::drawDesktop();
 }

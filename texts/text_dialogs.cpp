@@ -19,7 +19,6 @@ namespace {
 
 enum { NO = 0, YES = 1 };
 
-bool nameChosen() { return ui::currentFileName.view().find_first_not_of(' ') != std::string_view::npos; }
 
 std::string fileName(std::string_view extension) {
     std::string name(ui::currentFileName.view());
@@ -50,23 +49,16 @@ bool askForTemplate(std::string_view extension) {
 }
 
 void loadTemplate(std::string_view extension) {
-    const ShortText<79> previousDirectory = ui::workDirectory;
-    const ShortText<9> previousName = ui::currentFileName;
-    const std::string mask = "*." + std::string(extension);
-    ui::openDialog(592, 380, "Chargez le fichier " + mask, ui::Beneath::Redrawn);
-    for (;;) {
-        ui::runFileSelector(mask, "");
-        if (!ui::fileChosen) break;
-        if (!nameChosen()) continue;
-        const std::string path = ui::programFilePath("." + std::string(extension));
-        if (!ui::fileExists(path)) continue;
-        ui::showReadingNote(fileName(extension));
-        readTextFile(path);
-        ui::checkIoResult();
-        break;
+    {
+        const ui::CurrentNameKept kept;   // loading a template never changes the current name
+        const std::string mask = "*." + std::string(extension);
+        ui::openDialog(592, 380, "Chargez le fichier " + mask, ui::Beneath::Redrawn);
+        if (const auto path = ui::chooseExistingFile(mask, "." + std::string(extension))) {
+            ui::showReadingNote(fileName(extension));
+            readTextFile(*path);
+            ui::checkIoResult();
+        }
     }
-    ui::workDirectory = previousDirectory;
-    ui::currentFileName = previousName;
     files::drawDesktop();
 }
 
@@ -94,7 +86,7 @@ SaveResult saveTextAs(std::string_view extension) {
     ui::openDialog(592, 380, "Sauvegarde du fichier *" + ext, ui::Beneath::Redrawn);
     ui::runFileSelector("*." + ext, fileName(extension));
     SaveResult result = SaveResult::NotChosen;
-    if (ui::fileChosen && nameChosen()) {
+    if (ui::fileChosen && ui::nameChosen()) {
         const std::string path = ui::programFilePath("." + ext);
         const std::string backup = ui::programFilePath(textBackupExtension(extension));
         ui::showWritingNote(fileName(extension));

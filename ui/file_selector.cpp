@@ -266,6 +266,17 @@ std::string programFilePath(std::string_view ext) {
     return path;
 }
 
+bool nameChosen() { return currentFileName.view().find_first_not_of(' ') != std::string_view::npos; }
+
+std::optional<std::string> chooseExistingFile(std::string_view mask, std::string_view ext) {
+    for (;;) {
+        if (!runFileSelector(mask, "")) return std::nullopt;
+        if (!nameChosen()) continue;
+        std::string path = programFilePath(ext);
+        if (fileExists(path)) return path;
+    }
+}
+
 std::optional<std::string> runFileSelector(std::string_view mask, std::string_view initialName) {
     openDialog(260, 310, "Selecteur de fichier", Beneath::Saved);
     drawEtchedFrame(210, 170, 320, 390);

@@ -32,6 +32,30 @@ void formatFileDate(ShortText<20>& text, std::uint32_t dosTime);
 // the rule of every file operation (dosfs::withoutFillBlanks).
 std::string programFilePath(std::string_view ext);
 
+// Whether the selector left a name: an extension typed alone gives none.
+bool nameChosen();
+
+// The selector on mask, shown again until the name chosen names a file
+// (programFilePath(ext) exists) or the user leaves it.  Returns that file's
+// path; workDirectory and currentFileName then name it.
+std::optional<std::string> chooseExistingFile(std::string_view mask, std::string_view ext);
+
+// For a file chosen that names nothing of the meeting (a template, a file to
+// print): workDirectory and currentFileName are put back when it goes.
+class CurrentNameKept {
+public:
+    CurrentNameKept() : directory_(workDirectory), name_(currentFileName) {}
+    ~CurrentNameKept() {
+        workDirectory = directory_;
+        currentFileName = name_;
+    }
+    CurrentNameKept(const CurrentNameKept&) = delete;
+    CurrentNameKept& operator=(const CurrentNameKept&) = delete;
+private:
+    ShortText<79> directory_;
+    ShortText<9> name_;
+};
+
 // --- the entry list -----------------------------------------------------------
 // Subdirectories first, then the files that match, each in the file system's
 // order.  Past MAX_LIST_ENTRIES the rest is left out and the count line says so.
