@@ -15,7 +15,7 @@
 
 namespace voting {
 
-using AttendanceRows = std::array<meeting::AttendanceRow, data::MAX_COOWNERS + 1>;
+using meeting::AttendanceRows;
 
 enum class MajorityRule : std::uint8_t {
     None = 0,
