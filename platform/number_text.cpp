@@ -10,6 +10,12 @@ std::string rightAligned(std::int64_t value, int width) {
 
 std::string decimal(std::int64_t value) { return std::to_string(value); }
 
+std::string leftAligned(std::string_view text, std::size_t width) {
+    std::string out(text.substr(0, width));
+    out.resize(width, ' ');
+    return out;
+}
+
 std::optional<std::int32_t> parseDigits(std::string_view text) {
     if (text.empty() || text.size() > 9) return std::nullopt;
     std::int32_t v = 0;

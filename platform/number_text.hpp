@@ -23,6 +23,9 @@ std::optional<std::int32_t> parseDigits(std::string_view text);
 // value always fits 32 bits.
 std::int32_t leadingNumber(std::string_view text);
 
+// The text in exactly width places: cut, or padded with blanks on the right.
+std::string leftAligned(std::string_view text, std::size_t width);
+
 // What an input field makes of a text: a..z in capitals, leading blanks
 // removed (a text of blanks only stays as it is).
 std::string upperCase(std::string_view text);

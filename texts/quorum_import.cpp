@@ -18,9 +18,7 @@ constexpr std::size_t ENTRIES_LINE_FULL = 60;   // past this, the two entries ma
 constexpr int LINES_LEFT_AFTER_SENTENCE = 3;
 
 std::string absentEntry(int row) {
-    std::string name(meeting::rowName(row).substr(0, ENTRY_NAME_WIDTH));
-    name.resize(ENTRY_NAME_WIDTH, ' ');
-    return name + numtext::rightAligned(meeting::rowVotes(row), ENTRY_VOTES_WIDTH) + "  ";
+    return numtext::leftAligned(meeting::rowName(row), ENTRY_NAME_WIDTH) + numtext::rightAligned(meeting::rowVotes(row), ENTRY_VOTES_WIDTH) + "  ";
 }
 
 }  // namespace

@@ -27,12 +27,6 @@ enum StepY : int {
     PRESENT_WITH_POSTAL_Y = 216, REPRESENTED_WITH_POSTAL_Y = 232, POSTAL_Y = 248, ABSENT_WITH_POSTAL_Y = 264,
 };
 
-std::string fitted(std::string_view text, std::size_t width) {
-    std::string out(text.substr(0, width));
-    out.resize(width, ' ');
-    return out;
-}
-
 std::string_view coownerName(const data::CoownershipStore& store, int c) {
     if (c < 1 || c > data::MAX_COOWNERS) return {};
     return store.coowners[static_cast<std::size_t>(c)].name.view();
@@ -115,7 +109,7 @@ void appendList(std::vector<std::string>& out, const VoteContext& vote, Ballot b
     for (int k = 1; k <= vote.tally.voterCount; ++k) {
         const Voter& v = vote.tally.voters[static_cast<std::size_t>(k)];
         if (choiceIn(vote.tally, v, ballot) != choice) continue;
-        lines.add(fitted(coownerName(vote.store, v.coowner), 30) +
+        lines.add(numtext::leftAligned(coownerName(vote.store, v.coowner), 30) +
                   (v.attendance == meeting::AttendanceState::Represented ? "R " : "  ") + rightAligned(v.votes, 5) +
                   "  ");
     }
@@ -225,7 +219,7 @@ std::vector<std::string> absentListLines(const data::CoownershipStore& store, co
     const int coowners = store.coownerCount < data::MAX_COOWNERS ? store.coownerCount : data::MAX_COOWNERS;
     for (int p = 1; p <= coowners; ++p) {
         if (!meeting::votesAsAbsent(rows[static_cast<std::size_t>(p)].attendanceState, amendedResolution)) continue;
-        lines.add(fitted(coownerName(store, store.coownerOrder[static_cast<std::size_t>(p)]), 39));
+        lines.add(numtext::leftAligned(coownerName(store, store.coownerOrder[static_cast<std::size_t>(p)]), 39));
     }
     lines.flush();
     return out;
@@ -260,7 +254,7 @@ std::string formatVoteDetail(const VoteContext& vote) {
         const Voter& v = vote.tally.voters[static_cast<std::size_t>(k)];
         const VoteChoice choice = choiceIn(vote.tally, v, deciding);
         if (choice == VoteChoice::None) continue;
-        line(fitted(coownerName(vote.store, v.coowner), 40) + fitted(choiceText(choice), 14) + rightAligned(v.votes, 6) +
+        line(numtext::leftAligned(coownerName(vote.store, v.coowner), 40) + numtext::leftAligned(choiceText(choice), 14) + rightAligned(v.votes, 6) +
              "   " + std::string(attendanceWord(v.attendance)));
     }
     line(" ");

@@ -76,10 +76,7 @@ std::string shownName(const Voter& v) {
     const std::string_view name = data::store.coowners[static_cast<std::size_t>(v.coowner)].name.view();
     const std::string_view mark = nameMark(v);
     if (mark.empty()) return std::string(name);
-    std::string out(name.substr(0, NAME_WIDTH));
-    out.resize(NAME_WIDTH, ' ');
-    out += mark;
-    return out;
+    return numtext::leftAligned(name, NAME_WIDTH) + std::string(mark);
 }
 
 void drawCell(int x1, int y, int colour) {
