@@ -536,24 +536,35 @@ constexpr std::uint64_t MAX_READ_BYTES = 256ull << 20;
 
 // The bytes of an open file into data; false with a pending code when they
 // could not all be read.
-bool readAllOf(int fd, const struct stat& st, std::string& data) {
+// The bytes of an open file.  With `cut` given, a file longer than limit
+// gives its first limit bytes and says so; without it, a file longer than
+// the program takes is refused.
+bool readAllOf(int fd, const struct stat& st, std::string& data, std::size_t limit = MAX_READ_BYTES,
+               bool* cut = nullptr) {
     data.clear();
+    if (cut != nullptr) *cut = false;
+    limit = std::min<std::size_t>(limit, MAX_READ_BYTES);
     const auto expected = static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0));
-    if (expected > MAX_READ_BYTES) {
+    if (expected > limit && cut == nullptr) {
         setError(NOT_ENOUGH_MEMORY);
         return false;
     }
-    // One byte more than the size told, so that the end shows in one read.
-    data.resize(static_cast<std::size_t>(expected) + 1);
+    // One byte more than the size told (or the limit), so that the end, or
+    // the file going on past the limit, shows in one read.
+    data.resize(static_cast<std::size_t>(std::min<std::uint64_t>(expected, limit)) + 1);
     std::size_t used = 0;
     for (;;) {
         if (used == data.size()) {
-            if (used >= MAX_READ_BYTES) {
-                setError(NOT_ENOUGH_MEMORY);
-                data.clear();
-                return false;
+            if (used > limit) {
+                if (cut == nullptr) {
+                    setError(NOT_ENOUGH_MEMORY);
+                    data.clear();
+                    return false;
+                }
+                *cut = true;
+                break;
             }
-            data.resize(used + BUFFER_SIZE);
+            data.resize(std::min(used + BUFFER_SIZE, limit + 1));
         }
         ssize_t n = ::read(fd, data.data() + used, data.size() - used);
         if (n < 0 && errno == EINTR) continue;
@@ -565,7 +576,7 @@ bool readAllOf(int fd, const struct stat& st, std::string& data) {
         if (n == 0) break;
         used += static_cast<std::size_t>(n);
     }
-    data.resize(used);
+    data.resize(std::min(used, limit));
     return true;
 }
 
@@ -694,8 +705,11 @@ struct TextFile::Impl {
     }
 };
 
-bool readWholeFile(std::string_view path, std::string& bytes) {
+namespace {
+
+bool readFileWith(std::string_view path, std::string& bytes, std::size_t limit, bool* cut) {
     bytes.clear();
+    if (cut != nullptr) *cut = false;
     if (errorPending()) return false;
     std::string host = hostPath(path);
     int fd = sysOpen(host.c_str(), O_RDONLY | O_CLOEXEC);
@@ -707,9 +721,19 @@ bool readWholeFile(std::string_view path, std::string& bytes) {
     bool ok = false;
     if (::fstat(fd, &st) != 0) setError(errorFromErrno(errno, false));
     else if (S_ISDIR(st.st_mode)) setError(ACCESS_DENIED);
-    else ok = readAllOf(fd, st, bytes);
+    else ok = readAllOf(fd, st, bytes, limit, cut);
     sysClose(fd);
     return ok;
+}
+
+}  // namespace
+
+bool readWholeFile(std::string_view path, std::string& bytes) {
+    return readFileWith(path, bytes, MAX_READ_BYTES, nullptr);
+}
+
+bool readWholeFile(std::string_view path, std::string& bytes, std::size_t maxBytes, bool& cut) {
+    return readFileWith(path, bytes, maxBytes, &cut);
 }
 
 TextFile::TextFile() : impl_(std::make_unique<Impl>()) {}

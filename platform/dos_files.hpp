@@ -76,6 +76,8 @@ bool sizeAndTime(std::string_view path, std::uint32_t& size, std::uint32_t& dosT
 // (platform/line_reader.hpp takes their lines).  False with a pending code
 // (and bytes empty) when the file cannot be read whole.
 bool readWholeFile(std::string_view path, std::string& bytes);
+// At most maxBytes of the file; `cut` tells whether the file held more.
+bool readWholeFile(std::string_view path, std::string& bytes, std::size_t maxBytes, bool& cut);
 
 struct DosDate { int day, month, year, hour, minute, second; };
 DosDate unpackTime(std::uint32_t dosTime);

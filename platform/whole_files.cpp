@@ -1,4 +1,4 @@
-// Whole-file reads and all-or-nothing appends.
+// All-or-nothing appends.
 #include "platform/whole_files.hpp"
 
 #include <cerrno>
@@ -10,41 +10,6 @@
 #include "platform/dos_files.hpp"
 
 namespace dosfs {
-
-bool readWholeFile(std::string_view path, std::string& bytes, std::size_t maxBytes, bool& cut) {
-    bytes.clear();
-    cut = false;
-    TextFile probe;   // opening through the file services gives their error codes
-    if (!probe.openRead(path)) return false;
-    probe.close();
-    const std::string host = hostPath(path);
-    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        setError(errorFromErrno(errno, false));
-        return false;
-    }
-    char chunk[16 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            setError(errorFromErrno(errno, false));
-            ::close(fd);
-            bytes.clear();
-            return false;
-        }
-        if (n == 0) break;
-        const std::size_t room = maxBytes - bytes.size();
-        if (static_cast<std::size_t>(n) > room) {
-            bytes.append(chunk, room);
-            cut = true;
-            break;
-        }
-        bytes.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
 
 bool appendDurably(std::string_view path, std::string_view bytes) {
     if (errorPending()) return false;

@@ -1,16 +1,12 @@
 #pragma once
-// Whole-file reads and appends, for documents that are read or added to in
-// one piece (the editor's texts, the minutes).  Errors leave a pending DOS
-// code, as every file service does.
-#include <cstddef>
-#include <string>
+// All-or-nothing appends, for documents added to in one piece (the
+// minutes).  Errors leave a pending DOS code, as every file service does.
+// Whole-file reads are dosfs::readWholeFile (platform/dos_files.hpp).
 #include <string_view>
 
-namespace dosfs {
+#include "platform/dos_files.hpp"
 
-// Reads at most maxBytes of the file into bytes; `cut` tells whether the
-// file held more.  False (with a pending code) when it cannot be read.
-bool readWholeFile(std::string_view path, std::string& bytes, std::size_t maxBytes, bool& cut);
+namespace dosfs {
 
 // Adds bytes at the end of the file (created when missing) in one write and
 // syncs it.  On any failure the file is cut back to the length it had (a file

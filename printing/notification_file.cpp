@@ -1,6 +1,6 @@
 #include "printing/notification_file.hpp"
 
-#include "platform/whole_files.hpp"
+#include "platform/dos_files.hpp"
 #include "texts/closing_lists.hpp"
 
 namespace printing {

@@ -388,3 +388,33 @@ TEST_F(DosFiles, SafeWriterReplacesOnlyWhenEverythingWasWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// A whole-file read with a limit takes exactly the limit of a longer file and
+// says so; a file of exactly the limit is whole.
+TEST_F(DosFiles, ABoundedReadTakesTheLimitAndTellsWhenTheFileHeldMore) {
+    struct Case { std::size_t size, limit; bool cut; };
+    for (const Case c : {Case{0, 10, false}, Case{10, 10, false}, Case{11, 10, true}, Case{70000, 20000, true},
+                         Case{70000, 70000, false}}) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes, limit " + std::to_string(c.limit));
+        std::string content(c.size, 'x');
+        for (std::size_t i = 0; i < c.size; ++i) content[i] = static_cast<char>('a' + i % 26);
+        testsupport::writeWholeFile(dir / "BIG.TXT", content);
+        std::string bytes;
+        bool cut = !c.cut;
+        ASSERT_TRUE(dosfs::readWholeFile((dir / "BIG.TXT").string(), bytes, c.limit, cut));
+        EXPECT_EQ(cut, c.cut);
+        EXPECT_EQ(bytes, content.substr(0, c.limit));
+        std::string whole;
+        ASSERT_TRUE(dosfs::readWholeFile((dir / "BIG.TXT").string(), whole));
+        EXPECT_EQ(whole, content);
+    }
+    std::string bytes;
+    bool cut = true;
+    EXPECT_FALSE(dosfs::readWholeFile((dir / "NONE.TXT").string(), bytes, 10, cut));
+    EXPECT_EQ(dosfs::ioResult(), dosfs::FILE_NOT_FOUND);
+    EXPECT_FALSE(cut);
+}
+
+}  // namespace
