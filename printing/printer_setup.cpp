@@ -57,11 +57,6 @@ void redrawButtons() {
     }
 }
 
-std::string settingsPath() {
-    if (data::store.lotCount != 0) return ui::programFilePath(".DFT");
-    return ui::workDirectory.str() + std::string(data::GENERAL_SETTINGS_FILE);
-}
-
 }  // namespace
 
 void runPrinterSetup() {
@@ -87,10 +82,13 @@ void runPrinterSetup() {
         settings.setupString = values.fields[SETUP_FIELD].view();
         settings.linesPerPage = static_cast<std::uint8_t>(lines);
         settings.paperMode = static_cast<std::uint8_t>(values.radio);
-        const std::string path = settingsPath();
-        if (data::store.lotCount != 0) data::writePrinterSettings(path);
-        else data::writeGeneralSettings(path);
-        ui::checkIoResult();
+        // Beside the co-ownership in memory, or as the general settings when there is none.
+        if (data::store.lotCount != 0) {
+            data::writePrinterSettings(ui::programFilePath(".DFT"));
+            ui::checkIoResult();
+        } else {
+            files::writeGeneralSettings();
+        }
         break;
     }
     ui::finishDialog(SETUP_DIALOG);
