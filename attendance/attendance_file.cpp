@@ -5,7 +5,7 @@
 #include "data/fic_file.hpp"
 #include "data/settings.hpp"
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "meeting/attendance_list_file.hpp"
 #include "platform/cp437.hpp"
@@ -76,7 +76,7 @@ bool askReloadList() { return ui::runDialog(RELOAD_QUESTION) == YES; }
 
 void saveAttendanceFile() {
     if (ui::runDialog(SAVE_QUESTION) != YES) {
-        files::drawDesktop();
+        desk::drawDesktop();
         return;
     }
     ui::openDialog(592, 380, "Sauvegarde du fichier *.lis", ui::Beneath::Redrawn);
@@ -88,14 +88,14 @@ void saveAttendanceFile() {
         if (writeAttendanceList(path, backup)) ui::checkIoResult();
         else reportPendingError();
     }
-    files::drawDesktop();
+    desk::drawDesktop();
 }
 
 LoadResult loadAttendanceFile() {
     ui::openDialog(592, 380, "Chargez le fichier *.lis", ui::Beneath::Redrawn);
     const std::optional<std::string> path = ui::chooseExistingFile("*.LIS", ATTENDANCE_EXT);
     if (!path) {
-        files::drawDesktop();
+        desk::drawDesktop();
         return LoadResult::NothingChosen;
     }
     ui::showReadingNote(displayName(ATTENDANCE_EXT));
@@ -112,7 +112,7 @@ LoadResult loadAttendanceFile() {
             break;
     }
     ui::checkIoResult();
-    files::drawDesktop();
+    desk::drawDesktop();
     return result;
 }
 

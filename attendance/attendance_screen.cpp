@@ -6,9 +6,9 @@
 #include <string>
 
 #include "attendance/blank_proxy_draw.hpp"
-#include "attendance/letter_jump_panel.hpp"
+#include "ui/letter_jump_panel.hpp"
 #include "attendance/proxy_verification.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
@@ -59,18 +59,18 @@ void redrawPage() {
 
 // A press at (x, y) on the areas that answer in the current mode.
 void onPress(int x, int y) {
-    const PanelHit hit = letterJumpPanelAt(ATTENDANCE_PANEL_TOP, x, y);
-    if (hit.kind == PanelHitKind::Letter) {
+    const ui::PanelHit hit = ui::letterJumpPanelAt(ATTENDANCE_PANEL_TOP, x, y);
+    if (hit.kind == ui::PanelHitKind::Letter) {
         jumpToLetter(hit.letter);
         return;
     }
-    if (hit.kind != PanelHitKind::None) {
+    if (hit.kind != ui::PanelHitKind::None) {
         attendanceScreen.listTop =
-            static_cast<std::int16_t>(applyPanelHit(hit, attendanceScreen.listTop, data::store.coownerCount, meeting::rowName));
+            static_cast<std::int16_t>(ui::applyPanelHit(hit, attendanceScreen.listTop, data::store.coownerCount, meeting::rowName));
         redrawPage();
         return;
     }
-    for (int k = 0; k < LINES_PER_PAGE; ++k) {
+    for (int k = 0; k < ui::LINES_PER_PAGE; ++k) {
         if (attendanceScreen.drawMode) {
             if (nameZone(k).contains(x, y)) runBlankProxyDraw(k);
         } else if (presentCell(k).contains(x, y)) {
@@ -111,7 +111,7 @@ void drawListScreenFrame(std::string_view title, std::string_view nameCaption, P
     ui::openDialog(600, 380, title, ui::Beneath::Redrawn);
     ui::drawEtchedFrame(40, 100, 600, 386);
     ui::drawEtchedFrame(544, 119, 590, 373);
-    drawLetterJumpPanel(ATTENDANCE_PANEL_TOP);
+    ui::drawLetterJumpPanel(ATTENDANCE_PANEL_TOP);
     ui::drawCaptionBox(60, 120, 280, nameCaption);
     ui::drawCaptionBox(360, 120, 20, "P");
     ui::drawCaptionBox(387, 120, 20, "R");
@@ -145,13 +145,13 @@ void drawAttendanceScreen() {
 }
 
 void drawNamesAndProxyColumn() {
-    for (int k = 0; k < LINES_PER_PAGE; ++k) ui::drawCaptionBoxLeft(60, lineY(k), 280, meeting::rowName(rowOnLine(k)));
+    for (int k = 0; k < ui::LINES_PER_PAGE; ++k) ui::drawCaptionBoxLeft(60, lineY(k), 280, meeting::rowName(rowOnLine(k)));
     drawProxyColumn();
 }
 
 void drawProxyColumn() {
     ui::PointerHidden hidden;
-    for (int k = 0; k < LINES_PER_PAGE; ++k) {
+    for (int k = 0; k < ui::LINES_PER_PAGE; ++k) {
         const int row = rowOnLine(k);
         const int slot = FIRST_PROXY_FIELD_SLOT + k;
         const int y = lineY(k) + 1;
@@ -168,7 +168,7 @@ void drawProxyColumn() {
 
 void drawVotesColumn() {
     meeting::sumPresentOrRepresentedVotes();
-    for (int k = 0; k < LINES_PER_PAGE; ++k) {
+    for (int k = 0; k < ui::LINES_PER_PAGE; ++k) {
         const int row = rowOnLine(k);
         const bool shown =
             meeting::rowExists(row) && meeting::attendanceList[static_cast<std::size_t>(row)].attendanceState != meeting::AttendanceState::Absent;
@@ -186,7 +186,7 @@ void drawTotal() {
 }
 
 void drawStateCells() {
-    for (int k = 0; k < LINES_PER_PAGE; ++k) drawStateCellsOfLine(k, rowOnLine(k));
+    for (int k = 0; k < ui::LINES_PER_PAGE; ++k) drawStateCellsOfLine(k, rowOnLine(k));
 }
 
 void drawAfterStateChange() {
@@ -205,7 +205,7 @@ void toggleRepresented(int line) {
 }
 
 void jumpToLetter(char letter) {
-    attendanceScreen.listTop = static_cast<std::int16_t>(topForLetter(letter, data::store.coownerCount, meeting::rowName));
+    attendanceScreen.listTop = static_cast<std::int16_t>(ui::topForLetter(letter, data::store.coownerCount, meeting::rowName));
     redrawPage();
 }
 
@@ -230,7 +230,7 @@ void runAttendanceScreen() {
 
         if (press && choice < 0) {
             const int field = ui::hitTestFields(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons,
-                                                FIRST_PROXY_FIELD_SLOT, FIRST_PROXY_FIELD_SLOT + LINES_PER_PAGE - 1);
+                                                FIRST_PROXY_FIELD_SLOT, FIRST_PROXY_FIELD_SLOT + ui::LINES_PER_PAGE - 1);
             if (field >= 0) editProxyCount(field - FIRST_PROXY_FIELD_SLOT);
         }
         ui::setDefaultButton(RETURN_BUTTON_SLOT);
@@ -238,7 +238,7 @@ void runAttendanceScreen() {
         // that closed it, and the next press must count.
         leftWasDown = ui::MouseState.buttons != 0;
     }
-    files::drawDesktop();
+    desk::drawDesktop();
 }
 
 }  // namespace attendance

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "attendance/attendance_screen.hpp"
-#include "attendance/letter_jump_panel.hpp"
+#include "ui/letter_jump_panel.hpp"
 #include "data/settings.hpp"
 #include "meeting/attendance_list.hpp"
 #include "meeting/proxy_rules.hpp"
@@ -46,7 +46,7 @@ void clearMandateLine() {
 bool marked(int row) { return verificationMark[static_cast<std::size_t>(row)] != VerificationMark::None; }
 
 void drawLines() {
-    for (int k = 0; k < LINES_PER_PAGE; ++k) {
+    for (int k = 0; k < ui::LINES_PER_PAGE; ++k) {
         const int row = verification.listTop + k;
         ui::drawCaptionBoxLeft(60, lineY(k), 280, meeting::rowName(row));
         if (meeting::rowExists(row) && marked(row)) ui::invertRect(63, lineY(k) + 2, 337, lineY(k) + 16);
@@ -54,11 +54,11 @@ void drawLines() {
 }
 
 void drawCells() {
-    for (int k = 0; k < LINES_PER_PAGE; ++k) drawStateCellsOfLine(k, verification.listTop + k);
+    for (int k = 0; k < ui::LINES_PER_PAGE; ++k) drawStateCellsOfLine(k, verification.listTop + k);
 }
 
 void drawVotes() {
-    for (int k = 0; k < LINES_PER_PAGE; ++k) {
+    for (int k = 0; k < ui::LINES_PER_PAGE; ++k) {
         const int row = verification.listTop + k;
         ui::drawCaptionBox(460, lineY(k), 70, meeting::rowExists(row) && marked(row) ? rightAligned(meeting::rowVotes(row), 6) : "");
     }
@@ -251,13 +251,13 @@ void runProxyVerification() {
         const bool press = ui::MouseState.buttons == 1 && !leftWasDown;
         if (press) {
             const int x = ui::MouseState.x, y = ui::MouseState.y;
-            const PanelHit hit = letterJumpPanelAt(ATTENDANCE_PANEL_TOP, x, y);
-            if (hit.kind != PanelHitKind::None) {
+            const ui::PanelHit hit = ui::letterJumpPanelAt(ATTENDANCE_PANEL_TOP, x, y);
+            if (hit.kind != ui::PanelHitKind::None) {
                 verification.listTop = static_cast<std::int16_t>(
-                    applyPanelHit(hit, verification.listTop, data::store.coownerCount, meeting::rowName));
+                    ui::applyPanelHit(hit, verification.listTop, data::store.coownerCount, meeting::rowName));
                 drawPage();
             } else if (x >= 63 && x <= 337) {
-                for (int k = 0; k < LINES_PER_PAGE; ++k)
+                for (int k = 0; k < ui::LINES_PER_PAGE; ++k)
                     if (y >= 148 + 20 * k && y <= 162 + 20 * k) onNameClicked(verification.listTop + k);
             }
         }

@@ -3,7 +3,7 @@
 #include "attendance/quorum.hpp"
 
 #include "data/settings.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
@@ -108,7 +108,7 @@ void showQuorum() {
         ui::drawOptionBox(NO_BOX_X, MAJORITY_ROWS[i].boxY, "", slot + 1, reachable ? ui::CHOICE_OFF : ui::CHOICE_ON);
     }
     ui::waitDialog(screen);
-    files::drawDesktop();
+    desk::drawDesktop();
 }
 
 }  // namespace attendance

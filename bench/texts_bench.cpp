@@ -12,7 +12,7 @@
 #include "platform/input.hpp"
 #include "platform/screenshot.hpp"
 #include "platform/text_screen.hpp"
-#include "texts/editor_text.hpp"
+#include "texts/text_buffer.hpp"
 #include "texts/text_editor.hpp"
 #include "texts/text_file.hpp"
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "platform/ems.hpp"
 #include "platform/graphics.hpp"
 #include "ui/desktop.hpp"
@@ -20,7 +20,7 @@ void BM_DesktopRedraw(benchmark::State& state) {
     data::store.coownershipPostalCode = "33000";
     data::store.coownershipCity = "BORDEAUX";
     for (auto _ : state) {
-        files::drawDesktop();
+        desk::drawDesktop();
         benchmark::DoNotOptimize(gfx::framebuffer());
     }
 }
@@ -30,7 +30,7 @@ BENCHMARK(BM_DesktopRedraw)->Unit(benchmark::kMicrosecond);
 void BM_SavedDialogOpenAndClose(benchmark::State& state) {
     gfx::initGraph();
     ui::applyPalette();
-    files::drawDesktop();
+    desk::drawDesktop();
     ems::setAvailable(state.range(0) != 0);
     ui::claimExpandedMemory();
     for (auto _ : state) {

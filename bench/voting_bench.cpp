@@ -9,7 +9,7 @@
 #include "data/store.hpp"
 #include "meeting/assent.hpp"
 #include "meeting/attendance_list.hpp"
-#include "meeting/deliberation.hpp"
+#include "meeting/vote_state.hpp"
 #include "platform/graphics.hpp"
 #include "ui/screen.hpp"
 #include "voting/result_text.hpp"

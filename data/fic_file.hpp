@@ -2,7 +2,7 @@
 // The disk steps of the co-ownership file ".FIC", its ".BAK" backup and the
 // ".TMP" side file, between the global store and the pure codec of
 // data/fic_codec.hpp.  No screen here: the load and save screens sit above,
-// in files/.
+// in desk/.
 #include <concepts>
 #include <string>
 #include <string_view>

@@ -26,7 +26,7 @@
 #include "printing/printer_output.hpp"
 #include "printing/text_printout.hpp"
 #include "texts/closing_lists.hpp"
-#include "texts/editor_text.hpp"
+#include "texts/text_buffer.hpp"
 #include "texts/text_file.hpp"
 
 namespace fuzzcheck {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "maintenance/address_entry.hpp"
 #include "maintenance/entry_support.hpp"
 #include "maintenance/maintenance.hpp"
@@ -402,7 +402,7 @@ void runAddressEntry() {
             ui::hitTestFields(MouseState.x, MouseState.y, MouseState.buttons, SLOT_BUILDING, SLOT_CORRESPONDENT);
         if (field >= SLOT_BUILDING && runFieldChain(field) == EditEnd::Click) clickPending = true;
     }
-    files::drawDesktop();
+    desk::drawDesktop();
 }
 
 }  // namespace maintenance

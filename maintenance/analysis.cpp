@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "maintenance/address_entry.hpp"
 #include "maintenance/analysis.hpp"
 #include "maintenance/entry_support.hpp"
@@ -286,7 +286,7 @@ void showError(std::string_view line1, std::string_view line2) {
 void runAnalysis() {
     if (store.lotCount == 0) return;
     while (showFileInformation() == ANSWER_SHOW_VOTES) runVoteCountScreen();
-    files::drawDesktop();
+    desk::drawDesktop();
 }
 
 }  // namespace maintenance

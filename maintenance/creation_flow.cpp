@@ -6,7 +6,7 @@
 
 #include "data/fic_file.hpp"
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "maintenance/maintenance.hpp"
 #include "meeting/phase.hpp"
 #include "platform/cp437.hpp"
@@ -96,7 +96,7 @@ void enterIdentity() {
     values.fields[CITY] = store.coownershipCity.view();
     ui::runDialog(IDENTITY_FORM, values);
     setIdentity({values.fields[NAME], values.fields[ADDRESS], values.fields[CITY], values.fields[POSTAL_CODE]});
-    files::drawDesktop();
+    desk::drawDesktop();
 }
 
 // --- the lot count -----------------------------------------------------------------
@@ -124,7 +124,7 @@ int showLotCountDialog(int lowest, bool enlarging, int& entered) {
     ui::drawEtchedFrame(208, 170, 430, 310);
     const int answer = ui::waitDialog(form, &values);
     entered = numtext::parseDigits(values.fields[0].view()).value_or(0);
-    files::drawDesktop();
+    desk::drawDesktop();
     return answer;
 }
 
@@ -157,7 +157,7 @@ bool askYes(int width, std::string_view first, std::string_view second) {
 }
 
 void offerToSave() {
-    if (askYes(200, "Voulez vous faire une", "sauvegarde du fichier ?")) files::saveCoownershipFile();
+    if (askYes(200, "Voulez vous faire une", "sauvegarde du fichier ?")) desk::saveCoownershipFile();
 }
 
 bool askAttribution() { return askYes(210, "Voulez vous faire ", "l'attribution des lots ?"); }
@@ -191,7 +191,7 @@ constexpr ui::DialogLayout UPDATE_MENU = {.width = 210, .height = 250, .title = 
 static_assert(ui::slots::UPDATE_MENU.count() == std::size(UPDATE_BUTTONS));
 
 int showUpdateMenu() {
-    files::drawDesktop();
+    desk::drawDesktop();
     return ui::runDialog(UPDATE_MENU);
 }
 
@@ -231,7 +231,7 @@ void createCoownership() {
     enterIdentity();
     if (store.coownershipName.empty()) {
         setIdentity(previous);
-        files::drawDesktop();
+        desk::drawDesktop();
         return;
     }
 
@@ -245,7 +245,7 @@ void createCoownership() {
     if (count == 0) {
         store.lotCount = 0;
         data::clearStoreRecords();
-        files::drawDesktop();
+        desk::drawDesktop();
         return;
     }
     store.lotCount = static_cast<std::int16_t>(count);
@@ -271,7 +271,7 @@ void createCoownership() {
 }
 
 void updateCoownership() {
-    if (store.lotCount == 0 || askAboutFileInMemory(UPDATE_QUESTION) == NO) files::loadCoownershipFile();
+    if (store.lotCount == 0 || askAboutFileInMemory(UPDATE_QUESTION) == NO) desk::loadCoownershipFile();
     if (store.lotCount == 0) return;
     enableAnalysis();
 
@@ -287,7 +287,7 @@ void updateCoownership() {
         }
     }
     offerToSave();
-    files::drawDesktop();
+    desk::drawDesktop();
 }
 
 }  // namespace maintenance

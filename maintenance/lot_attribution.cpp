@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "maintenance/entry_support.hpp"
 #include "maintenance/go_to_lot.hpp"
 #include "maintenance/maintenance.hpp"
@@ -263,7 +263,7 @@ void runLotAttribution() {
     copiedLot = 0;
     ui::copyMode = ui::CopyMode::Off;
     ui::copyBuffer.clear();
-    files::drawDesktop();
+    desk::drawDesktop();
 }
 
 }  // namespace maintenance

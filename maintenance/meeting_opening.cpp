@@ -4,7 +4,7 @@
 
 #include "data/fic_file.hpp"
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "maintenance/analysis.hpp"
 #include "maintenance/maintenance.hpp"
 #include "meeting/assent.hpp"
@@ -43,7 +43,7 @@ int askIsThisTheFile() {
 
 void openMeeting() {
     if (store.lotCount == 0 || askIsThisTheFile() == ANSWER_NO) {
-        files::loadCoownershipFile();
+        desk::loadCoownershipFile();
         if (!ui::fileChosen) return;
         meeting::clearAttendance();
     }

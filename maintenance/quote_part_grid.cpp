@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "maintenance/go_to_lot.hpp"
 #include "maintenance/maintenance.hpp"
 #include "maintenance/quote_part_grid.hpp"
@@ -433,7 +433,7 @@ void runQuotePartGrid() {
     // Later forms must never open pre-filled.
     clearCopy();
     ui::clearDefaultButton();
-    files::drawDesktop();
+    desk::drawDesktop();
 }
 
 }  // namespace maintenance

@@ -4,8 +4,8 @@
 
 #include "data/store.hpp"
 #include "data/settings.hpp"
-#include "files/coownership_file.hpp"
-#include "files/settings_file.hpp"
+#include "desk/coownership_file.hpp"
+#include "desk/settings_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "platform/number_text.hpp"
@@ -50,7 +50,7 @@ bool loadNotificationRecord(NotificationFlags& flags) {
             loaded = read == RecordRead::Loaded;
         }
     }
-    files::drawDesktop();
+    desk::drawDesktop();
     return loaded;
 }
 
@@ -73,7 +73,7 @@ bool askSender() {
         given[static_cast<std::size_t>(i)] = values.fields[static_cast<std::size_t>(i)].view();
     if (given != data::senderLines) {
         data::senderLines = given;
-        files::updateGeneralSettings();
+        desk::updateGeneralSettings();
     }
     return true;
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "platform/clock.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
@@ -200,7 +200,7 @@ void printAttendanceSheet() {
     }
     ui::checkIoResult();
     exportToFile = false;
-    files::drawDesktop();
+    desk::drawDesktop();
 }
 
 }  // namespace printing

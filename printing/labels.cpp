@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/number_text.hpp"
 #include "printing/document_text.hpp"
@@ -199,7 +199,7 @@ void printLabels() {
             }
         }
     }
-    files::drawDesktop();
+    desk::drawDesktop();
 }
 
 }  // namespace printing

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "platform/cp437.hpp"
 #include "ui/dialog.hpp"
 #include "ui/file_selector.hpp"
@@ -32,8 +32,8 @@ bool takeFileToPrint(std::string_view question) {
         if (askUseFileInMemory(question)) return true;
         if (store.meetingOpened) return false;
     }
-    files::loadCoownershipFile();
-    return ui::fileChosen && files::lastLoadSucceeded() && store.lotCount != 0;
+    desk::loadCoownershipFile();
+    return ui::fileChosen && desk::lastLoadSucceeded() && store.lotCount != 0;
 }
 
 }  // namespace printing

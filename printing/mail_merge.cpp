@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/number_text.hpp"
@@ -223,7 +223,7 @@ void exportMailMerge() {
     if (writeDocumentFile(ui::programFilePath(".PUB"), formatMailMerge(data::store, side)))
         writeDocumentFile(ui::programFilePath(".CSV"), formatMailMergeCsv(data::store, side));
     ui::checkIoResult();
-    files::drawDesktop();
+    desk::drawDesktop();
 }
 
 }  // namespace printing

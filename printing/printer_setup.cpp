@@ -4,7 +4,7 @@
 
 #include "data/settings.hpp"
 #include "data/store.hpp"
-#include "files/settings_file.hpp"
+#include "desk/settings_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/number_text.hpp"
 #include "printing/printer_output.hpp"
@@ -87,7 +87,7 @@ void runPrinterSetup() {
             data::writePrinterSettings(ui::programFilePath(".DFT"));
             ui::checkIoResult();
         } else {
-            files::writeGeneralSettings();
+            desk::writeGeneralSettings();
         }
         break;
     }

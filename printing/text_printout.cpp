@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
 #include "printing/document_files.hpp"
@@ -49,7 +49,7 @@ void printTextFile(std::string_view extension) {
         }
     }
     ui::checkIoResult();
-    files::drawDesktop();
+    desk::drawDesktop();
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "platform/host_shell.hpp"
 #include "platform/text_screen.hpp"
 #include "shell/handlers.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 
 namespace shell {
 
@@ -14,7 +14,7 @@ void runDosShell() {
     textscreen::reset();
     textscreen::writeLine("Tapez EXIT pour revenir à TALMEDOR"_cp);
     hostshell::runCommandInterpreter();
-    files::reenterGraphics();
+    desk::reenterGraphics();
 }
 
 }  // namespace shell

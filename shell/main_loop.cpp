@@ -3,8 +3,8 @@
 #include "shell/main_loop.hpp"
 
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
-#include "files/settings_file.hpp"
+#include "desk/coownership_file.hpp"
+#include "desk/settings_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "platform/clock.hpp"
 #include "platform/dos_files.hpp"
@@ -32,9 +32,9 @@ void startUp(const StartOptions& options) {
     ui::applyPalette();
     data::clearStoreRecords();
     meeting::clearAttendance();
-    files::drawDesktop();
+    desk::drawDesktop();
     showTitleBox();
-    files::readGeneralSettings();
+    desk::readGeneralSettings();
     sysrandom::seedFromTimeOfDay();
 }
 

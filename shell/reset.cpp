@@ -2,7 +2,7 @@
 // states.  Nothing is written to disk.
 #include "data/fic_file.hpp"
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "meeting/phase.hpp"
 #include "platform/cp437.hpp"
@@ -38,7 +38,7 @@ void resetEverything() {
 
 void resetProgram() {
     if (ui::runDialog(RESET_BOX) == YES) resetEverything();
-    files::drawDesktop();
+    desk::drawDesktop();
 }
 
 }  // namespace shell

@@ -4,7 +4,7 @@
 // postal vote: going back to them asks before the postal voters of the list
 // become absent.
 #include "data/settings.hpp"
-#include "files/settings_file.hpp"
+#include "desk/settings_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "platform/cp437.hpp"
 #include "shell/handlers.hpp"
@@ -54,7 +54,7 @@ void chooseRuleSet() {
         const data::RuleSet chosen = values.radio == CURRENT_LAW ? data::RuleSet::CurrentLaw : data::RuleSet::ProgramRules;
         if (postalVotesAllow(chosen)) {
             data::ruleSet = chosen;
-            files::updateGeneralSettings();   // a failure is told over the box
+            desk::updateGeneralSettings();   // a failure is told over the box
         }
     }
     ui::finishDialog(RULE_SET_BOX);

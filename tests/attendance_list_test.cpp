@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "attendance/letter_jump_panel.hpp"
+#include "ui/letter_jump_panel.hpp"
 #include "attendance_fixture.hpp"
 
 using meeting::AttendanceState;
@@ -118,7 +118,7 @@ TEST(AttendancePaging, PagesOfTenWithinTheList) {
     for (const Case& c : cases) {
         int top = 1;
         for (const Step& s : c.steps) {
-            top = s.forward ? attendance::pageForward(top, c.rows) : attendance::pageBackward(top);
+            top = s.forward ? ui::pageForward(top, c.rows) : ui::pageBackward(top);
             EXPECT_EQ(top, s.top) << c.rows << " rows, " << (s.forward ? "Vers Z" : "Vers A");
         }
     }
@@ -152,13 +152,13 @@ TEST(AttendancePaging, LetterJumpsCompareBytes) {
             ++data::store.coownerCount;
             data::store.coowners[data::store.coownerCount].name = n;
         }
-        EXPECT_EQ(attendance::topForLetter(c.letter, data::store.coownerCount, fromList), c.top)
+        EXPECT_EQ(ui::topForLetter(c.letter, data::store.coownerCount, fromList), c.top)
             << "letter " << c.letter << " over " << c.names.size() << " names";
     }
 }
 
 TEST(AttendancePaging, PanelGeometry) {
-    using attendance::PanelHitKind;
+    using ui::PanelHitKind;
     struct Case { int top, x, y; PanelHitKind kind; char letter; };
     const Case cases[] = {
         {130, 552, 130, PanelHitKind::PreviousPage, 0},
@@ -178,7 +178,7 @@ TEST(AttendancePaging, PanelGeometry) {
         {110, 575, 139, PanelHitKind::Letter, 'B'},      // the panel one screen draws higher
     };
     for (const Case& c : cases) {
-        auto hit = attendance::letterJumpPanelAt(c.top, c.x, c.y);
+        auto hit = ui::letterJumpPanelAt(c.top, c.x, c.y);
         EXPECT_EQ(hit.kind, c.kind) << "(" << c.x << ", " << c.y << ") T " << c.top;
         if (c.kind == PanelHitKind::Letter) {
             EXPECT_EQ(hit.letter, c.letter) << "(" << c.x << ", " << c.y << ")";

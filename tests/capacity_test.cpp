@@ -22,7 +22,7 @@
 #include "data/fic_codec.hpp"
 #include "data/fic_file.hpp"
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "maintenance/analysis.hpp"
 #include "maintenance/maintenance.hpp"
 #include "meeting/attendance_list.hpp"
@@ -227,7 +227,7 @@ protected:
             s.click(380, 208).type(name).enter();
             s.until([] { return ui::defaultButton == ui::slots::NOTICE.first && ui::widget(0).label.view() == "VU"; })
                 .enter();
-            files::loadCoownershipFile();
+            desk::loadCoownershipFile();
         }
         gfx::setTextLogPath(nullptr);
         return testsupport::parseTextLog(readWholeFile(logPath));
@@ -257,7 +257,7 @@ TEST_F(LoadScreen, OneMoreThanAnyLimitIsRefusedByNameAndLeavesNothingOfTheFile) 
         EXPECT_TRUE(testsupport::drawnAt(shown, c.first, 320, 220, 11));
         EXPECT_TRUE(testsupport::drawnAt(shown, "Limite atteinte :", 320, 240, 11));
         EXPECT_TRUE(testsupport::drawnAt(shown, c.limit, 320, 260, 11));
-        EXPECT_FALSE(files::lastLoadSucceeded());
+        EXPECT_FALSE(desk::lastLoadSucceeded());
         EXPECT_EQ(data::store.lotCount, 0) << "nothing of the file stays to be opened or saved";
         EXPECT_TRUE(data::store.coownershipName.empty());
         EXPECT_EQ(readWholeFile(dir / "TROP.FIC"), c.bytes);

@@ -10,7 +10,7 @@
 #include "data/fic_file.hpp"
 #include "data/settings.hpp"
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/graphics.hpp"
 #include "tests/data_test_dirs.hpp"
@@ -53,7 +53,7 @@ protected:
         previous = readWholeFile(dir / "DUPONT.FIC");
         scripted::Session s;
         s.click(380, 208).type("DUPONT").enter();
-        files::loadCoownershipFile();
+        desk::loadCoownershipFile();
     }
     void TearDown() override {
         gfx::setTextLogPath(nullptr);
@@ -79,7 +79,7 @@ protected:
         scripted::Session s;
         s.enter();
         s.until([] { return ui::defaultButton != 0xFF && ui::widget(ui::defaultButton).label.view() == "VU"; }).enter();
-        files::saveCoownershipFile();
+        desk::saveCoownershipFile();
         gfx::setTextLogPath(nullptr);
         return s.allUsed();
     }
@@ -116,7 +116,7 @@ TEST_F(FailingDisk, EveryFailingStepOfASaveIsShownAndLosesNothing) {
         {
             scripted::Session s;
             s.enter();
-            files::saveCoownershipFile();
+            desk::saveCoownershipFile();
         }
         const long long steps = dosfs::operationsSeen(k.op);
         ASSERT_GE(steps, 2) << k.name;

@@ -7,7 +7,7 @@
 
 #include "data/fic_file.hpp"
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/graphics.hpp"
@@ -82,11 +82,11 @@ TEST_F(FileDialogs, LoadingReadsTheChosenFileWithItsSettings) {
     {
         scripted::Session s;
         chooseName(s, "DUPONT");
-        files::loadCoownershipFile();
+        desk::loadCoownershipFile();
         EXPECT_TRUE(s.allUsed());
     }
     EXPECT_TRUE(ui::fileChosen);
-    EXPECT_TRUE(files::lastLoadSucceeded());
+    EXPECT_TRUE(desk::lastLoadSucceeded());
     EXPECT_EQ(store.lotCount, 6);
     EXPECT_EQ(store.coownerCount, 4);
     EXPECT_EQ(store.currentFileFullName.view(), "DUPONT.FIC");
@@ -115,7 +115,7 @@ TEST_F(FileDialogs, LeavingTheSelectorChangesNothing) {
             return first != std::string::npos && log.find(title, first + 1) != std::string::npos;
         });
         s.esc();
-        files::loadCoownershipFile();
+        desk::loadCoownershipFile();
         EXPECT_TRUE(s.allUsed());
     }
     EXPECT_FALSE(ui::fileChosen);
@@ -163,11 +163,11 @@ TEST_F(FileDialogs, AFailedLoadIsReportedAndLeavesTheStoreEmpty) {
             chooseName(s, "BAD");
             whenBoxShows(s, "VU");
             s.enter();
-            files::loadCoownershipFile();
+            desk::loadCoownershipFile();
             EXPECT_TRUE(s.allUsed());
         }
         for (const auto& line : c.lines) EXPECT_TRUE(showed(line)) << line << "\n" << shown();
-        EXPECT_FALSE(files::lastLoadSucceeded());
+        EXPECT_FALSE(desk::lastLoadSucceeded());
         EXPECT_EQ(store.lotCount, 0);
         EXPECT_EQ(store.coownerCount, 0);
         EXPECT_TRUE(store.coownershipName.empty());
@@ -183,7 +183,7 @@ TEST_F(FileDialogs, SavingOverTheFileReadLastKeepsItsBackupWithoutAsking) {
     {
         scripted::Session s;
         chooseName(s, "DUPONT");
-        files::loadCoownershipFile();
+        desk::loadCoownershipFile();
     }
     ASSERT_EQ(store.lotCount, 6);
     store.lots[3].quoteParts[1] = 33;
@@ -191,7 +191,7 @@ TEST_F(FileDialogs, SavingOverTheFileReadLastKeepsItsBackupWithoutAsking) {
     {
         scripted::Session s;
         s.enter();   // the name offered is the file's own
-        files::saveCoownershipFile();
+        desk::saveCoownershipFile();
         EXPECT_TRUE(s.allUsed());
     }
     EXPECT_EQ(readWholeFile(dir / "DUPONT.BAK"), readWholeFile(FIXTURES / "dupont.fic"));
@@ -207,7 +207,7 @@ TEST_F(FileDialogs, SavingOverAnotherFileAsksFirst) {
     {
         scripted::Session s;
         chooseName(s, "DUPONT");
-        files::loadCoownershipFile();
+        desk::loadCoownershipFile();
     }
     ASSERT_EQ(store.lotCount, 6);
     writeWholeFile(dir / "AUTRE.FIC", "another co-ownership\r\n");
@@ -218,7 +218,7 @@ TEST_F(FileDialogs, SavingOverAnotherFileAsksFirst) {
         chooseName(s, "AUTRE", 10);
         whenBoxShows(s, "Non");
         s.enter();
-        files::saveCoownershipFile();
+        desk::saveCoownershipFile();
         EXPECT_TRUE(s.allUsed());
     }
     EXPECT_TRUE(showed("320 220 11 Le fichier AUTRE.FIC"));
@@ -237,7 +237,7 @@ TEST_F(FileDialogs, SavingOverAnotherFileAsksFirst) {
         chooseName(s, "AUTRE", 10);
         whenBoxShows(s, "Non");
         s.click(380, 296);
-        files::saveCoownershipFile();
+        desk::saveCoownershipFile();
         EXPECT_TRUE(s.allUsed());
     }
     EXPECT_EQ(readWholeFile(dir / "AUTRE.BAK"), "another co-ownership\r\n");
@@ -254,7 +254,7 @@ TEST_F(FileDialogs, AFullDiskShowsTheErrorAndLosesNothing) {
     {
         scripted::Session s;
         chooseName(s, "DUPONT");
-        files::loadCoownershipFile();
+        desk::loadCoownershipFile();
     }
     ASSERT_EQ(store.lotCount, 6);
     const auto identity = store.currentFileHostPath;
@@ -266,7 +266,7 @@ TEST_F(FileDialogs, AFullDiskShowsTheErrorAndLosesNothing) {
         chooseName(s, "NOUVEAU", 10);
         whenBoxShows(s, "VU");
         s.enter();
-        files::saveCoownershipFile();
+        desk::saveCoownershipFile();
         EXPECT_TRUE(s.allUsed());
     }
     dosfs::injectWriteFailureAfter(-1);

@@ -10,7 +10,7 @@
 #include "platform/graphics.hpp"
 #include "platform/input.hpp"
 #include "data/settings.hpp"
-#include "files/settings_file.hpp"
+#include "desk/settings_file.hpp"
 #include "tests/data_test_dirs.hpp"
 #include "shell/handlers.hpp"
 #include "tests/support/run_script.hpp"
@@ -105,7 +105,7 @@ TEST_F(Settings, TheGeneralFileMayCarryTheRuleSet) {
         SCOPED_TRACE(c.what);
         writeWholeFile(dir / "TALMEDOR.DFT", c.content);
         data::ruleSet = c.before;
-        files::readGeneralSettings();
+        desk::readGeneralSettings();
         EXPECT_EQ(data::ruleSet, c.after);
         EXPECT_EQ(dosfs::ioResult(), 0);
     }
@@ -122,14 +122,14 @@ TEST_F(Settings, WritingGivesThreeLinesOrFourForTheGeneralFile) {
     printerSettings.paperMode = 1;
     data::ruleSet = RuleSet::CurrentLaw;
     data::writePrinterSettings(path("DUPONT.DFT"));
-    files::writeGeneralSettings();
+    desk::writeGeneralSettings();
     EXPECT_EQ(readWholeFile(dir / "DUPONT.DFT"), "27,64,27,67,0,12\r\n72\r\n1\r\n");
     EXPECT_EQ(readWholeFile(dir / "TALMEDOR.DFT"), "27,64,27,67,0,12\r\n72\r\n1\r\n1\r\n");
     EXPECT_EQ(dosfs::ioResult(), 0);
 
     printerSettings = data::PrinterSettings{};
     data::ruleSet = RuleSet::ProgramRules;
-    files::readGeneralSettings();
+    desk::readGeneralSettings();
     EXPECT_EQ(printerSettings.setupString.view(), "27,64,27,67,0,12");
     EXPECT_EQ(printerSettings.linesPerPage, 72);
     EXPECT_EQ(printerSettings.paperMode, 1);
@@ -143,7 +143,7 @@ TEST_F(Settings, ADamagedNumberIsReportedInTheErrorBoxAndChangesNothing) {
     gfx::setTextLogPath(log.c_str());
 
     writeWholeFile(dir / "TALMEDOR.DFT", "27,64\r\nSOIXANTE\r\n1\r\n");
-    files::readGeneralSettings();
+    desk::readGeneralSettings();
 
     gfx::setTextLogPath(nullptr);
     backend::install(nullptr);

@@ -24,7 +24,7 @@
 #include "data/fic_file.hpp"
 #include "data/settings.hpp"
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "meeting/assent.hpp"
 #include "meeting/attendance_list.hpp"
 #include "platform/clock.hpp"
@@ -37,7 +37,7 @@
 #include "tests/support/run_script.hpp"
 #include "tests/support/scripted_input.hpp"
 #include "texts/closing_lists.hpp"
-#include "texts/editor_text.hpp"
+#include "texts/text_buffer.hpp"
 #include "texts/text_dialogs.hpp"
 #include "texts/texts.hpp"
 #include "ui/file_selector.hpp"
@@ -266,20 +266,20 @@ TEST_F(FaultInjection, TheCoownershipFileAndItsPrinterSettings) {
               data::printerSettings.linesPerPage = 72;
               ui::currentFileName = "DUPONT";
           },
-          offeredName, files::saveCoownershipFile});
+          offeredName, desk::saveCoownershipFile});
     // A first save: no file to keep, so no backup made.
     walk({"NOUVEAU.FIC", {"NOUVEAU.FIC", "NOUVEAU.DFT"}, withDupont(),
           [] {
               loadDupont();
               ui::currentFileName = "NOUVEAU";
           },
-          offeredName, files::saveCoownershipFile});
+          offeredName, desk::saveCoownershipFile});
 }
 
 TEST_F(FaultInjection, TheSideFileWrittenAtEachRead) {
     walk({"DUPONT.TMP", {"DUPONT.TMP"}, withDupont({{"DUPONT.TMP", "side file of an older read\r\n"}}),
           [] { data::resetToNoCoownership(); },
-          [](scripted::Session& s) { s.click(380, 208).type("DUPONT").enter(); }, files::loadCoownershipFile});
+          [](scripted::Session& s) { s.click(380, 208).type("DUPONT").enter(); }, desk::loadCoownershipFile});
 }
 
 TEST_F(FaultInjection, TheGeneralSettings) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/graphics.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "platform/input.hpp"
 #include "shell/handlers.hpp"
 #include "shell/menu_table.hpp"
@@ -29,7 +29,7 @@ protected:
         shell::installMenuTable();
         ui::initGraphics(3);
         ui::applyPalette();
-        files::drawDesktop();
+        desk::drawDesktop();
         shell::showTitleBox();
         shell::quitRequested = false;
     }

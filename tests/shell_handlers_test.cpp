@@ -11,7 +11,7 @@
 
 #include "attendance/attendance.hpp"
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "maintenance/maintenance.hpp"
 #include "meeting/attendance_list.hpp"
 #include "platform/graphics.hpp"
@@ -76,7 +76,7 @@ Pictures run(const HandlerCase& c, const DrawingState& state, const std::filesys
     ui::workDirectory = dir.string() + "/";
     ui::initGraphics(3);
     ui::applyPalette();
-    files::drawDesktop();
+    desk::drawDesktop();
     gfx::setTextJustify(state.h, state.v);
     gfx::setFillStyle(state.fill, state.fillColour);
     gfx::setColor(state.colour);

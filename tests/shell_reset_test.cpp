@@ -13,7 +13,7 @@
 #include "data/fic_file.hpp"
 #include "data/settings.hpp"
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "meeting/phase.hpp"
 #include "platform/graphics.hpp"
@@ -135,9 +135,9 @@ protected:
         {
             scripted::Session in;
             in.click(382, 209).type("SIDE.FIC").enter();
-            files::loadCoownershipFile();
+            desk::loadCoownershipFile();
         }
-        ASSERT_TRUE(files::lastLoadSucceeded());
+        ASSERT_TRUE(desk::lastLoadSucceeded());
         // The meeting: opened, DUPONT present with two proxies, the next
         // co-owner represented, the agenda written.
         data::store.meetingOpened = true;

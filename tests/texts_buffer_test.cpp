@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "texts/editor_text.hpp"
+#include "texts/text_buffer.hpp"
 
 namespace {
 

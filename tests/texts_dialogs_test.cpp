@@ -11,7 +11,7 @@
 #include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
 #include "tests/support/scripted_input.hpp"
-#include "texts/editor_text.hpp"
+#include "texts/text_buffer.hpp"
 #include "texts/text_dialogs.hpp"
 #include "ui/file_selector.hpp"
 #include "ui/widgets.hpp"

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "attendance_fixture.hpp"
-#include "meeting/deliberation.hpp"
+#include "meeting/vote_state.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "platform/input.hpp"
 #include "platform/text_screen.hpp"
 #include "tests/support/scripted_input.hpp"
-#include "texts/editor_text.hpp"
+#include "texts/text_buffer.hpp"
 #include "texts/text_editor.hpp"
 #include "texts/text_file.hpp"
 #include "ui/screen.hpp"

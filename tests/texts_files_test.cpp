@@ -10,7 +10,7 @@
 #include "platform/whole_files.hpp"
 #include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
-#include "texts/editor_text.hpp"
+#include "texts/text_buffer.hpp"
 #include "texts/text_file.hpp"
 
 namespace {

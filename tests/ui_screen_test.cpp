@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/ems.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "platform/graphics.hpp"
 #include "shell/menu_table.hpp"
 #include "ui/desktop.hpp"
@@ -36,7 +36,7 @@ TEST(GraphicsScreen, ReenteringAfterTheTextModeBringsBackPaletteMenuBarAndDeskto
     const std::vector<gfx::Rgb> standard = palette();
     ui::initGraphics(3);
     ui::applyPalette();
-    files::drawDesktop();
+    desk::drawDesktop();
     const std::vector<gfx::Rgb> ours = palette();
     const std::vector<std::uint8_t> desktop = screen();
 
@@ -51,7 +51,7 @@ TEST(GraphicsScreen, ReenteringAfterTheTextModeBringsBackPaletteMenuBarAndDeskto
     EXPECT_EQ(ours[0].g, 0);
 
     gfx::restoreCrtMode();
-    files::reenterGraphics();
+    desk::reenterGraphics();
     EXPECT_TRUE(samePalette(palette(), ours));
     EXPECT_EQ(screen(), desktop);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "meeting/deliberation.hpp"
+#include "meeting/vote_state.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/graphics.hpp"
 #include "tests/data_test_dirs.hpp"

@@ -28,7 +28,7 @@
 #include "data/store.hpp"
 #include "meeting/assent.hpp"
 #include "meeting/attendance_list.hpp"
-#include "meeting/deliberation.hpp"
+#include "meeting/vote_state.hpp"
 #include "voting/vote.hpp"
 
 namespace votingtest {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "meeting/assent.hpp"
-#include "meeting/deliberation.hpp"
+#include "meeting/vote_state.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/graphics.hpp"
@@ -94,7 +94,7 @@ protected:
         shell::installMenuTable();
         ui::initGraphics(3);
         ui::applyPalette();
-        files::drawDesktop();
+        desk::drawDesktop();
         logPath = (dir / "text.log").string();
         gfx::setTextLogPath(logPath.c_str());
     }

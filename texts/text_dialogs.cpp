@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/store.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
 #include "texts/text_file.hpp"
@@ -59,7 +59,7 @@ void loadTemplate(std::string_view extension) {
             ui::checkIoResult();
         }
     }
-    files::drawDesktop();
+    desk::drawDesktop();
 }
 
 bool askSaveText() {
@@ -98,7 +98,7 @@ SaveResult saveTextAs(std::string_view extension) {
             result = SaveResult::Failed;
         }
     }
-    files::drawDesktop();
+    desk::drawDesktop();
     return result;
 }
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "files/coownership_file.hpp"
-#include "meeting/deliberation.hpp"
+#include "desk/coownership_file.hpp"
+#include "meeting/vote_state.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "platform/input.hpp"
@@ -416,7 +416,7 @@ EditorExit runTextEditor(std::string_view title, EditorMode mode) {
         end = editorPass(in, mode);
     }
 
-    files::reenterGraphics();
+    desk::reenterGraphics();
     ui::showMouse();
     const bool toVote = end == PassEnd::ToVote;
     ui::lastScanCode = toVote ? scan::F6 : scan::ESC;

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "texts/editor_text.hpp"
+#include "texts/text_buffer.hpp"
 #include "texts/text_boxes.hpp"
 
 namespace texts {

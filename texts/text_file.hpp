@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "texts/editor_text.hpp"
+#include "texts/text_buffer.hpp"
 
 namespace texts {
 

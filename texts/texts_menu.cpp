@@ -4,7 +4,7 @@
 #include "meeting/phase.hpp"
 #include "platform/dos_files.hpp"
 #include "texts/closing_lists.hpp"
-#include "texts/editor_text.hpp"
+#include "texts/text_buffer.hpp"
 #include "texts/text_dialogs.hpp"
 #include "texts/text_editor.hpp"
 #include "ui/file_boxes.hpp"

@@ -2,7 +2,7 @@
 // his choice, with his address, his votes and his share of the expense.
 #include <string>
 
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "platform/number_text.hpp"
@@ -166,7 +166,7 @@ void runAlphabeticalVote(Ballot ballot) {
             ui::setDefaultButton(VALIDATE_SLOT);
         }
     }
-    files::drawDesktop();
+    desk::drawDesktop();
 }
 
 }  // namespace voting

@@ -1,8 +1,8 @@
 // Séance / Délibération: the text of one resolution in the editor, its vote
 // reached with F6 and imported with F5, then the text saved beside its vote
 // detail and added to the minutes.
-#include "files/coownership_file.hpp"
-#include "meeting/deliberation.hpp"
+#include "desk/coownership_file.hpp"
+#include "meeting/vote_state.hpp"
 #include "platform/cp437.hpp"
 #include "texts/text_dialogs.hpp"
 #include "texts/text_editor.hpp"
@@ -32,7 +32,7 @@ constexpr ui::DialogLayout DESTROY_BOX = {.width = 260, .height = 240, .title = 
 // "Oui" loses the text and its vote, as the box says.
 bool confirmDestroy() {
     const bool destroy = ui::runDialog(DESTROY_BOX) == DESTROY;
-    files::drawDesktop();
+    desk::drawDesktop();
     return destroy;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/settings.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "platform/number_text.hpp"
@@ -99,13 +99,13 @@ MajorityExit runMajoritySelection() {
         }
         const int choice = ui::hitButtons(VOTE_SLOT, SETTINGS_SLOT);
         if (choice == SETTINGS_SLOT) {
-            files::drawDesktop();
+            desk::drawDesktop();
             return MajorityExit::BackToSettings;
         }
         if (choice == VOTE_SLOT && voteSettings.majorityRule != MajorityRule::None) break;
         ui::setDefaultButton(VOTE_SLOT);
     }
-    files::drawDesktop();
+    desk::drawDesktop();
     return MajorityExit::Vote;
 }
 

@@ -1,7 +1,7 @@
 #include "voting/result_screen.hpp"
 
 #include "data/settings.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
@@ -65,7 +65,7 @@ void showVoteResult(Ballot ballot) {
     }
     ui::drawDefaultButton(320, 420, 155, "Retour à l'éditeur"_cp, EDITOR_SLOT);
     ui::waitDialog(RESULT_WAIT);
-    files::drawDesktop();
+    desk::drawDesktop();
 }
 
 void announceSecondVote(SecondVote second) {

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "attendance/letter_jump_panel.hpp"
-#include "files/coownership_file.hpp"
+#include "ui/letter_jump_panel.hpp"
+#include "desk/coownership_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "platform/number_text.hpp"
@@ -23,7 +23,7 @@ constexpr int RESULT_SLOT = 0;
 constexpr int FIRST_RADIO_SLOT = 10;   // the three questions
 constexpr int RADIO_ON = 2, RADIO_OFF = 1;
 constexpr int FACE_COLOUR = 8, TEXT_COLOUR = 11, EMPTY_CELL_COLOUR = 8;
-constexpr int LINES = attendance::LINES_PER_PAGE;
+constexpr int LINES = ui::LINES_PER_PAGE;
 constexpr std::size_t NAME_WIDTH = 30;
 
 struct Question {
@@ -194,7 +194,7 @@ void drawShowOfHandsScreen() {
     ui::drawCaptionBox(392, 110, 20, "C");
     ui::drawCaptionBox(418, 110, 20, "A");
     ui::drawCaptionBox(460, 110, 70, "Voix");
-    attendance::drawLetterJumpPanel(SHOW_OF_HANDS_PANEL_TOP);
+    ui::drawLetterJumpPanel(SHOW_OF_HANDS_PANEL_TOP);
     drawShowOfHandsPage();
 }
 
@@ -210,11 +210,11 @@ void runShowOfHandsVote(Ballot ballot) {
     for (;;) {
         ui::pollMouse();
         if (MouseState.buttons == 1 && !leftWasDown) {
-            const attendance::PanelHit hit =
-                attendance::letterJumpPanelAt(SHOW_OF_HANDS_PANEL_TOP, MouseState.x, MouseState.y);
-            if (hit.kind != attendance::PanelHitKind::None) {
+            const ui::PanelHit hit =
+                ui::letterJumpPanelAt(SHOW_OF_HANDS_PANEL_TOP, MouseState.x, MouseState.y);
+            if (hit.kind != ui::PanelHitKind::None) {
                 showOfHands.listTop = static_cast<std::int16_t>(
-                    attendance::applyPanelHit(hit, showOfHands.listTop, voteTally.voterCount, voterName));
+                    ui::applyPanelHit(hit, showOfHands.listTop, voteTally.voterCount, voterName));
                 drawShowOfHandsPage();
             } else {
                 onCellPress(MouseState.x, MouseState.y);
@@ -229,7 +229,7 @@ void runShowOfHandsVote(Ballot ballot) {
         ui::setDefaultButton(RESULT_SLOT);
         leftWasDown = MouseState.buttons != 0;
     }
-    files::drawDesktop();
+    desk::drawDesktop();
 }
 
 }  // namespace voting

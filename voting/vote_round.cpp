@@ -5,7 +5,7 @@
 
 #include "data/settings.hpp"
 #include "meeting/assent.hpp"
-#include "meeting/deliberation.hpp"
+#include "meeting/vote_state.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/number_text.hpp"
 #include "ui/file_boxes.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/settings.hpp"
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
@@ -231,7 +231,7 @@ SettingsExit runVoteSettings() {
         const int choice = ui::hitButtons(SUITE_SLOT, EDITOR_SLOT);
         if (choice == SUITE_SLOT && settingsAccepted()) break;
         if (choice == EDITOR_SLOT) {
-            files::drawDesktop();
+            desk::drawDesktop();
             return SettingsExit::BackToEditor;
         }
         if (press && choice < 0) {
@@ -245,7 +245,7 @@ SettingsExit runVoteSettings() {
         ui::setDefaultButton(SUITE_SLOT);
         leftWasDown = MouseState.buttons != 0;
     }
-    files::drawDesktop();
+    desk::drawDesktop();
     return SettingsExit::Continue;
 }
 

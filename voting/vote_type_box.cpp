@@ -1,5 +1,5 @@
 // "Type de vote": by show of hands or by alphabetical roll-call.
-#include "meeting/deliberation.hpp"
+#include "meeting/vote_state.hpp"
 #include "platform/cp437.hpp"
 #include "ui/dialog.hpp"
 #include "ui/slots.hpp"

@@ -1,4 +1,4 @@
-#include "attendance/letter_jump_panel.hpp"
+#include "ui/letter_jump_panel.hpp"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
 
-namespace attendance {
+namespace ui {
 
 namespace {
 
@@ -85,4 +85,4 @@ int applyPanelHit(const PanelHit& hit, int listTop, int rowCount, RowNameFn name
     return listTop;
 }
 
-}  // namespace attendance
+}  // namespace ui

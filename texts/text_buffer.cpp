@@ -1,5 +1,5 @@
 // The editor's buffer and the line operations every text step shares.
-#include "texts/editor_text.hpp"
+#include "texts/text_buffer.hpp"
 
 #include <algorithm>
 

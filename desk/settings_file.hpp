@@ -1,7 +1,7 @@
 #pragma once
 // The general settings file "TALMEDOR.DFT" in the working directory, read at
 // start-up and written when a setting changes; errors are shown in the DOS box.
-namespace files {
+namespace desk {
 void readGeneralSettings();
 void writeGeneralSettings();
 // The rule set and the sender lines written into the general file, its
@@ -11,4 +11,4 @@ void updateGeneralSettings();
 // The notice for a settings file that held a value outside its range, which
 // the default replaced.
 void showSettingsReplaced();
-}  // namespace files
+}  // namespace desk

@@ -1,4 +1,4 @@
-#include "files/settings_file.hpp"
+#include "desk/settings_file.hpp"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 #include "ui/file_boxes.hpp"
 #include "ui/file_selector.hpp"
 
-namespace files {
+namespace desk {
 
 namespace {
 std::string generalSettingsPath() { return ui::workDirectory.str() + std::string(data::GENERAL_SETTINGS_FILE); }
@@ -37,4 +37,4 @@ void showSettingsReplaced() {
                    "VU", 50, 297);
 }
 
-}  // namespace files
+}  // namespace desk

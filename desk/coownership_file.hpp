@@ -1,7 +1,7 @@
 #pragma once
 // The load and save screens of the co-ownership file, and the desktop that
 // shows the co-ownership in memory.
-namespace files {
+namespace desk {
 
 // A read that fails (DOS error, damaged or truncated file, more than the
 // store holds) is reported in a box and leaves the store empty, as Reset
@@ -17,4 +17,4 @@ void drawDesktop();
 // After a text-mode interlude: graphics mode, palette, menu bar and desktop.
 void reenterGraphics();
 
-}  // namespace files
+}  // namespace desk

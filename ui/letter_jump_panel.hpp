@@ -4,7 +4,7 @@
 // the top coordinate of the panel on each screen.
 #include <string_view>
 
-namespace attendance {
+namespace ui {
 
 inline constexpr std::string_view LETTER_BUTTON_ORDER = "ACEGIKMOQSUWYBDFHJLNPRTVXZ";
 inline constexpr int LINES_PER_PAGE = 10;
@@ -29,4 +29,4 @@ int topForLetter(char letter, int rowCount, RowNameFn nameOf);
 // The new top row after a hit on the panel (listTop when nothing was hit).
 int applyPanelHit(const PanelHit& hit, int listTop, int rowCount, RowNameFn nameOf);
 
-}  // namespace attendance
+}  // namespace ui

@@ -1,4 +1,4 @@
-#include "meeting/deliberation.hpp"
+#include "meeting/vote_state.hpp"
 
 namespace meeting {
 DeliberationVoteState deliberationVoteState = DeliberationVoteState::NoVote;

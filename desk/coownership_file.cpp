@@ -1,12 +1,12 @@
 // The load and save screens of the co-ownership file.
-#include "files/coownership_file.hpp"
+#include "desk/coownership_file.hpp"
 
 #include <string>
 
 #include "data/fic_file.hpp"
 #include "data/settings.hpp"
 #include "data/store.hpp"
-#include "files/settings_file.hpp"
+#include "desk/settings_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
@@ -18,7 +18,7 @@
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
 
-namespace files {
+namespace desk {
 
 namespace {
 
@@ -153,4 +153,4 @@ void reenterGraphics() {
     drawDesktop();
 }
 
-}  // namespace files
+}  // namespace desk
