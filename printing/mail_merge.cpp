@@ -33,18 +33,6 @@ struct Row {
     bool resident = false;
 };
 
-std::vector<data::KeyValues> quotePartSums(const data::CoownershipStore& store) {
-    std::vector<data::KeyValues> sums(static_cast<std::size_t>(store.coownerCount) + 1);
-    for (int i = 1; i <= store.lotCount; ++i) {
-        const data::Lot& lot = store.lots[static_cast<std::size_t>(i)];
-        if (lot.owner < 1 || lot.owner > store.coownerCount) continue;
-        data::KeyValues& s = sums[static_cast<std::size_t>(lot.owner)];
-        for (int key = 1; key <= KEY_COUNT; ++key)
-            s[static_cast<std::size_t>(key)] += lot.quoteParts[static_cast<std::size_t>(key)];
-    }
-    return sums;
-}
-
 Row rowOf(const data::CoownershipStore& store, const SideFile& side, int k) {
     static const SideFileEntry NONE;
     const data::Coowner& c = store.coowners[static_cast<std::size_t>(k)];
@@ -76,7 +64,7 @@ void field(std::string& out, std::string_view text) {
     std::replace(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), ';', ',');
 }
 
-void pubLine(std::string& out, const Row& r, const data::KeyValues& sums) {
+void pubLine(std::string& out, const Row& r, const data::KeySums& sums) {
     field(out, r.name);
     out += "; ";
     field(out, r.identifier);
@@ -184,7 +172,7 @@ std::string formatMailMerge(const data::CoownershipStore& store, const SideFile&
         field(out, store.keyNames[static_cast<std::size_t>(key)].view());
     }
     out += "\r\n";
-    const std::vector<data::KeyValues> sums = quotePartSums(store);
+    const data::CoownerKeySums sums = data::coownerKeySums(store);
     out.reserve(out.size() + static_cast<std::size_t>(store.coownerCount) * 200);
     for (int p = 1; p <= store.coownerCount; ++p) {
         const int k = store.coownerOrder[static_cast<std::size_t>(p)];
@@ -196,7 +184,7 @@ std::string formatMailMerge(const data::CoownershipStore& store, const SideFile&
 std::string formatMailMergeCsv(const data::CoownershipStore& store, const SideFile& side) {
     std::string out;
     csvRow(out, csvHeader(store));
-    const std::vector<data::KeyValues> sums = quotePartSums(store);
+    const data::CoownerKeySums sums = data::coownerKeySums(store);
     std::vector<std::string> cells;
     for (int p = 1; p <= store.coownerCount; ++p) {
         const int k = store.coownerOrder[static_cast<std::size_t>(p)];
