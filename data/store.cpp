@@ -8,7 +8,6 @@
 namespace data {
 
 CoownershipStore store;
-void (*buildingListSink)(std::string_view text) = nullptr;
 
 namespace {
 
@@ -278,12 +277,6 @@ void rebuildBuildingTable() {
                 auto& total = group->totals[static_cast<std::size_t>(c)];
                 total = clamp32(std::int64_t{total} + lot.quoteParts[static_cast<std::size_t>(c)]);
             }
-        }
-    }
-    if (store.printBuildingList && buildingListSink) {
-        for (int b = 1; b <= store.buildingCount; ++b) {
-            buildingListSink(store.buildings[static_cast<std::size_t>(b)].name.view());
-            if (b < store.buildingCount) buildingListSink("   ");
         }
     }
 }

@@ -78,7 +78,6 @@ struct CoownershipStore {
     std::int16_t coownersWithCorrespondent = 0, residentCount = 0, nonResidentCount = 0, missingLinkCount = 0;
     std::int16_t coownersWithoutAddress = 0, lotsWithoutCoowner = 0;
     bool buildingTableOverflow = false;   // more distinct references than MAX_BUILDINGS
-    bool printBuildingList = false;
 
     // Set by Ouverture: coownerVotes carries the meeting's reduction, and any
     // later recomputation of totals keeps it.
@@ -114,10 +113,6 @@ void resetFileIdentityToUnnamed(CoownershipStore& s = store);
 // leaves it: clearStoreRecords, no lots, the co-ownership's own fields
 // empty, and resetFileIdentityToUnnamed.
 void resetToNoCoownership(CoownershipStore& s = store);
-
-// Receives the building references while printBuildingList is set (the
-// printer output installs it).
-extern void (*buildingListSink)(std::string_view text);
 
 // Look-ups without adding: 0 when absent.  An address matches only when its
 // line, city and postal code are all equal.

@@ -60,18 +60,14 @@ std::int64_t reducedVotes(const data::CoownerKeySums& sums) {
     return std::int64_t{store.keyTotals[QPC_KEY]} - heldVotes(sums, store.majorityHolder);
 }
 
-// The building references as the table's rebuild lists them.
-std::string* buildingListInto = nullptr;
-
+// The building references of the table, rebuilt, in its order.
 std::string buildingList() {
-    std::string list;
-    buildingListInto = &list;
-    data::buildingListSink = [](std::string_view text) { buildingListInto->append(text); };
-    store.printBuildingList = true;
     data::rebuildBuildingTable();
-    store.printBuildingList = false;
-    data::buildingListSink = nullptr;
-    buildingListInto = nullptr;
+    std::string list;
+    for (int i = 1; i <= store.buildingCount; ++i) {
+        if (i > 1) list += "   ";
+        list += store.buildings[static_cast<std::size_t>(i)].name.view();
+    }
     return list;
 }
 
