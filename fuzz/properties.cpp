@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/csv_codec.hpp"
 #include "data/fic_codec.hpp"
 #include "data/settings.hpp"
 #include "data/store.hpp"
@@ -1087,6 +1088,33 @@ std::string checkPrintout(std::string_view bytes) {
         if (std::string f = wrappedAsPrinted(line); !f.empty()) return f;
     }
     if (n != expected.size()) return "a printout ends before the line reader";
+    return globals.changed();
+}
+
+std::string checkCsv(std::string_view bytes) {
+    const GlobalsKept globals;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const data::CsvRecord read = data::parseCsvRecord(bytes, pos);
+        const data::CsvRecord again = data::parseCsvRecord(bytes, pos);
+        if (again.cells != read.cells || again.next != read.next || again.problem != read.problem)
+            return "a record reads otherwise the second time";
+        if (read.next > bytes.size()) return "a record ends past the bytes";
+        if (read.problem != data::CsvProblem::None) {
+            if (!read.cells.empty()) return "a refused record carries cells";
+            if (read.next < pos) return "a fault is placed before its record";
+            break;
+        }
+        if (read.next <= pos) return "a record read takes no byte";
+        if (read.cells.empty()) return "a record without a cell";
+        const std::string written = data::formatCsvRow(read.cells);
+        const data::CsvRecord back = data::parseCsvRecord(written);
+        if (back.problem != data::CsvProblem::None) return "a row the program wrote is refused on reading";
+        if (back.cells != read.cells) return "a row read back from its writing holds other cells";
+        if (back.next != written.size()) return "a row written does not end where its reading ends";
+        if (data::formatCsvRow(back.cells) != written) return "the second writing of a row differs";
+        pos = read.next;
+    }
     return globals.changed();
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "data/csv_codec.hpp"
 #include "desk/coownership_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
@@ -96,28 +97,12 @@ void pubLine(std::string& out, const Row& r, const data::KeySums& sums) {
 
 // --- ".CSV" ---------------------------------------------------------------------------
 
-void csvCell(std::string& out, std::string_view cp437Text) {
-    const std::string text = cp437::toUtf8(cp437Text);
-    const bool quoted = text.find_first_of(",\"\r\n") != std::string::npos ||
-                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quoted) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (char ch : text) {
-        if (ch == '"') out += '"';
-        out += ch;
-    }
-    out += '"';
-}
-
-void csvRow(std::string& out, const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i != 0) out += ',';
-        csvCell(out, cells[i]);
-    }
-    out += "\r\n";
+// The cells are CP437, as the store holds them; the file is UTF-8.
+void csvRow(std::string& out, const std::vector<std::string>& cp437Cells) {
+    std::vector<std::string> cells;
+    cells.reserve(cp437Cells.size());
+    for (const std::string& cell : cp437Cells) cells.push_back(cp437::toUtf8(cell));
+    data::appendCsvRow(out, cells);
 }
 
 // Column names a mail merge can tell apart: an unnamed key is "CLE n", and a
