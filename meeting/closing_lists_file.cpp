@@ -99,7 +99,7 @@ ParsedRecord parseNotificationRecord(std::string_view bytes) {
     NotificationRecord& r = parsed.record;
     r.nameLength = static_cast<std::uint8_t>(bytes[0]);
     if (r.nameLength > NDA_NAME_MAX) return refused(RecordProblem::BadNameLength);
-    r.storedName = bytes.substr(1, std::min<int>(r.nameLength, NDA_NAME_STORED));
+    r.storedName = bytes.substr(1, std::min<std::size_t>(r.nameLength, NDA_NAME_STORED));
     const std::string_view flags = bytes.substr(NDA_NAME_FIELD);
     if (flags.size() > static_cast<std::size_t>(data::MAX_COOWNERS)) return refused(RecordProblem::TooManyFlags);
     r.flagCount = static_cast<int>(flags.size());

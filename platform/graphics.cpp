@@ -541,12 +541,12 @@ void getImage(int x1, int y1, int x2, int y2, std::uint8_t* block) {
     block[1] = static_cast<std::uint8_t>(w >> 8);
     block[2] = static_cast<std::uint8_t>(h);
     block[3] = static_cast<std::uint8_t>(h >> 8);
-    const int rowBytes = (w + 1) / 2;
+    const auto rowBytes = static_cast<std::size_t>((w + 1) / 2);   // w is at least 1
     const int from = std::max(0, -x1), to = std::min(w, SCREEN_W - x1);  // columns on the screen
     std::uint8_t* out = block + IMAGE_HEADER;
     for (int r = 0; r < h; ++r) {
         std::uint8_t* row = out + static_cast<std::size_t>(r) * rowBytes;
-        std::memset(row, 0, static_cast<std::size_t>(rowBytes));  // off the screen reads as 0
+        std::memset(row, 0, rowBytes);  // off the screen reads as 0
         const int sy = y1 + r;
         if (sy < 0 || sy >= SCREEN_H) continue;
         // Indexed from x1, which may lie left of the screen: no pointer is formed before the row.
@@ -560,7 +560,7 @@ void getImage(int x1, int y1, int x2, int y2, std::uint8_t* block) {
 
 void putImage(int x, int y, const std::uint8_t* block, PutMode mode) {
     const int w = block[0] | (block[1] << 8), h = block[2] | (block[3] << 8);
-    const int rowBytes = (w + 1) / 2;
+    const auto rowBytes = static_cast<std::size_t>((w + 1) / 2);   // w is two bytes: never negative
     const int from = std::max(0, -x), to = std::min(w, SCREEN_W - x);
     const std::uint8_t* in = block + IMAGE_HEADER;
     for (int r = 0; r < h; ++r) {
