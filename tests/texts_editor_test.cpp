@@ -383,8 +383,8 @@ TEST_F(Editor, F3OnLine420LeavesItBlankAndF4NeverPushesTextOut) {
 // Keys for runTextEditor.  The editor empties the keyboard before each key
 // it waits for, as the BIOS loop did; a key delivered while it draws its
 // screen would be lost there, so the first one waits for that first flush.
-struct EditorSession : scripted::Session {
-    EditorSession() {
+struct EditorKeys : scripted::Session {
+    EditorKeys() {
         until([] { return input::flushing(); });
     }
 };
@@ -418,7 +418,7 @@ TEST_F(EditorRun, HelpBoxesShowTheKeysOfTheMode) {
     };
     for (const Case& c : CASES) {
         texts::setLine(texts::editorText, 3, "du texte sous la boîte", false);
-        EditorSession s;
+        EditorKeys s;
         std::vector<std::string> during;
         s.ext(scan::F1);
         snapshot(s, 6, 17).then([&] { during = boxRows; }).key('x', 0x2D);
@@ -440,7 +440,7 @@ TEST_F(EditorRun, HelpBoxesShowTheKeysOfTheMode) {
 }
 
 TEST_F(EditorRun, EscapeLeavesForTheGraphicsScreenWithEscapeInTheScanCode) {
-    EditorSession s;
+    EditorKeys s;
     s.type("Bonjour").esc();
     EXPECT_EQ(texts::runTextEditor({.title = "ORDRE DU JOUR", .mode = EditorMode::WithQuorumImport}),
               texts::EditorExit::Escape);
@@ -448,7 +448,7 @@ TEST_F(EditorRun, EscapeLeavesForTheGraphicsScreenWithEscapeInTheScanCode) {
     EXPECT_TRUE(gfx::inGraphicsMode());
     EXPECT_EQ(line(1), "Bonjour") << "the text stays in the buffer";
     // The next start begins at line 1, column 1, overwriting.
-    EditorSession again;
+    EditorKeys again;
     again.then([this] { snapshotBox(24, 24); }).esc();
     texts::insertMode = true;
     texts::runTextEditor({.title = "ORDRE DU JOUR", .mode = EditorMode::WithQuorumImport});
@@ -456,7 +456,7 @@ TEST_F(EditorRun, EscapeLeavesForTheGraphicsScreenWithEscapeInTheScanCode) {
 }
 
 TEST_F(EditorRun, F6WithoutAVoteLeavesAtOnce) {
-    EditorSession s;
+    EditorKeys s;
     s.ext(scan::F6);
     EXPECT_EQ(deliberate(), texts::EditorExit::ToVote);
     EXPECT_EQ(ui::lastScanCode, scan::F6);
@@ -464,7 +464,7 @@ TEST_F(EditorRun, F6WithoutAVoteLeavesAtOnce) {
 
 TEST_F(EditorRun, F6AfterAVoteAsksBeforeDiscardingIt) {
     vote = DeliberationVoteState::VoteDone;
-    EditorSession s;
+    EditorKeys s;
     s.ext(scan::F6);
     snapshot(s);
     s.key('x', 0x2D).key('n', 0x31).type("ok").ext(scan::F6).key('O', 0x18);
@@ -483,7 +483,7 @@ TEST_F(EditorRun, F6AfterAVoteAsksBeforeDiscardingIt) {
 
 TEST_F(EditorRun, AfterTheImportOnlyOneVoteIsAllowed) {
     vote = DeliberationVoteState::VoteImported;
-    EditorSession s;
+    EditorKeys s;
     s.ext(scan::F6);
     snapshot(s);
     s.key('o', 0x18);
@@ -512,7 +512,7 @@ std::vector<std::string> twoResultLines() {
 TEST_F(EditorRun, F5ImportsTheVoteResultAtTheCursorOnce) {
     vote = DeliberationVoteState::VoteDone;
     texts::setLine(texts::editorText, 2, "Résolution n° 3"_cp, false);
-    EditorSession s;
+    EditorKeys s;
     s.ext(scan::DOWN).ext(scan::DOWN).ext(scan::F5);
     snapshot(s);
     s.key('o', 0x18).esc();
@@ -529,7 +529,7 @@ TEST_F(EditorRun, F5ImportsTheVoteResultAtTheCursorOnce) {
 
 TEST_F(EditorRun, NoIsNoImport) {
     vote = DeliberationVoteState::VoteDone;
-    EditorSession s;
+    EditorKeys s;
     s.ext(scan::F5).key('N', 0x31).esc();
     deliberate(&twoResultLines);
     EXPECT_EQ(vote, DeliberationVoteState::VoteDone);
@@ -540,7 +540,7 @@ TEST_F(EditorRun, AResultWithoutRoomIsNotImportedAndCanBeImportedLater) {
     vote = DeliberationVoteState::VoteDone;
     texts::setLine(texts::editorText, 1, "ma résolution", false);
     texts::setLine(texts::editorText, 420, "tout en bas", false);
-    EditorSession s;
+    EditorKeys s;
     s.ext(scan::F5).key('o', 0x18);
     snapshot(s);
     s.key(' ', 0x39).esc();
@@ -556,7 +556,7 @@ TEST_F(EditorRun, AResultWithoutRoomIsNotImportedAndCanBeImportedLater) {
 }
 
 TEST_F(EditorRun, PlainTextsHaveNoImport) {
-    EditorSession s;
+    EditorKeys s;
     s.ext(scan::F5).ext(scan::F6).type("x").esc();
     EXPECT_EQ(texts::runTextEditor({.title = "", .mode = EditorMode::Plain}), texts::EditorExit::Escape);
     EXPECT_EQ(line(1), "x");
@@ -603,7 +603,7 @@ const std::string SENTENCE_START("les copropriétaires présents ou représenté
 
 TEST_F(QuorumImport, ThreeAbsenteesGiveTheSentenceThreeLinesTheHeadingAndTwoLinesOfEntries) {
     attendancetest::setRow(2, meeting::AttendanceState::Present);
-    EditorSession s;
+    EditorKeys s;
     s.ext(scan::DOWN).ext(scan::F5);
     snapshot(s);
     s.key('o', 0x18).esc();
@@ -631,7 +631,7 @@ TEST_F(QuorumImport, AnEvenNumberOfAbsenteesEndsWithALineOfTheMarkAlone) {
     attendancetest::setRow(1, meeting::AttendanceState::Represented);
     attendancetest::setRow(3, meeting::AttendanceState::Present);
     texts::setLine(texts::editorText, 1, "garder", false);
-    EditorSession s;
+    EditorKeys s;
     s.ext(scan::F5).key('O', 0x18).esc();
     texts::runTextEditor({.title = "ORDRE DU JOUR", .mode = EditorMode::WithQuorumImport});
     EXPECT_EQ(line(1) + line(2),
