@@ -8,7 +8,13 @@ DEB_PACKAGES = build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-de
                clang-16 libclang-rt-16-dev
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run demo screenshots test sanitize fuzz bench monkey clean
+.PHONY: all deps build run demo screenshots test sanitize fuzz bench monkey clean FORCE
+
+# Options given to every CMake configuration: WERROR=ON makes every warning an
+# error (CI), CMAKE_FLAGS adds any other (-DTALMEDOR_SDL=OFF ...).
+WERROR ?= OFF
+CMAKE_FLAGS ?=
+CONFIGURE_FLAGS = -DTALMEDOR_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
 all: build
 
@@ -21,8 +27,12 @@ deps:
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
 
-$(BUILD)/Makefile: CMakeLists.txt
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+# Rewritten only when the options change, so that changing them configures again.
+$(BUILD)/configure-flags: FORCE
+	@mkdir -p $(BUILD) && echo '$(CONFIGURE_FLAGS)' | cmp -s - $@ || echo '$(CONFIGURE_FLAGS)' > $@
+
+$(BUILD)/Makefile: CMakeLists.txt $(BUILD)/configure-flags
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CONFIGURE_FLAGS)
 
 build: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
@@ -50,7 +60,7 @@ test: build
 # The whole suite again with the address and undefined-behaviour sanitizers.
 SANITIZE_BUILD ?= build-sanitize
 sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALMEDOR_SANITIZE=ON -DTALMEDOR_BENCH=OFF
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALMEDOR_SANITIZE=ON -DTALMEDOR_BENCH=OFF $(CONFIGURE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
@@ -60,10 +70,10 @@ sanitize: deps
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++-16
-FUZZ_TARGETS ?= fic lis dft text acc nda script escp lines tmp printout
+FUZZ_TARGETS ?= fic lis dft text acc nda script escp lines tmp printout csv
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DTALMEDOR_FUZZ=ON \
-	  -DTALMEDOR_SDL=OFF -DTALMEDOR_TESTS=OFF -DTALMEDOR_BENCH=OFF
+	  -DTALMEDOR_SDL=OFF -DTALMEDOR_TESTS=OFF -DTALMEDOR_BENCH=OFF $(CONFIGURE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 

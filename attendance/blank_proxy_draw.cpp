@@ -98,8 +98,9 @@ int buildDrawCandidates(std::int32_t absentVotes) {
     drawCandidates.fill(0);
     drawCandidateCount = 0;
     for (int p = 1; p <= data::store.coownerCount && p <= data::MAX_COOWNERS; ++p) {
-        if (meeting::isDrawCandidate(data::ruleSet, meeting::attendanceList[p], meeting::rowVotes(p), absentVotes,
-                            data::store.voteTotalAvailable))
+        const meeting::AttendanceRow& row = meeting::attendanceList[static_cast<std::size_t>(p)];
+        if (meeting::isDrawCandidate(data::ruleSet, row, meeting::rowVotes(p), absentVotes,
+                                     data::store.voteTotalAvailable))
             drawCandidates[static_cast<std::size_t>(++drawCandidateCount)] = static_cast<std::int16_t>(p);
     }
     return drawCandidateCount;
@@ -107,12 +108,13 @@ int buildDrawCandidates(std::int32_t absentVotes) {
 
 void acceptDraw(int absentRow, int holderRow) {
     if (!meeting::rowExists(absentRow) || !meeting::rowExists(holderRow)) return;
-    meeting::AttendanceRow& holder = meeting::attendanceList[holderRow];
+    meeting::AttendanceRow& holder = meeting::attendanceList[static_cast<std::size_t>(holderRow)];
     const std::int64_t carried = meeting::holderVotes(holder, meeting::rowVotes(holderRow)) + meeting::rowVotes(absentRow);
     holder.proxyCount = static_cast<std::uint8_t>(holder.proxyCount < meeting::MAX_PROXY_COUNT ? holder.proxyCount + 1
                                                                                       : meeting::MAX_PROXY_COUNT);
     holder.carriedVotes = meeting::clampToInt32(carried);
-    meeting::attendanceList[absentRow].attendanceState = meeting::AttendanceState::Represented;
+    meeting::attendanceList[static_cast<std::size_t>(absentRow)].attendanceState =
+        meeting::AttendanceState::Represented;
     meeting::setProxyCount(absentRow, 0);
 }
 
@@ -120,7 +122,7 @@ void applyProxyEntry(int row, int proxyCount, std::int32_t votesEntered) {
     if (!meeting::rowExists(row)) return;
     if (proxyCount != 0 && votesEntered > meeting::rowVotes(row)) {
         meeting::setProxyCount(row, proxyCount);
-        meeting::attendanceList[row].carriedVotes = votesEntered;
+        meeting::attendanceList[static_cast<std::size_t>(row)].carriedVotes = votesEntered;
     } else {
         meeting::setProxyCount(row, 0);
     }
@@ -128,11 +130,12 @@ void applyProxyEntry(int row, int proxyCount, std::int32_t votesEntered) {
 
 void editProxyCount(int line) {
     const int p = screenRow(line);
-    if (!meeting::rowExists(p) || meeting::attendanceList[p].attendanceState != meeting::AttendanceState::Present) {
+    if (!meeting::rowExists(p) ||
+        meeting::attendanceList[static_cast<std::size_t>(p)].attendanceState != meeting::AttendanceState::Present) {
         drawProxyColumn();
         return;
     }
-    const int count = meeting::attendanceList[p].proxyCount;
+    const int count = meeting::attendanceList[static_cast<std::size_t>(p)].proxyCount;
     std::string text = count != 0 ? rightAligned(count, 2) : std::string();
     bool edit = true;
     if (!attendanceScreen.blankProxyQuestionAsked) {
@@ -184,7 +187,7 @@ void showDrawImpossible() {
 void runBlankProxyDraw(int line) {
     const int a = screenRow(line);
     if (!attendanceScreen.drawMode || !meeting::rowExists(a)) return;
-    switch (meeting::attendanceList[a].attendanceState) {
+    switch (meeting::attendanceList[static_cast<std::size_t>(a)].attendanceState) {
         case meeting::AttendanceState::Present:
         case meeting::AttendanceState::ByPost:   // he voted by post: present all the same
             showScreenNotice(264, 115, "Attention !", {{"Ce copropriétaire est présent !"_cp, 240}}, "Retour", 70,

@@ -38,7 +38,7 @@ constexpr ui::DialogButton SUITE_BUTTON[] = {{"Suite", 320, 390, 65, SUITE}};
 
 }  // namespace
 
-bool majorityReachable(Majority majority, const QuorumFigures& q, data::RuleSet rules) {
+bool assemblyCanReach(Majority majority, const QuorumFigures& q, data::RuleSet rules) {
     const std::int64_t n = q.attendees, m = q.coowners, v = q.votes, s = q.syndicateVotes;
     const bool currentLaw = rules == data::RuleSet::CurrentLaw;
     switch (majority) {
@@ -102,7 +102,7 @@ void showQuorum() {
     ui::drawEtchedFrame(156, 225, 480, 362);
     gfx::setFillStyle(gfx::FillPattern::Solid, ui::colour::FACE);
     for (std::size_t i = 0; i < MAJORITY_ROWS.size(); ++i) {
-        const bool reachable = majorityReachable(MAJORITIES[i], q, data::ruleSet);
+        const bool reachable = assemblyCanReach(MAJORITIES[i], q, data::ruleSet);
         const int slot = FIRST_BOX_SLOT + 2 * static_cast<int>(i);
         ui::drawOptionBox(YES_BOX_X, MAJORITY_ROWS[i].boxY, "", slot, reachable ? ui::CHOICE_ON : ui::CHOICE_OFF);
         ui::drawOptionBox(NO_BOX_X, MAJORITY_ROWS[i].boxY, "", slot + 1, reachable ? ui::CHOICE_OFF : ui::CHOICE_ON);

@@ -22,9 +22,11 @@ inline constexpr std::array<Majority, 5> MAJORITIES = {Majority::Simple, Majorit
                                                        Majority::ReducedDouble, Majority::Double,
                                                        Majority::Unanimity};
 
-// Under today's law the simple majority (article 24) is reachable with one
-// co-owner there, and the reduced double majority is not offered.
-bool majorityReachable(Majority majority, const QuorumFigures& q, data::RuleSet rules);
+// Whether the assembly, as the attendance list makes it up, can reach the
+// majority at all: the quorum screen's answer for each.  Under today's law
+// the simple majority (article 24) is reachable with one co-owner there, and
+// the reduced double majority is not offered.
+bool assemblyCanReach(Majority majority, const QuorumFigures& q, data::RuleSet rules);
 
 // From the attendance list and the store (counts the list first).
 QuorumFigures currentQuorum();

@@ -56,7 +56,7 @@ void BM_VoteScreenCoownerSums(benchmark::State& state) {
     data::computeTotalsAndVotes();
     int coowner = 1;
     for (auto _ : state) {
-        data::KeyValues sums = maintenance::coownerQuoteParts(coowner);
+        const data::KeySums sums = data::coownerKeySums(data::store)[static_cast<std::size_t>(coowner)];
         benchmark::DoNotOptimize(maintenance::votesShownFor(coowner, sums[data::QPC_KEY]));
         coowner = coowner % data::MAX_COOWNERS + 1;
     }

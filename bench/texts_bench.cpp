@@ -63,7 +63,7 @@ void keystroke(benchmark::State& state, std::uint8_t ch, std::uint8_t scan, bool
         texts::editorColumn = 40;
         texts::editorCursorRow = 20;
         texts::editorTopLine = 100;
-        texts::editorPass({ch, scan}, texts::EditorMode::WithQuorumImport);
+        texts::editorPass({ch, scan}, {.title = "ORDRE DU JOUR", .mode = texts::EditorMode::WithQuorumImport});
         texts::refreshStatusLine();
         int w = 0, h = 0;
         screenshot::render(pixels.data(), w, h);

@@ -73,8 +73,8 @@ struct RecordIndex {
 };
 
 std::uint32_t hashText(std::string_view s, std::uint32_t h = 2166136261u) {
-    for (unsigned char c : s) {
-        h ^= c;
+    for (char c : s) {
+        h ^= static_cast<unsigned char>(c);
         h *= 16777619u;
     }
     return h;

@@ -8,11 +8,9 @@
 namespace data {
 
 CoownershipStore store;
-void (*buildingListSink)(std::string_view text) = nullptr;
 
 namespace {
 
-using KeyValues64 = std::array<std::int64_t, KEY_COUNT + 1>;
 constexpr std::string_view FREE_KEY_NAME = "Libre";
 constexpr std::string_view UNNAMED_FILE = "SANSNOM.FIC";
 
@@ -281,12 +279,6 @@ void rebuildBuildingTable() {
             }
         }
     }
-    if (store.printBuildingList && buildingListSink) {
-        for (int b = 1; b <= store.buildingCount; ++b) {
-            buildingListSink(store.buildings[static_cast<std::size_t>(b)].name.view());
-            if (b < store.buildingCount) buildingListSink("   ");
-        }
-    }
 }
 
 void computeTotalsAndVotes() {
@@ -295,8 +287,9 @@ void computeTotalsAndVotes() {
     store.missingLinkCount = 0;
     store.coownersWithCorrespondent = 0;
 
-    std::array<std::int64_t, MAX_COOWNERS + 1> votes{};
-    std::array<std::int64_t, KEY_COUNT + 1> totals{};
+    const CoownerKeySums sums = coownerKeySums(store);
+    auto votesOf = [&sums](int k) { return sums[static_cast<std::size_t>(k)][QPC_KEY]; };
+    KeySums totals{};
     for (int k = 1; k <= store.coownerCount; ++k) {
         const Coowner& c = store.coowners[static_cast<std::size_t>(k)];
         if (c.correspondent != 0) ++store.coownersWithCorrespondent;
@@ -307,14 +300,13 @@ void computeTotalsAndVotes() {
     }
     for (int i = 1; i <= store.lotCount; ++i) {
         const Lot& lot = store.lots[static_cast<std::size_t>(i)];
-        if (validCoowner(lot.owner)) votes[static_cast<std::size_t>(lot.owner)] += lot.quoteParts[QPC_KEY];
-        else ++store.missingLinkCount;
+        if (!validCoowner(lot.owner)) ++store.missingLinkCount;
         for (int c = 1; c <= KEY_COUNT; ++c) totals[static_cast<std::size_t>(c)] += lot.quoteParts[static_cast<std::size_t>(c)];
     }
     store.keyTotals[0] = 0;
     for (int c = 1; c <= KEY_COUNT; ++c) store.keyTotals[static_cast<std::size_t>(c)] = clamp32(totals[static_cast<std::size_t>(c)]);
     for (int k = 1; k <= store.coownerCount; ++k)
-        store.coownerVotes[static_cast<std::size_t>(k)] = clamp32(votes[static_cast<std::size_t>(k)]);
+        store.coownerVotes[static_cast<std::size_t>(k)] = clamp32(votesOf(k));
 
     // Article 22: whoever holds more than half of the votes.  Holding exactly
     // half is no majority; holding everything leaves nobody to reduce to.
@@ -324,9 +316,9 @@ void computeTotalsAndVotes() {
     store.majorityHolder = 0;
     std::int64_t holderVotes = 0;
     for (int k = 1; k <= store.coownerCount; ++k) {
-        if (votes[static_cast<std::size_t>(k)] > total / 2) {
+        if (votesOf(k) > total / 2) {
             store.majorityHolder = static_cast<std::int16_t>(k);
-            holderVotes = votes[static_cast<std::size_t>(k)];
+            holderVotes = votesOf(k);
             store.voteTotalAfterReduction = clamp32(2 * (total - holderVotes));
             break;
         }
@@ -341,7 +333,7 @@ void computeTotalsAndVotes() {
 bool figuresFit(const CoownershipStore& s) {
     constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    KeyValues64 up{}, down{};
+    KeySums up{}, down{};
     std::array<std::int64_t, MAX_COOWNERS + 1> votes{};
     const int lotCount = std::clamp<int>(s.lotCount, 0, MAX_LOTS);
     const int coownerCount = std::clamp<int>(s.coownerCount, 0, MAX_COOWNERS);
@@ -359,6 +351,19 @@ bool figuresFit(const CoownershipStore& s) {
         if (v > total / 2) return lo <= 2 * (total - v) && 2 * (total - v) <= hi;
     }
     return true;
+}
+
+CoownerKeySums coownerKeySums(const CoownershipStore& s) {
+    CoownerKeySums sums{};
+    const int lotCount = std::clamp<int>(s.lotCount, 0, MAX_LOTS);
+    const int coownerCount = std::clamp<int>(s.coownerCount, 0, MAX_COOWNERS);
+    for (int i = 1; i <= lotCount; ++i) {
+        const Lot& lot = s.lots[static_cast<std::size_t>(i)];
+        if (lot.owner < 1 || lot.owner > coownerCount) continue;
+        KeySums& sum = sums[static_cast<std::size_t>(lot.owner)];
+        for (std::size_t c = 1; c <= KEY_COUNT; ++c) sum[c] += lot.quoteParts[c];
+    }
+    return sums;
 }
 
 void applyMeetingReduction() {

@@ -20,6 +20,8 @@ inline constexpr int KEY_COUNT = 6;
 inline constexpr int QPC_KEY = 1;      // the co-ownership quote-part: the only key that gives votes
 
 using KeyValues = std::array<std::int32_t, KEY_COUNT + 1>;   // columns 1..6
+// Sums of quote-parts, taken exactly on 64 bits (columns 1..6).
+using KeySums = std::array<std::int64_t, KEY_COUNT + 1>;
 
 struct Lot {
     ShortText<5> number;
@@ -76,7 +78,6 @@ struct CoownershipStore {
     std::int16_t coownersWithCorrespondent = 0, residentCount = 0, nonResidentCount = 0, missingLinkCount = 0;
     std::int16_t coownersWithoutAddress = 0, lotsWithoutCoowner = 0;
     bool buildingTableOverflow = false;   // more distinct references than MAX_BUILDINGS
-    bool printBuildingList = false;
 
     // Set by Ouverture: coownerVotes carries the meeting's reduction, and any
     // later recomputation of totals keeps it.
@@ -112,10 +113,6 @@ void resetFileIdentityToUnnamed(CoownershipStore& s = store);
 // leaves it: clearStoreRecords, no lots, the co-ownership's own fields
 // empty, and resetFileIdentityToUnnamed.
 void resetToNoCoownership(CoownershipStore& s = store);
-
-// Receives the building references while printBuildingList is set (the
-// printer output installs it).
-extern void (*buildingListSink)(std::string_view text);
 
 // Look-ups without adding: 0 when absent.  An address matches only when its
 // line, city and postal code are all equal.
@@ -154,6 +151,12 @@ void computeTotalsAndVotes();
 // vote), and so does the article 22 total of the first column.  A file that
 // fails this is refused on reading rather than shown with totals held at a bound.
 bool figuresFit(const CoownershipStore& s);
+// Each co-owner's lots summed key by key, in one pass over the lots: entry k
+// is co-owner k's (entry 0 and column 0 stay 0); a lot linked to no co-owner
+// counts for nobody.  The sums are exact even where figuresFit fails, so the
+// majority holder of such a store is still found.
+using CoownerKeySums = std::array<KeySums, MAX_COOWNERS + 1>;
+CoownerKeySums coownerKeySums(const CoownershipStore& s);
 // Ouverture: the majority holder's votes become the others' total (once per opening).
 void applyMeetingReduction();
 

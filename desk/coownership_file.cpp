@@ -60,9 +60,9 @@ void finishFileDialog() {
 }
 
 void noteFileIdentity(const std::string& ficPath, const std::string& fileName) {
-    const ui::FileSizeAndTime st = ui::readFileSizeAndTime(ficPath);
-    store.currentFileSize = st.size;
-    store.currentFileTime = st.dosTime;
+    const ui::FileSizeAndTime sizeAndTime = ui::readFileSizeAndTime(ficPath);
+    store.currentFileSize = sizeAndTime.size;
+    store.currentFileTime = sizeAndTime.dosTime;
     store.currentFileDisplayPath = dosfs::expandPath(ficPath);
     store.currentFileFullName = fileName;
     store.currentFileHostPath = fileKey(ficPath);

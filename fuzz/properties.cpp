@@ -9,12 +9,14 @@
 #include <memory>
 #include <vector>
 
+#include "data/csv_codec.hpp"
 #include "data/fic_codec.hpp"
 #include "data/settings.hpp"
 #include "data/store.hpp"
 #include "meeting/assent.hpp"
 #include "meeting/attendance_list.hpp"
 #include "meeting/attendance_list_file.hpp"
+#include "meeting/closing_lists_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/escp.hpp"
 #include "platform/graphics.hpp"
@@ -25,7 +27,6 @@
 #include "printing/mail_merge.hpp"
 #include "printing/printer_output.hpp"
 #include "printing/text_printout.hpp"
-#include "texts/closing_lists.hpp"
 #include "texts/text_buffer.hpp"
 #include "texts/text_file.hpp"
 
@@ -783,12 +784,12 @@ std::string checkTextRead(std::string_view bytes) {
 
 // --- closing lists -----------------------------------------------------------------------
 
-bool sameList(const texts::AbsenteeList& a, const texts::AbsenteeList& b) {
+bool sameList(const meeting::AbsenteeList& a, const meeting::AbsenteeList& b) {
     return a.name == b.name && a.address == b.address && a.city == b.city && a.postalCode == b.postalCode &&
            a.day == b.day && a.month == b.month && a.year == b.year && a.absentees == b.absentees;
 }
 
-bool sameRecord(const texts::NotificationRecord& a, const texts::NotificationRecord& b) {
+bool sameRecord(const meeting::NotificationRecord& a, const meeting::NotificationRecord& b) {
     return a.nameLength == b.nameLength && a.storedName == b.storedName && a.flagCount == b.flagCount &&
            a.flags == b.flags;
 }
@@ -960,38 +961,38 @@ std::string checkText(std::string_view bytes) {
 
 std::string checkAbsenteeList(std::string_view bytes) {
     const GlobalsKept globals;
-    const std::optional<texts::AbsenteeList> read = texts::parseAbsenteeList(bytes);
+    const std::optional<meeting::AbsenteeList> read = meeting::parseAbsenteeList(bytes);
     if (read) {
-        const std::string written = texts::formatAbsenteeList(*read);
-        const std::optional<texts::AbsenteeList> back = texts::parseAbsenteeList(written);
+        const std::string written = meeting::formatAbsenteeList(*read);
+        const std::optional<meeting::AbsenteeList> back = meeting::parseAbsenteeList(written);
         if (!back) return "a list the program wrote is refused on reading";
         if (!sameList(*read, *back)) return "a list read back from its writing is another list";
-        if (texts::formatAbsenteeList(*back) != written) return "the second writing of a list differs";
+        if (meeting::formatAbsenteeList(*back) != written) return "the second writing of a list differs";
     }
     return globals.changed();
 }
 
 std::string checkNotificationRecord(std::string_view bytes) {
     const GlobalsKept globals;
-    const texts::ParsedRecord read = texts::parseNotificationRecord(bytes);
-    if (read.problem != texts::RecordProblem::None) {
-        if (!sameRecord(read.record, texts::NotificationRecord{})) return "a refused record carries part of the file";
+    const meeting::ParsedRecord read = meeting::parseNotificationRecord(bytes);
+    if (read.problem != meeting::RecordProblem::None) {
+        if (!sameRecord(read.record, meeting::NotificationRecord{})) return "a refused record carries part of the file";
         return globals.changed();
     }
-    const texts::NotificationRecord& r = read.record;
-    if (r.nameLength > texts::NDA_NAME_MAX || r.flagCount < 0 || r.flagCount > data::MAX_COOWNERS)
+    const meeting::NotificationRecord& r = read.record;
+    if (r.nameLength > meeting::NDA_NAME_MAX || r.flagCount < 0 || r.flagCount > data::MAX_COOWNERS)
         return "an accepted record out of range";
-    const std::string written = texts::formatNotificationRecord(r);
-    const texts::ParsedRecord back = texts::parseNotificationRecord(written);
-    if (back.problem != texts::RecordProblem::None) return "a record the program wrote is refused on reading";
+    const std::string written = meeting::formatNotificationRecord(r);
+    const meeting::ParsedRecord back = meeting::parseNotificationRecord(written);
+    if (back.problem != meeting::RecordProblem::None) return "a record the program wrote is refused on reading";
     if (!sameRecord(back.record, r)) return "a record read back from its writing is another record";
-    if (texts::formatNotificationRecord(back.record) != written) return "the second writing of a record differs";
+    if (meeting::formatNotificationRecord(back.record) != written) return "the second writing of a record differs";
     // Zeros after the name are what the program writes: such a file comes back byte for byte.
-    const std::size_t nameEnd = 1 + std::min<std::size_t>(r.nameLength, texts::NDA_NAME_STORED);
-    const std::string_view padding = bytes.substr(nameEnd, texts::NDA_NAME_FIELD - nameEnd);
+    const std::size_t nameEnd = 1 + std::min<std::size_t>(r.nameLength, meeting::NDA_NAME_STORED);
+    const std::string_view padding = bytes.substr(nameEnd, meeting::NDA_NAME_FIELD - nameEnd);
     if (std::all_of(padding.begin(), padding.end(), [](char c) { return c == 0; }) && written != bytes)
         return "a record with a clean name field is written back otherwise";
-    if (!texts::recordBelongsTo(r, r.storedName.view(), r.flagCount) && r.nameLength <= texts::NDA_NAME_STORED)
+    if (!meeting::recordBelongsTo(r, r.storedName.view(), r.flagCount) && r.nameLength <= meeting::NDA_NAME_STORED)
         return "a record does not belong to the co-ownership it names";
     return globals.changed();
 }
@@ -1087,6 +1088,33 @@ std::string checkPrintout(std::string_view bytes) {
         if (std::string f = wrappedAsPrinted(line); !f.empty()) return f;
     }
     if (n != expected.size()) return "a printout ends before the line reader";
+    return globals.changed();
+}
+
+std::string checkCsv(std::string_view bytes) {
+    const GlobalsKept globals;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const data::CsvRecord read = data::parseCsvRecord(bytes, pos);
+        const data::CsvRecord again = data::parseCsvRecord(bytes, pos);
+        if (again.cells != read.cells || again.next != read.next || again.problem != read.problem)
+            return "a record reads otherwise the second time";
+        if (read.next > bytes.size()) return "a record ends past the bytes";
+        if (read.problem != data::CsvProblem::None) {
+            if (!read.cells.empty()) return "a refused record carries cells";
+            if (read.next < pos) return "a fault is placed before its record";
+            break;
+        }
+        if (read.next <= pos) return "a record read takes no byte";
+        if (read.cells.empty()) return "a record without a cell";
+        const std::string written = data::formatCsvRow(read.cells);
+        const data::CsvRecord back = data::parseCsvRecord(written);
+        if (back.problem != data::CsvProblem::None) return "a row the program wrote is refused on reading";
+        if (back.cells != read.cells) return "a row read back from its writing holds other cells";
+        if (back.next != written.size()) return "a row written does not end where its reading ends";
+        if (data::formatCsvRow(back.cells) != written) return "the second writing of a row differs";
+        pos = read.next;
+    }
     return globals.changed();
 }
 

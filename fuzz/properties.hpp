@@ -72,6 +72,12 @@ std::string checkPrintout(std::string_view bytes);
 // number of the line's first word.
 std::string checkLines(std::string_view bytes);
 
+// Comma-separated values: a record reads the same twice, takes at least
+// one byte and ends within the bytes; a refused one carries no cell; an
+// accepted one writes, reads back the same cells up to the end of its
+// writing, and writes again the same bytes.
+std::string checkCsv(std::string_view bytes);
+
 using Check = std::string (*)(std::string_view);
 
 struct Target {
@@ -83,7 +89,7 @@ inline constexpr Target TARGETS[] = {
     {"fic", checkFic},       {"lis", checkAttendanceList}, {"dft", checkSettings},
     {"text", checkText},     {"acc", checkAbsenteeList},   {"nda", checkNotificationRecord},
     {"script", checkScript}, {"escp", checkPrinterBytes},  {"lines", checkLines},
-    {"tmp", checkSideFile},  {"printout", checkPrintout},
+    {"tmp", checkSideFile},  {"printout", checkPrintout},   {"csv", checkCsv},
 };
 
 // The body of a libFuzzer entry point: a finding is printed and aborts the

@@ -125,7 +125,7 @@ void drawVoteFigures(int coowner) {
         for (int k = 2; k <= data::KEY_COUNT; ++k) ui::drawCaptionBox(KEY_X[k], 244, 76, "");
         return;
     }
-    data::KeyValues sums = coownerQuoteParts(coowner);
+    const data::KeySums sums = data::coownerKeySums(store)[static_cast<std::size_t>(coowner)];
     ui::drawCaptionBox(70, 244, 90, decimal(sums[data::QPC_KEY]));
     ui::drawCaptionBox(70, 288, 90, decimal(votesShownFor(coowner, sums[data::QPC_KEY])));
     for (int k = 2; k <= data::KEY_COUNT; ++k)
@@ -174,17 +174,7 @@ bool isFileComplete() {
     return store.missingLinkCount == 0 && store.residentCount + store.nonResidentCount == store.coownerCount;
 }
 
-data::KeyValues coownerQuoteParts(int coowner) {
-    data::KeyValues sums{};
-    for (int n = 1; n <= store.lotCount; ++n) {
-        const data::Lot& lot = store.lots[static_cast<std::size_t>(n)];
-        if (lot.owner != coowner) continue;
-        for (std::size_t k = 1; k <= data::KEY_COUNT; ++k) sums[k] += lot.quoteParts[k];
-    }
-    return sums;
-}
-
-std::int32_t votesShownFor(int coowner, std::int32_t column1Sum) {
+std::int64_t votesShownFor(int coowner, std::int64_t column1Sum) {
     if (store.voteTotalAfterReduction != 0 && coowner == store.majorityHolder)
         return store.keyTotals[data::QPC_KEY] - column1Sum;
     return column1Sum;

@@ -16,13 +16,10 @@ inline constexpr int ANSWER_SHOW_VOTES = 31;
 // address, and residents and non-residents make up all the co-owners.
 bool isFileComplete();
 
-// The six quote-part sums of one co-owner's lots (columns 1..6).
-data::KeyValues coownerQuoteParts(int coowner);
-
 // The votes the vote screen shows for a co-owner whose lots sum to
 // column1Sum: the majority holder's are reduced to the others' total, as the
 // opening will do, and only when the reduction applies.
-std::int32_t votesShownFor(int coowner, std::int32_t column1Sum);
+std::int64_t votesShownFor(int coowner, std::int64_t column1Sum);
 
 // The summary's figure for "Total des voix".
 std::int32_t voteTotalShown();

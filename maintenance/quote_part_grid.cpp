@@ -354,7 +354,7 @@ EditedCell editFrom(int slot) {
     }
 }
 
-int cellUnder(const ui::MouseStateT& m) {
+int cellUnder(const ui::PolledMouse& m) {
     const int slot = ui::hitTestFields(m.x, m.y, m.buttons, SLOT_FIRST_CELL, SLOT_LAST_KEY_NAME);
     if (slot < 0 || slot >= SLOT_FIRST_KEY_NAME) return slot;
     // Rows past the last lot stand for no lot: they cannot be edited.
@@ -403,7 +403,7 @@ void runQuotePartGrid() {
         clickPending = false;
         // Each test reads the state afresh: a button that answered has waited
         // for the release, so no later test sees that click again.
-        const ui::MouseStateT& m = ui::MouseState;
+        const ui::PolledMouse& m = ui::MouseState;
 
         const int button = ui::hitTestButtons(m.x, m.y, m.buttons, SLOT_LOTS, SLOT_COPY);
         if (button >= 0) {

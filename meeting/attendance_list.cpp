@@ -24,7 +24,7 @@ void clearAttendance() {
 void countAttendance() {
     std::int16_t present = 0, represented = 0, postal = 0;
     for (int p = 1; p <= data::store.coownerCount; ++p) {
-        switch (attendanceList[p].attendanceState) {
+        switch (attendanceList[static_cast<std::size_t>(p)].attendanceState) {
             case AttendanceState::Present: ++present; break;
             case AttendanceState::Represented: ++represented; break;
             case AttendanceState::ByPost: ++postal; break;
@@ -41,7 +41,7 @@ int attendeeCount() { return presentCount + representedCount + postalCount; }
 std::int32_t sumPresentOrRepresentedVotes() {
     std::int64_t sum = 0;
     for (int p = 1; p <= data::store.coownerCount; ++p)
-        if (attendanceList[p].attendanceState != AttendanceState::Absent) sum += rowVotes(p);
+        if (attendanceList[static_cast<std::size_t>(p)].attendanceState != AttendanceState::Absent) sum += rowVotes(p);
     presentOrRepresentedVotes = clampToInt32(sum);
     return presentOrRepresentedVotes;
 }
@@ -52,16 +52,16 @@ bool rowExists(const data::CoownershipStore& coowners, int row) {
 
 std::string_view rowName(const data::CoownershipStore& coowners, int row) {
     if (!rowExists(coowners, row)) return {};
-    int k = coowners.coownerOrder[row];
+    int k = coowners.coownerOrder[static_cast<std::size_t>(row)];
     if (k < 1 || k > data::MAX_COOWNERS) return {};
-    return coowners.coowners[k].name.view();
+    return coowners.coowners[static_cast<std::size_t>(k)].name.view();
 }
 
 std::int32_t rowVotes(const data::CoownershipStore& coowners, int row) {
     if (!rowExists(coowners, row)) return 0;
-    int k = coowners.coownerOrder[row];
+    int k = coowners.coownerOrder[static_cast<std::size_t>(row)];
     if (k < 1 || k > data::MAX_COOWNERS) return 0;
-    return coowners.coownerVotes[k];
+    return coowners.coownerVotes[static_cast<std::size_t>(k)];
 }
 
 bool rowExists(int row) { return rowExists(data::store, row); }
@@ -70,7 +70,7 @@ std::int32_t rowVotes(int row) { return rowVotes(data::store, row); }
 
 bool togglePresentRow(int row, data::RuleSet rules) {
     if (!rowExists(row)) return false;
-    AttendanceRow& r = attendanceList[row];
+    AttendanceRow& r = attendanceList[static_cast<std::size_t>(row)];
     switch (r.attendanceState) {
         case AttendanceState::Present:
             r.attendanceState =
@@ -92,7 +92,7 @@ bool togglePresentRow(int row) { return togglePresentRow(row, data::ruleSet); }
 
 bool toggleRepresentedRow(int row) {
     if (!rowExists(row)) return false;
-    AttendanceRow& r = attendanceList[row];
+    AttendanceRow& r = attendanceList[static_cast<std::size_t>(row)];
     r.attendanceState = r.attendanceState == AttendanceState::Represented ? AttendanceState::Absent
                                                                           : AttendanceState::Represented;
     setProxyCount(row, 0);
@@ -112,7 +112,7 @@ int clearPostalVotes() {
 
 void setProxyCount(int row, int count) {
     if (row < 0 || row > data::MAX_COOWNERS) return;
-    AttendanceRow& r = attendanceList[row];
+    AttendanceRow& r = attendanceList[static_cast<std::size_t>(row)];
     r.proxyCount = static_cast<std::uint8_t>(count < 0 ? 0 : count > 255 ? 255 : count);
     if (r.proxyCount == 0) r.carriedVotes = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Where the vote of the deliberation being written stands.  The editor reads
-// and sets it in its deliberation mode; the vote entry sets VoteDone.
+// Where the vote of the deliberation being written stands.  The deliberation
+// gives it to the editor's session, whose import sets VoteImported; the vote
+// entry sets VoteDone.
 #include <cstdint>
 
 namespace meeting {

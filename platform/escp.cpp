@@ -46,19 +46,22 @@ enum Skip : std::int8_t {
 
 constexpr std::array<std::int8_t, 256> makeSkipTable() {
     std::array<std::int8_t, 256> t{};
+    auto set = [&t](std::string_view commands, std::int8_t skip) {
+        for (char c : commands) t[static_cast<unsigned char>(c)] = skip;
+    };
     for (auto& v : t) v = UNKNOWN;
-    for (unsigned char c : std::string_view("0124567<=>#EFGHMOPTg@")) t[c] = 0;
+    set("0124567<=>#EFGHMOPTg@", 0);
     t[SO] = 0;
     t[SI] = 0;
-    for (unsigned char c : std::string_view("!-3ACJNQRSUWahjklmpqrstwx/%+ Ii")) t[c] = 1;
+    set("!-3ACJNQRSUWahjklmpqrstwx/%+ Ii", 1);
     t[EM] = 1;
-    for (unsigned char c : std::string_view("$\\?cef")) t[c] = 2;
+    set("$\\?cef", 2);
     t[':'] = 3;
     t['X'] = 3;
     t['B'] = UNTIL_NUL;
     t['b'] = UNTIL_NUL;
     t['D'] = UNTIL_NUL;
-    for (unsigned char c : std::string_view("KLYZ")) t[c] = COUNTED_DATA;
+    set("KLYZ", COUNTED_DATA);
     t['*'] = BIT_IMAGE;
     t['^'] = NINE_PIN_IMAGE;
     t['('] = EXTENDED;
@@ -132,7 +135,7 @@ private:
         formLength_ = DEFAULT_FORM_LENGTH;
         leftMargin_ = 0;
         tabCount_ = 0;
-        for (int col = 8; col * 36 < CARRIAGE_WIDTH && tabCount_ < MAX_TAB_STOPS; col += 8) tabs_[tabCount_++] = col * 36;
+        for (int col = 8; col * 36 < CARRIAGE_WIDTH && tabCount_ < MAX_TAB_STOPS; col += 8) tabs_[static_cast<std::size_t>(tabCount_++)] = col * 36;
     }
 
     // --- sheets -----------------------------------------------------------------------

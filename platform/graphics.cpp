@@ -53,7 +53,7 @@ constexpr State DEFAULT_STATE = {15, LineStyle::Solid, 0xFFFF, NORM_WIDTH, FillP
 std::array<std::uint8_t, SCREEN_W * SCREEN_H> frame{};
 std::array<Rgb, 16> dac{};  // 6 bits per component
 bool graphicsMode = false;
-State st = DEFAULT_STATE;
+State drawState = DEFAULT_STATE;   // what the primitives draw with: colours, line, fill, justification, font
 // The stroked font's scale as a fraction of its own units.
 struct Scale { int num, den; };
 Scale strokeX{1, 3}, strokeY{1, 3};
@@ -71,18 +71,18 @@ void setDac(int index, Rgb c) {
 }
 
 void resetState() {
-    st = DEFAULT_STATE;
+    drawState = DEFAULT_STATE;
     strokeX = strokeY = {1, 3};
 }
 
 // --- lines --------------------------------------------------------------------
 
 void thickPlot(int x, int y, bool mostlyHorizontal) {
-    if (st.thickness == THICK_WIDTH) {
-        if (mostlyHorizontal) { plot(x, y - 1, st.colour); plot(x, y + 1, st.colour); }
-        else { plot(x - 1, y, st.colour); plot(x + 1, y, st.colour); }
+    if (drawState.thickness == THICK_WIDTH) {
+        if (mostlyHorizontal) { plot(x, y - 1, drawState.colour); plot(x, y + 1, drawState.colour); }
+        else { plot(x - 1, y, drawState.colour); plot(x + 1, y, drawState.colour); }
     }
-    plot(x, y, st.colour);
+    plot(x, y, drawState.colour);
 }
 
 // Bresenham with both ends included; the pattern starts afresh on every line.
@@ -103,8 +103,8 @@ void patternLine(int x1, int y1, int x2, int y2, std::uint16_t pattern) {
 // --- fills --------------------------------------------------------------------
 
 inline int fillColourAt(int x, int y) {
-    const auto& p = FILL_PATTERNS[static_cast<std::size_t>(st.fillPattern)];
-    return (p[static_cast<std::size_t>(y & 7)] & (0x80 >> (x & 7))) ? st.fillColour : 0;
+    const auto& p = FILL_PATTERNS[static_cast<std::size_t>(drawState.fillPattern)];
+    return (p[static_cast<std::size_t>(y & 7)] & (0x80 >> (x & 7))) ? drawState.fillColour : 0;
 }
 
 void fillSpan(int x1, int x2, int y) {
@@ -113,9 +113,9 @@ void fillSpan(int x1, int x2, int y) {
     x2 = std::min(x2, SCREEN_W - 1);
     if (x1 > x2) return;
     std::uint8_t* row = frame.data() + static_cast<std::size_t>(y * SCREEN_W);
-    const auto bits = FILL_PATTERNS[static_cast<std::size_t>(st.fillPattern)][static_cast<std::size_t>(y & 7)];
+    const auto bits = FILL_PATTERNS[static_cast<std::size_t>(drawState.fillPattern)][static_cast<std::size_t>(y & 7)];
     if (bits == 0xFF || bits == 0x00) {
-        std::memset(row + x1, bits ? st.fillColour : 0, static_cast<std::size_t>(x2 - x1 + 1));
+        std::memset(row + x1, bits ? drawState.fillColour : 0, static_cast<std::size_t>(x2 - x1 + 1));
         return;
     }
     // Each of the pattern's eight rows as it lies across the screen, kept
@@ -123,10 +123,10 @@ void fillSpan(int x1, int x2, int y) {
     static std::array<std::array<std::uint8_t, SCREEN_W>, 8> patternRows{};
     static std::array<int, 8> patternKeys = {-1, -1, -1, -1, -1, -1, -1, -1};
     auto& line = patternRows[static_cast<std::size_t>(y & 7)];
-    const int key = bits << 4 | st.fillColour;
+    const int key = bits << 4 | drawState.fillColour;
     if (key != patternKeys[static_cast<std::size_t>(y & 7)]) {
         for (int x = 0; x < SCREEN_W; ++x)
-            line[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>((bits & (0x80 >> (x & 7))) ? st.fillColour : 0);
+            line[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>((bits & (0x80 >> (x & 7))) ? drawState.fillColour : 0);
         patternKeys[static_cast<std::size_t>(y & 7)] = key;
     }
     std::memcpy(row + x1, line.data() + x1, static_cast<std::size_t>(x2 - x1 + 1));
@@ -216,13 +216,13 @@ double angleOf(Offset o, int rx, int ry) {
 void drawCurve(int cx, int cy, int startAngle, int endAngle, int rx, int ry) {
     const AngleRange range = angleRange(startAngle, endAngle);
     std::vector<Offset> pts;
-    const int rings = st.thickness == THICK_WIDTH ? 1 : 0;
+    const int rings = drawState.thickness == THICK_WIDTH ? 1 : 0;
     for (int k = -rings; k <= rings; ++k) {
         const int ax = rx + k, ay = ry + k;
         if (ax < 0 || ay < 0) continue;
         ellipsePoints(ax, ay, pts);
         for (auto o : pts)
-            if (range.full || range.contains(angleOf(o, ax, ay))) plot(cx + o.dx, cy + o.dy, st.colour);
+            if (range.full || range.contains(angleOf(o, ax, ay))) plot(cx + o.dx, cy + o.dy, drawState.colour);
     }
 }
 
@@ -240,7 +240,7 @@ int scaleUnits(int units, Scale s) {
     return int(v >= 0 ? (v + s.den) / d : -((-v + s.den) / d));
 }
 
-int defaultSize() { return std::max(1, st.charSize); }
+int defaultSize() { return std::max(1, drawState.charSize); }
 
 int strokeUnitsWidth(std::string_view text) {
     int units = 0;
@@ -261,7 +261,7 @@ void drawBitmapText(int x, int y, std::string_view text) {
             for (int c = 0; c < 8; ++c) {
                 if (!(bits & (0x80 >> c))) continue;
                 for (int yy = 0; yy < n; ++yy)
-                    for (int xx = 0; xx < n; ++xx) plot(x + c * n + xx, y + r * n + yy, st.colour);
+                    for (int xx = 0; xx < n; ++xx) plot(x + c * n + xx, y + r * n + yy, drawState.colour);
             }
         }
         x += 8 * n;
@@ -269,10 +269,10 @@ void drawBitmapText(int x, int y, std::string_view text) {
 }
 
 void strokeSegment(int x1, int y1, int x2, int y2) {
-    const int saveThickness = st.thickness;
-    st.thickness = NORM_WIDTH;
+    const int saveThickness = drawState.thickness;
+    drawState.thickness = NORM_WIDTH;
     patternLine(x1, y1, x2, y2, 0xFFFF);
-    st.thickness = saveThickness;
+    drawState.thickness = saveThickness;
 }
 
 void drawStrokedText(int x, int baseline, std::string_view text) {
@@ -287,7 +287,7 @@ void drawStrokedText(int x, int baseline, std::string_view text) {
             const int qx = x + scaleUnits(pen + p.x - g.left, strokeX);
             const int qy = baseline + scaleUnits(p.y - fonts::STROKE_BASELINE, strokeY);
             if (down) strokeSegment(px, py, qx, qy);
-            else plot(qx, qy, st.colour);  // a lone point still shows
+            else plot(qx, qy, drawState.colour);  // a lone point still shows
             px = qx;
             py = qy;
             down = true;
@@ -362,8 +362,8 @@ void resetPalette() {
 
 // --- drawing state ------------------------------------------------------------
 
-void setColor(int colour) { st.colour = colour & 15; }
-int getColor() { return st.colour; }
+void setColor(int colour) { drawState.colour = colour & 15; }
+int getColor() { return drawState.colour; }
 
 // The background is palette entry 0: it takes the standard colour asked for.
 void setBkColor(int colour) {
@@ -374,51 +374,51 @@ void setBkColor(int colour) {
 void setLineStyle(LineStyle style, std::uint16_t userPattern, int thickness) {
     if (thickness != NORM_WIDTH && thickness != THICK_WIDTH) return;
     if (static_cast<int>(style) > static_cast<int>(LineStyle::User)) return;
-    st.lineStyle = style;
-    st.linePattern = style == LineStyle::User ? userPattern : LINE_PATTERNS[static_cast<std::size_t>(style)];
-    st.thickness = thickness;
+    drawState.lineStyle = style;
+    drawState.linePattern = style == LineStyle::User ? userPattern : LINE_PATTERNS[static_cast<std::size_t>(style)];
+    drawState.thickness = thickness;
 }
 
 void setFillStyle(FillPattern pattern, int colour) {
     if (static_cast<int>(pattern) > static_cast<int>(FillPattern::CloseDot)) return;
-    st.fillPattern = pattern;
-    st.fillColour = colour & 15;
+    drawState.fillPattern = pattern;
+    drawState.fillColour = colour & 15;
 }
 
 void setTextJustify(HJust h, VJust v) {
-    st.hjust = h;
-    st.vjust = v;
+    drawState.hjust = h;
+    drawState.vjust = v;
 }
 
 // Size 0 keeps the user factors of the stroked font; the default font then
 // draws at size 1.
 void setTextStyle(Font font, int /*direction*/, int charSize) {
-    st.font = font;
-    st.charSize = std::clamp(charSize, 0, 10);
-    if (st.charSize > 0) strokeX = strokeY = {st.charSize, 12};  // size 4 is the font's own size
+    drawState.font = font;
+    drawState.charSize = std::clamp(charSize, 0, 10);
+    if (drawState.charSize > 0) strokeX = strokeY = {drawState.charSize, 12};  // size 4 is the font's own size
 }
 
 void setUserCharSize(int multX, int divX, int multY, int divY) {
     auto part = [](int v) { return v <= 0 ? 1 : v; };
     strokeX = {part(multX), 3 * part(divX)};
     strokeY = {part(multY), 3 * part(divY)};
-    st.charSize = 0;
+    drawState.charSize = 0;
 }
 
-State state() { return st; }
+State state() { return drawState; }
 
 // --- primitives -----------------------------------------------------------------
 
 void line(int x1, int y1, int x2, int y2) {
-    patternLine(x1, y1, x2, y2, st.linePattern);
+    patternLine(x1, y1, x2, y2, drawState.linePattern);
     touchFrame();
 }
 
 void rectangle(int x1, int y1, int x2, int y2) {
-    patternLine(x1, y1, x2, y1, st.linePattern);
-    patternLine(x2, y1, x2, y2, st.linePattern);
-    patternLine(x2, y2, x1, y2, st.linePattern);
-    patternLine(x1, y2, x1, y1, st.linePattern);
+    patternLine(x1, y1, x2, y1, drawState.linePattern);
+    patternLine(x2, y1, x2, y2, drawState.linePattern);
+    patternLine(x2, y2, x1, y2, drawState.linePattern);
+    patternLine(x1, y2, x1, y1, drawState.linePattern);
     touchFrame();
 }
 
@@ -467,8 +467,8 @@ void pieSlice(int x, int y, int startAngle, int endAngle, int radius) {
     drawCurve(x, y, startAngle, endAngle, radius, radius);
     if (!range.full) {
         const Offset a = arcEnd(startAngle, radius), b = arcEnd(endAngle, radius);
-        patternLine(x, y, x + a.dx, y + a.dy, st.linePattern);
-        patternLine(x, y, x + b.dx, y + b.dy, st.linePattern);
+        patternLine(x, y, x + a.dx, y + a.dy, drawState.linePattern);
+        patternLine(x, y, x + b.dx, y + b.dy, drawState.linePattern);
     }
     touchFrame();
 }
@@ -476,34 +476,34 @@ void pieSlice(int x, int y, int startAngle, int endAngle, int radius) {
 // --- text -----------------------------------------------------------------------
 
 int textWidth(std::string_view text) {
-    if (st.font == Font::Small) return scaleUnits(strokeUnitsWidth(text), strokeX);
+    if (drawState.font == Font::Small) return scaleUnits(strokeUnitsWidth(text), strokeX);
     return 8 * defaultSize() * static_cast<int>(text.size());
 }
 
 int textHeight(std::string_view /*text*/) {
-    if (st.font == Font::Small) return scaleUnits(fonts::STROKE_BASELINE - fonts::STROKE_CAP_TOP, strokeY);
+    if (drawState.font == Font::Small) return scaleUnits(fonts::STROKE_BASELINE - fonts::STROKE_CAP_TOP, strokeY);
     return 8 * defaultSize();
 }
 
 void outTextXY(int x, int y, std::string_view text) {
-    logText(x, y, st.colour, text);
+    logText(x, y, drawState.colour, text);
     const int w = textWidth(text), h = textHeight(text);
     int left = x;
-    if (st.hjust == HJust::Center) left = x - w / 2;
-    else if (st.hjust == HJust::Right) left = x - w;
-    if (st.font == Font::Small) {
+    if (drawState.hjust == HJust::Center) left = x - w / 2;
+    else if (drawState.hjust == HJust::Right) left = x - w;
+    if (drawState.font == Font::Small) {
         // The box of the stroked font runs from the top of the capitals to the
         // baseline.  Centred text has the middle of its capitals at y, half a
         // pixel high when it falls between rows, so that dialog titles keep
         // their descenders above the grooves.
         int baseline = y;
-        if (st.vjust == VJust::Top) baseline = y + h;
-        else if (st.vjust == VJust::Center) baseline = y + (h - 1) / 2;
+        if (drawState.vjust == VJust::Top) baseline = y + h;
+        else if (drawState.vjust == VJust::Center) baseline = y + (h - 1) / 2;
         drawStrokedText(left, baseline, text);
     } else {
         int top = y;
-        if (st.vjust == VJust::Center) top = y - h / 2;
-        else if (st.vjust == VJust::Bottom) top = y - h + 1;
+        if (drawState.vjust == VJust::Center) top = y - h / 2;
+        else if (drawState.vjust == VJust::Bottom) top = y - h + 1;
         drawBitmapText(left, top, text);
     }
     touchFrame();
@@ -541,12 +541,12 @@ void getImage(int x1, int y1, int x2, int y2, std::uint8_t* block) {
     block[1] = static_cast<std::uint8_t>(w >> 8);
     block[2] = static_cast<std::uint8_t>(h);
     block[3] = static_cast<std::uint8_t>(h >> 8);
-    const int rowBytes = (w + 1) / 2;
+    const auto rowBytes = static_cast<std::size_t>((w + 1) / 2);   // w is at least 1
     const int from = std::max(0, -x1), to = std::min(w, SCREEN_W - x1);  // columns on the screen
     std::uint8_t* out = block + IMAGE_HEADER;
     for (int r = 0; r < h; ++r) {
         std::uint8_t* row = out + static_cast<std::size_t>(r) * rowBytes;
-        std::memset(row, 0, static_cast<std::size_t>(rowBytes));  // off the screen reads as 0
+        std::memset(row, 0, rowBytes);  // off the screen reads as 0
         const int sy = y1 + r;
         if (sy < 0 || sy >= SCREEN_H) continue;
         // Indexed from x1, which may lie left of the screen: no pointer is formed before the row.
@@ -560,7 +560,7 @@ void getImage(int x1, int y1, int x2, int y2, std::uint8_t* block) {
 
 void putImage(int x, int y, const std::uint8_t* block, PutMode mode) {
     const int w = block[0] | (block[1] << 8), h = block[2] | (block[3] << 8);
-    const int rowBytes = (w + 1) / 2;
+    const auto rowBytes = static_cast<std::size_t>((w + 1) / 2);   // w is two bytes: never negative
     const int from = std::max(0, -x), to = std::min(w, SCREEN_W - x);
     const std::uint8_t* in = block + IMAGE_HEADER;
     for (int r = 0; r < h; ++r) {

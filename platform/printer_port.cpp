@@ -124,15 +124,15 @@ bool openDestination() {
 bool closeDestination(bool report) {
     bool ok = true;
     if (dest.kind == Kind::Pipe) {
-        const int st = ::pclose(dest.pipe);
-        if (st == -1) {
+        const int status = ::pclose(dest.pipe);
+        if (status == -1) {
             if (report) fail(Step::Close, errno);
             ok = false;
-        } else if (WIFEXITED(st) && WEXITSTATUS(st) != 0) {
-            if (report) fail(Step::Close, 0, WEXITSTATUS(st));
+        } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+            if (report) fail(Step::Close, 0, WEXITSTATUS(status));
             ok = false;
-        } else if (WIFSIGNALED(st)) {
-            if (report) fail(Step::Close, 0, 128 + WTERMSIG(st));
+        } else if (WIFSIGNALED(status)) {
+            if (report) fail(Step::Close, 0, 128 + WTERMSIG(status));
             ok = false;
         }
     } else if (dest.kind != Kind::None) {

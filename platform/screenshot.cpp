@@ -103,7 +103,8 @@ bool writePng(const std::string& path) {
                      PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_PLTE(file.png, file.info, palette.data(), static_cast<int>(palette.size()));
         png_write_info(file.png, file.info);
-        for (int y = 0; y < height; ++y) png_write_row(file.png, pixels.data() + static_cast<std::size_t>(y) * width);
+        const auto rowLength = static_cast<std::size_t>(width), rows = static_cast<std::size_t>(height);
+        for (std::size_t y = 0; y < rows; ++y) png_write_row(file.png, pixels.data() + y * rowLength);
         png_write_end(file.png, file.info);
         if (std::fflush(file.f) != 0 || std::ferror(file.f)) {
             std::fclose(file.f);

@@ -13,7 +13,7 @@ struct ShortText {
     static constexpr int CAPACITY = N;
 
     std::uint8_t len = 0;
-    std::array<char, N> chars{};
+    std::array<char, static_cast<std::size_t>(N)> chars{};
 
     constexpr ShortText() = default;
     constexpr ShortText(std::string_view s) { assign(s); }

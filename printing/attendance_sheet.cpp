@@ -49,32 +49,25 @@ void line(PrintBlock& b, std::string_view text) {
 }
 
 // The key-1 votes a co-owner's lots give, whatever the meeting did to them.
-std::int64_t heldVotes(int coowner) {
-    std::int64_t votes = 0;
-    for (int i = 1; i <= store.lotCount; ++i) {
-        const data::Lot& lot = store.lots[static_cast<std::size_t>(i)];
-        if (lot.owner == coowner) votes += lot.quoteParts[QPC_KEY];
-    }
-    return votes;
+std::int64_t heldVotes(const data::CoownerKeySums& sums, int coowner) {
+    return sums[static_cast<std::size_t>(coowner)][QPC_KEY];
 }
 
 bool reductionApplies() { return store.voteTotalAfterReduction != 0; }
 
 // The holder's votes once reduced: the others' total.
-std::int64_t reducedVotes() { return std::int64_t{store.keyTotals[QPC_KEY]} - heldVotes(store.majorityHolder); }
+std::int64_t reducedVotes(const data::CoownerKeySums& sums) {
+    return std::int64_t{store.keyTotals[QPC_KEY]} - heldVotes(sums, store.majorityHolder);
+}
 
-// The building references as the table's rebuild lists them.
-std::string* buildingListInto = nullptr;
-
+// The building references of the table, rebuilt, in its order.
 std::string buildingList() {
-    std::string list;
-    buildingListInto = &list;
-    data::buildingListSink = [](std::string_view text) { buildingListInto->append(text); };
-    store.printBuildingList = true;
     data::rebuildBuildingTable();
-    store.printBuildingList = false;
-    data::buildingListSink = nullptr;
-    buildingListInto = nullptr;
+    std::string list;
+    for (int i = 1; i <= store.buildingCount; ++i) {
+        if (i > 1) list += "   ";
+        list += store.buildings[static_cast<std::size_t>(i)].name.view();
+    }
     return list;
 }
 
@@ -136,12 +129,12 @@ void buildingTable(PrintBlock& b) {
     b.empty(3);
 }
 
-void article22Statement(PrintBlock& b) {
+void article22Statement(PrintBlock& b, const data::CoownerKeySums& sums) {
     if (reductionApplies()) {
         const int holder = store.majorityHolder;
         line(b, join(store.coowners[static_cast<std::size_t>(holder)].name, " possédant une quote-part de copropriété de "_cp,
-                     decimal(heldVotes(holder)), "/", decimal(store.keyTotals[QPC_KEY]), "ème"_cp));
-        line(b, join("le nombre de voix dont dispose ce copropriétaire est réduit à "_cp, decimal(reducedVotes()), "/",
+                     decimal(heldVotes(sums, holder)), "/", decimal(store.keyTotals[QPC_KEY]), "ème"_cp));
+        line(b, join("le nombre de voix dont dispose ce copropriétaire est réduit à "_cp, decimal(reducedVotes(sums)), "/",
                      decimal(store.voteTotalAfterReduction), "ème"_cp));
         line(b, "suivant les dispositions de l'article 22.");
         b.empty();
@@ -154,7 +147,7 @@ void article22Statement(PrintBlock& b) {
     }
 }
 
-PrintBlock titlePage(const MeetingInfo& info) {
+PrintBlock titlePage(const MeetingInfo& info, const data::CoownerKeySums& sums) {
     PrintBlock b;
     b.at(34, "COPROPRIETE");
     b.end();
@@ -180,16 +173,15 @@ PrintBlock titlePage(const MeetingInfo& info) {
     b.empty();
     fileFacts(b);
     buildingTable(b);
-    article22Statement(b);
+    article22Statement(b, sums);
     return b;
 }
 
-// The lots of a co-owner, thirteen numbers to a line; the six sums of their quote-parts.
-data::KeyValues lotList(PrintBlock& b, int coowner) {
+// The lots of a co-owner, thirteen numbers to a line.
+void lotList(PrintBlock& b, int coowner) {
     // On paper a new line of numbers comes from a line feed and a carriage
     // return; a file gets the usual line end.
     const std::string_view nextLine = exportToFile ? std::string_view("\r\n") : std::string_view("\n\r");
-    data::KeyValues sums{};
     b.text(" ");
     int listed = 0;
     for (int i = 1; i <= store.lotCount; ++i) {
@@ -202,15 +194,12 @@ data::KeyValues lotList(PrintBlock& b, int coowner) {
         } else {
             b.text(",");
         }
-        for (int key = 1; key <= KEY_COUNT; ++key)
-            sums[static_cast<std::size_t>(key)] += lot.quoteParts[static_cast<std::size_t>(key)];
     }
     b.end();
     b.empty();
-    return sums;
 }
 
-void votesOnPaper(PrintBlock& b, const data::KeyValues& sums) {
+void votesOnPaper(PrintBlock& b, const data::KeySums& sums) {
     std::int64_t chargeKeys = 0;
     for (int key = 2; key <= KEY_COUNT; ++key) chargeKeys += sums[static_cast<std::size_t>(key)];
     b.at(32, "- Nombre de voix -");
@@ -230,7 +219,7 @@ void votesOnPaper(PrintBlock& b, const data::KeyValues& sums) {
     b.empty(2);
 }
 
-void votesInFile(PrintBlock& b, const data::KeyValues& sums) {
+void votesInFile(PrintBlock& b, const data::KeySums& sums) {
     line(b, "Nombre de voix");
     line(b, "COPROPRIETE\t\t" + rightAligned(sums[QPC_KEY], 6));
     for (int key = 2; key <= KEY_COUNT; ++key)
@@ -244,7 +233,7 @@ bool votedByPost(int row) {
            meeting::attendanceList[static_cast<std::size_t>(row)].attendanceState == meeting::AttendanceState::ByPost;
 }
 
-PrintBlock coownerBlock(int coowner, bool byPost) {
+PrintBlock coownerBlock(int coowner, bool byPost, const data::CoownerKeySums& sums) {
     const data::Coowner& c = store.coowners[static_cast<std::size_t>(coowner)];
     const data::PostalAddress& address = store.addresses[static_cast<std::size_t>(c.address)];
     PrintBlock b;
@@ -272,11 +261,12 @@ PrintBlock coownerBlock(int coowner, bool byPost) {
     line(b, "Mandataire :_____________________________________________________________");
     b.empty();
     line(b, "Représentant les lots suivants :"_cp);
-    const data::KeyValues sums = lotList(b, coowner);
-    if (exportToFile) votesInFile(b, sums);
-    else votesOnPaper(b, sums);
+    lotList(b, coowner);
+    const data::KeySums& own = sums[static_cast<std::size_t>(coowner)];
+    if (exportToFile) votesInFile(b, own);
+    else votesOnPaper(b, own);
     if (reductionApplies() && coowner == store.majorityHolder) {
-        line(b, std::string("- Réduites à "_cp) + rightAligned(reducedVotes(), 6) + "      Suivant les dispositions de l'article 22");
+        line(b, std::string("- Réduites à "_cp) + rightAligned(reducedVotes(sums), 6) + "      Suivant les dispositions de l'article 22");
         b.empty();
     }
     return b;
@@ -307,12 +297,13 @@ PrintBlock signaturesAndProxyTable() {
 }  // namespace
 
 void writeAttendanceSheet(const MeetingInfo& info) {
+    const data::CoownerKeySums sums = data::coownerKeySums(store);
     int used = 0;
-    printFittedLines(used, titlePage(info));
+    printFittedLines(used, titlePage(info, sums));
     endPage();
     used = linesAfterPageEnd();
     for (int p = 1; p <= store.coownerCount && !jobStopped(); ++p)
-        printFitted(used, coownerBlock(store.coownerOrder[static_cast<std::size_t>(p)], votedByPost(p)));
+        printFitted(used, coownerBlock(store.coownerOrder[static_cast<std::size_t>(p)], votedByPost(p), sums));
     endPage();
     used = linesAfterPageEnd();
     printFittedLines(used, signaturesAndProxyTable());

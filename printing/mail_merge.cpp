@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "data/csv_codec.hpp"
 #include "desk/coownership_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
@@ -32,18 +33,6 @@ struct Row {
     bool hasCorrespondent = false;
     bool resident = false;
 };
-
-std::vector<data::KeyValues> quotePartSums(const data::CoownershipStore& store) {
-    std::vector<data::KeyValues> sums(static_cast<std::size_t>(store.coownerCount) + 1);
-    for (int i = 1; i <= store.lotCount; ++i) {
-        const data::Lot& lot = store.lots[static_cast<std::size_t>(i)];
-        if (lot.owner < 1 || lot.owner > store.coownerCount) continue;
-        data::KeyValues& s = sums[static_cast<std::size_t>(lot.owner)];
-        for (int key = 1; key <= KEY_COUNT; ++key)
-            s[static_cast<std::size_t>(key)] += lot.quoteParts[static_cast<std::size_t>(key)];
-    }
-    return sums;
-}
 
 Row rowOf(const data::CoownershipStore& store, const SideFile& side, int k) {
     static const SideFileEntry NONE;
@@ -76,7 +65,7 @@ void field(std::string& out, std::string_view text) {
     std::replace(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), ';', ',');
 }
 
-void pubLine(std::string& out, const Row& r, const data::KeyValues& sums) {
+void pubLine(std::string& out, const Row& r, const data::KeySums& sums) {
     field(out, r.name);
     out += "; ";
     field(out, r.identifier);
@@ -108,28 +97,12 @@ void pubLine(std::string& out, const Row& r, const data::KeyValues& sums) {
 
 // --- ".CSV" ---------------------------------------------------------------------------
 
-void csvCell(std::string& out, std::string_view cp437Text) {
-    const std::string text = cp437::toUtf8(cp437Text);
-    const bool quoted = text.find_first_of(",\"\r\n") != std::string::npos ||
-                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quoted) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (char ch : text) {
-        if (ch == '"') out += '"';
-        out += ch;
-    }
-    out += '"';
-}
-
-void csvRow(std::string& out, const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i != 0) out += ',';
-        csvCell(out, cells[i]);
-    }
-    out += "\r\n";
+// The cells are CP437, as the store holds them; the file is UTF-8.
+void csvRow(std::string& out, const std::vector<std::string>& cp437Cells) {
+    std::vector<std::string> cells;
+    cells.reserve(cp437Cells.size());
+    for (const std::string& cell : cp437Cells) cells.push_back(cp437::toUtf8(cell));
+    data::appendCsvRow(out, cells);
 }
 
 // Column names a mail merge can tell apart: an unnamed key is "CLE n", and a
@@ -184,7 +157,7 @@ std::string formatMailMerge(const data::CoownershipStore& store, const SideFile&
         field(out, store.keyNames[static_cast<std::size_t>(key)].view());
     }
     out += "\r\n";
-    const std::vector<data::KeyValues> sums = quotePartSums(store);
+    const data::CoownerKeySums sums = data::coownerKeySums(store);
     out.reserve(out.size() + static_cast<std::size_t>(store.coownerCount) * 200);
     for (int p = 1; p <= store.coownerCount; ++p) {
         const int k = store.coownerOrder[static_cast<std::size_t>(p)];
@@ -196,7 +169,7 @@ std::string formatMailMerge(const data::CoownershipStore& store, const SideFile&
 std::string formatMailMergeCsv(const data::CoownershipStore& store, const SideFile& side) {
     std::string out;
     csvRow(out, csvHeader(store));
-    const std::vector<data::KeyValues> sums = quotePartSums(store);
+    const data::CoownerKeySums sums = data::coownerKeySums(store);
     std::vector<std::string> cells;
     for (int p = 1; p <= store.coownerCount; ++p) {
         const int k = store.coownerOrder[static_cast<std::size_t>(p)];

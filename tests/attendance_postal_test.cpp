@@ -84,7 +84,7 @@ TEST(AttendancePostal, APostalVoterCountsAsThereButHoldsNoProxy) {
     EXPECT_EQ(q.attendees, 4);
     EXPECT_EQ(q.postalVoters, 2);
     EXPECT_EQ(q.votes, 1000);
-    EXPECT_TRUE(attendance::majorityReachable(attendance::Majority::Unanimity, q, RuleSet::CurrentLaw));
+    EXPECT_TRUE(attendance::assemblyCanReach(attendance::Majority::Unanimity, q, RuleSet::CurrentLaw));
     EXPECT_EQ(attendance::postalVotersLine(q), "dont   2 par correspondance");
 
     for (const RuleSet rules : {RuleSet::ProgramRules, RuleSet::CurrentLaw})
@@ -99,8 +99,8 @@ TEST(AttendancePostal, OnePostalVoterAloneMakesAQuorumForArticle24) {
     const attendance::QuorumFigures q = attendance::currentQuorum();
     EXPECT_EQ(q.attendees, 1);
     EXPECT_EQ(q.votes, 200);
-    EXPECT_TRUE(attendance::majorityReachable(attendance::Majority::Simple, q, RuleSet::CurrentLaw));
-    EXPECT_FALSE(attendance::majorityReachable(attendance::Majority::Absolute, q, RuleSet::CurrentLaw));
+    EXPECT_TRUE(attendance::assemblyCanReach(attendance::Majority::Simple, q, RuleSet::CurrentLaw));
+    EXPECT_FALSE(attendance::assemblyCanReach(attendance::Majority::Absolute, q, RuleSet::CurrentLaw));
     EXPECT_EQ(attendance::postalVotersLine(q), "dont   1 par correspondance");
     EXPECT_EQ(attendance::postalVotersLine({3, 3, 600, 600, 0}), "") << "no line without a postal voter";
     EXPECT_EQ(attendance::postalVotersLine({700, 700, 1, 1, 123}), "dont 123 par correspondance");

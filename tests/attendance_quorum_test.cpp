@@ -38,11 +38,11 @@ TEST(AttendanceQuorum, MajoritiesWithinReach) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto rules = data::RuleSet::ProgramRules;
-        EXPECT_EQ(attendance::majorityReachable(Majority::Simple, c.q, rules), c.simple);
-        EXPECT_EQ(attendance::majorityReachable(Majority::Absolute, c.q, rules), c.absolute);
-        EXPECT_EQ(attendance::majorityReachable(Majority::ReducedDouble, c.q, rules), c.reducedDouble);
-        EXPECT_EQ(attendance::majorityReachable(Majority::Double, c.q, rules), c.doubleMajority);
-        EXPECT_EQ(attendance::majorityReachable(Majority::Unanimity, c.q, rules), c.unanimity);
+        EXPECT_EQ(attendance::assemblyCanReach(Majority::Simple, c.q, rules), c.simple);
+        EXPECT_EQ(attendance::assemblyCanReach(Majority::Absolute, c.q, rules), c.absolute);
+        EXPECT_EQ(attendance::assemblyCanReach(Majority::ReducedDouble, c.q, rules), c.reducedDouble);
+        EXPECT_EQ(attendance::assemblyCanReach(Majority::Double, c.q, rules), c.doubleMajority);
+        EXPECT_EQ(attendance::assemblyCanReach(Majority::Unanimity, c.q, rules), c.unanimity);
     }
 }
 
@@ -63,11 +63,11 @@ TEST(AttendanceQuorum, MajoritiesWithinReachUnderTodaysLaw) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto rules = data::RuleSet::CurrentLaw;
-        EXPECT_EQ(attendance::majorityReachable(Majority::Simple, c.q, rules), c.simple);
-        EXPECT_EQ(attendance::majorityReachable(Majority::Absolute, c.q, rules), c.absolute);
-        EXPECT_EQ(attendance::majorityReachable(Majority::ReducedDouble, c.q, rules), c.reducedDouble);
-        EXPECT_EQ(attendance::majorityReachable(Majority::Double, c.q, rules), c.doubleMajority);
-        EXPECT_EQ(attendance::majorityReachable(Majority::Unanimity, c.q, rules), c.unanimity);
+        EXPECT_EQ(attendance::assemblyCanReach(Majority::Simple, c.q, rules), c.simple);
+        EXPECT_EQ(attendance::assemblyCanReach(Majority::Absolute, c.q, rules), c.absolute);
+        EXPECT_EQ(attendance::assemblyCanReach(Majority::ReducedDouble, c.q, rules), c.reducedDouble);
+        EXPECT_EQ(attendance::assemblyCanReach(Majority::Double, c.q, rules), c.doubleMajority);
+        EXPECT_EQ(attendance::assemblyCanReach(Majority::Unanimity, c.q, rules), c.unanimity);
     }
 }
 

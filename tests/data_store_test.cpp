@@ -339,9 +339,6 @@ TEST(Store, TotalsDoNotWrapAround) {
     EXPECT_EQ(store.voteTotalAfterReduction, 2147483647);
 }
 
-std::string sunk;
-void sinkInto(std::string_view text) { sunk += text; }
-
 TEST(Store, BuildingTable) {
     struct Expected {
         std::string name;
@@ -351,25 +348,19 @@ TEST(Store, BuildingTable) {
         const char* what;
         std::vector<LotSpec> lots;
         std::vector<Expected> buildings;
-        std::string printed;
     };
     const Case cases[] = {
         {"lots grouped by building in byte order",
          {{"B", 10, 1, 5}, {"A", 20, 2, 1}, {"B", 30, 1, -1}, {"", 40, 1, 4}, {"a", 1, 0, 0}, {" A", 2, 0, 0}},
-         {{" A", 2, 0}, {"A", 20, 1}, {"B", 40, 4}, {"a", 1, 0}},
-         " A   A   B   a"},
-        {"only lots without building", {{"", 10, 1}, {"", 20, 2}}, {}, ""},
-        {"one building", {{"X", 10, 1}, {"X", 20, 2}}, {{"X", 30, 0}}, "X"},
-        {"no lots", {}, {}, ""},
+         {{" A", 2, 0}, {"A", 20, 1}, {"B", 40, 4}, {"a", 1, 0}}},
+        {"only lots without building", {{"", 10, 1}, {"", 20, 2}}, {}},
+        {"one building", {{"X", 10, 1}, {"X", 20, 2}}, {{"X", 30, 0}}},
+        {"no lots", {}, {}},
     };
-    data::buildingListSink = sinkInto;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         makeStore({"A", "B"}, c.lots);
-        sunk.clear();
-        store.printBuildingList = true;
         data::rebuildBuildingTable();
-        store.printBuildingList = false;
         ASSERT_EQ(store.buildingCount, static_cast<int>(c.buildings.size()));
         for (std::size_t b = 0; b < c.buildings.size(); ++b) {
             const auto& got = store.buildings[b + 1];
@@ -377,13 +368,8 @@ TEST(Store, BuildingTable) {
             EXPECT_EQ(got.totals[1], c.buildings[b].qpc);
             EXPECT_EQ(got.totals[2], c.buildings[b].key2);
         }
-        EXPECT_EQ(sunk, c.printed);
         EXPECT_FALSE(store.buildingTableOverflow);
-        sunk.clear();
-        data::rebuildBuildingTable();
-        EXPECT_EQ(sunk, "");   // without the flag nothing is printed
     }
-    data::buildingListSink = nullptr;
 }
 
 TEST(Store, BuildingTableStopsAtItsCapacity) {

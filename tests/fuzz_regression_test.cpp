@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz/properties.hpp"
+#include "meeting/closing_lists_file.hpp"
 #include "tests/support/run_script.hpp"
-#include "texts/closing_lists.hpp"
 #include "texts/text_file.hpp"
 
 namespace fuzzcheck {
@@ -68,14 +68,14 @@ TEST(FuzzFindings, ARefusedNotificationRecordCarriesNothing) {
     std::string bytes(1, '\x09');
     bytes += "LES ROSES";
     bytes.append(20, '\0');
-    const struct { const char* what; std::string bytes; texts::RecordProblem problem; } CASES[] = {
-        {"a flag of 2 after three good ones", bytes + std::string("\x01\x00\x01\x02", 4), texts::RecordProblem::BadFlag},
-        {"a length byte of 31", std::string(1, '\x1F') + bytes.substr(1), texts::RecordProblem::BadNameLength},
-        {"more flags than co-owners", bytes + std::string(701, '\x01'), texts::RecordProblem::TooManyFlags},
+    const struct { const char* what; std::string bytes; meeting::RecordProblem problem; } CASES[] = {
+        {"a flag of 2 after three good ones", bytes + std::string("\x01\x00\x01\x02", 4), meeting::RecordProblem::BadFlag},
+        {"a length byte of 31", std::string(1, '\x1F') + bytes.substr(1), meeting::RecordProblem::BadNameLength},
+        {"more flags than co-owners", bytes + std::string(701, '\x01'), meeting::RecordProblem::TooManyFlags},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.what);
-        const texts::ParsedRecord parsed = texts::parseNotificationRecord(c.bytes);
+        const meeting::ParsedRecord parsed = meeting::parseNotificationRecord(c.bytes);
         EXPECT_EQ(parsed.problem, c.problem);
         EXPECT_EQ(parsed.record.nameLength, 0);
         EXPECT_TRUE(parsed.record.storedName.empty());

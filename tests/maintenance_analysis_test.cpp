@@ -117,7 +117,7 @@ TEST(ArticleTwentyTwo, VoteScreenSummaryAndOpeningAgree) {
         data::computeTotalsAndVotes();
         for (std::size_t k = 0; k < c.holdings.size(); ++k) {
             int coowner = static_cast<int>(k + 1);
-            data::KeyValues sums = maintenance::coownerQuoteParts(coowner);
+            const data::KeySums sums = data::coownerKeySums(store)[static_cast<std::size_t>(coowner)];
             EXPECT_EQ(sums[1], c.holdings[k]) << "co-owner " << coowner;
             EXPECT_EQ(maintenance::votesShownFor(coowner, sums[1]), c.shown[k]) << "co-owner " << coowner;
         }
@@ -132,14 +132,16 @@ TEST(ArticleTwentyTwo, VoteScreenSummaryAndOpeningAgree) {
     store.meetingOpened = false;
 }
 
-TEST(CoownerQuoteParts, SumsEveryColumnOfTheCoownersLotsOnly) {
+TEST(CoownerKeySums, SumEveryColumnOfTheCoownersLotsOnly) {
     buildStore({{"DUPONT", Home::Elsewhere}, {"MARTIN", Home::Elsewhere}}, {1, 2, 1, 0}, {100, 200, 300, 400});
     store.lots[3].quoteParts[4] = 0;
-    data::KeyValues dupont = maintenance::coownerQuoteParts(1);
-    data::KeyValues expected{0, 400, 4, 6, 4, 10, 12};
-    EXPECT_EQ(dupont, expected);
-    data::KeyValues nobody = maintenance::coownerQuoteParts(3);
-    EXPECT_EQ(nobody, data::KeyValues{});
+    const data::CoownerKeySums sums = data::coownerKeySums(store);
+    EXPECT_EQ(sums[1], (data::KeySums{0, 400, 4, 6, 4, 10, 12}));
+    EXPECT_EQ(sums[3], data::KeySums{}) << "no co-owner 3: the lot of nobody counts for nobody";
+    // Past 32 bits the sum stays exact.
+    store.lots[1].quoteParts[1] = 2000000000;
+    store.lots[3].quoteParts[1] = 2000000000;
+    EXPECT_EQ(data::coownerKeySums(store)[1][1], 4000000000);
 }
 
 }  // namespace

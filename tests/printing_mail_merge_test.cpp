@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "data/csv_codec.hpp"
 #include "data/store.hpp"
 #include "platform/cp437.hpp"
 #include "printing/mail_merge.hpp"
@@ -100,41 +102,15 @@ TEST(MailMerge, PostalCodesOfFiveDigitsAndNone) {
 
 namespace {
 
-// RFC 4180 rows of a CSV text (CR LF or LF line ends).
+// The records of a CSV text, each read as the program reads one.
 std::vector<std::vector<std::string>> csvRows(const std::string& text) {
     std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> row;
-    std::string cell;
-    bool quoted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                cell += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                cell += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            row.push_back(cell);
-            cell.clear();
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            row.push_back(cell);
-            rows.push_back(row);
-            row.clear();
-            cell.clear();
-        } else {
-            cell += c;
-        }
-    }
-    if (!cell.empty() || !row.empty()) {
-        row.push_back(cell);
-        rows.push_back(row);
+    for (std::size_t pos = 0; pos < text.size();) {
+        data::CsvRecord record = data::parseCsvRecord(text, pos);
+        EXPECT_EQ(record.problem, data::CsvProblem::None) << "at " << record.next;
+        if (record.problem != data::CsvProblem::None) break;
+        rows.push_back(std::move(record.cells));
+        pos = record.next;
     }
     return rows;
 }

@@ -17,10 +17,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using texts::NotificationRecord;
+using meeting::NotificationRecord;
 
-texts::AbsenteeList tilleuls() {
-    texts::AbsenteeList l;
+meeting::AbsenteeList tilleuls() {
+    meeting::AbsenteeList l;
     l.name = "LES TILLEULS";
     l.address = "12 RUE DES LILAS";
     l.city = "LYON";
@@ -36,40 +36,40 @@ const std::string TILLEULS_HEAD =
     "En date du : 5/ 3/1998\r\n\r\nListe des ABSENTS et des OPPOSANTS\r\n\r\n";
 
 TEST(ClosingLists, TheListOfAbsenteesHasItsHeadThenOneNameALine) {
-    texts::AbsenteeList l = tilleuls();
-    EXPECT_EQ(texts::formatAbsenteeList(l), TILLEULS_HEAD) << "nobody absent or opposed: ten lines";
+    meeting::AbsenteeList l = tilleuls();
+    EXPECT_EQ(meeting::formatAbsenteeList(l), TILLEULS_HEAD) << "nobody absent or opposed: ten lines";
     l.absentees = {"BERNARD ANNE", "PETIT LUC"};
     l.day = 25;
     l.month = 12;
-    const std::string bytes = texts::formatAbsenteeList(l);
+    const std::string bytes = meeting::formatAbsenteeList(l);
     EXPECT_EQ(bytes.substr(bytes.find("En date")), "En date du :25/12/1998\r\n\r\nListe des ABSENTS et des OPPOSANTS\r\n\r\n"
                                                    "BERNARD ANNE\r\nPETIT LUC\r\n");
-    const auto back = texts::parseAbsenteeList(bytes);
+    const auto back = meeting::parseAbsenteeList(bytes);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->absentees, l.absentees);
     EXPECT_EQ(back->day, 25);
     EXPECT_EQ(back->year, 1998);
     EXPECT_EQ(back->postalCode, "69003");
-    EXPECT_EQ(texts::formatAbsenteeList(*back), bytes);
+    EXPECT_EQ(meeting::formatAbsenteeList(*back), bytes);
 }
 
 TEST(ClosingLists, AListWithoutItsHeadIsNotRead) {
     for (const std::string& bytes : {std::string(""), std::string("COPROPRIETE\r\nX\r\n"),
                                     TILLEULS_HEAD.substr(0, TILLEULS_HEAD.size() - 2),
                                     "LISTE\r\n" + TILLEULS_HEAD.substr(13)})
-        EXPECT_FALSE(texts::parseAbsenteeList(bytes).has_value()) << bytes;
+        EXPECT_FALSE(meeting::parseAbsenteeList(bytes).has_value()) << bytes;
 }
 
 NotificationRecord recordFor(std::string_view name, std::initializer_list<int> flags) {
     NotificationRecord r;
     r.nameLength = static_cast<std::uint8_t>(name.size());
-    r.storedName = name.substr(0, texts::NDA_NAME_STORED);
+    r.storedName = name.substr(0, meeting::NDA_NAME_STORED);
     for (int f : flags) r.flags[static_cast<std::size_t>(++r.flagCount)] = static_cast<std::uint8_t>(f);
     return r;
 }
 
 TEST(ClosingLists, TheRecordHoldsTheNameFieldThenOneFlagPerCoowner) {
-    const std::string bytes = texts::formatNotificationRecord(recordFor("LES TILLEULS", {1, 0, 1, 0}));
+    const std::string bytes = meeting::formatNotificationRecord(recordFor("LES TILLEULS", {1, 0, 1, 0}));
     EXPECT_EQ(bytes, std::string("\x0C" "LES TILLEULS") + std::string(17, '\0') + std::string("\x01\x00\x01\x00", 4))
         << "unused name bytes are zeros";
     ASSERT_EQ(bytes.size(), 34u);
@@ -78,22 +78,22 @@ TEST(ClosingLists, TheRecordHoldsTheNameFieldThenOneFlagPerCoowner) {
 TEST(ClosingLists, AThirtyCharacterNameReadsBack) {
     const std::string name = "RESIDENCE DES JARDINS DU PARC1";   // 30 characters
     ASSERT_EQ(name.size(), 30u);
-    const std::string bytes = texts::formatNotificationRecord(recordFor(name, {0, 1}));
+    const std::string bytes = meeting::formatNotificationRecord(recordFor(name, {0, 1}));
     EXPECT_EQ(bytes.substr(0, 30), "\x1E" + name.substr(0, 29));
-    const texts::ParsedRecord parsed = texts::parseNotificationRecord(bytes);
-    ASSERT_EQ(parsed.problem, texts::RecordProblem::None);
+    const meeting::ParsedRecord parsed = meeting::parseNotificationRecord(bytes);
+    ASSERT_EQ(parsed.problem, meeting::RecordProblem::None);
     EXPECT_EQ(parsed.record.nameLength, 30);
     EXPECT_EQ(parsed.record.storedName.view(), name.substr(0, 29));
     EXPECT_EQ(parsed.record.flagCount, 2);
     EXPECT_EQ(parsed.record.flags[1], 0);
     EXPECT_EQ(parsed.record.flags[2], 1);
-    EXPECT_TRUE(texts::recordBelongsTo(parsed.record, name, 2));
-    EXPECT_EQ(texts::formatNotificationRecord(parsed.record), bytes);
+    EXPECT_TRUE(meeting::recordBelongsTo(parsed.record, name, 2));
+    EXPECT_EQ(meeting::formatNotificationRecord(parsed.record), bytes);
 }
 
 TEST(ClosingLists, ARecordBelongsOnlyToItsOwnCoownership) {
-    const NotificationRecord r = texts::parseNotificationRecord(
-                                     texts::formatNotificationRecord(recordFor("LES TILLEULS", {1, 1, 0}))).record;
+    const NotificationRecord r = meeting::parseNotificationRecord(
+                                     meeting::formatNotificationRecord(recordFor("LES TILLEULS", {1, 1, 0}))).record;
     struct Case { const char* what; std::string name; int count; bool belongs; };
     const Case CASES[] = {
         {"the same co-ownership", "LES TILLEULS", 3, true},
@@ -103,25 +103,25 @@ TEST(ClosingLists, ARecordBelongsOnlyToItsOwnCoownership) {
         {"the same name with more co-owners", "LES TILLEULS", 4, false},
         {"fewer co-owners", "LES TILLEULS", 2, false},
     };
-    for (const Case& c : CASES) EXPECT_EQ(texts::recordBelongsTo(r, c.name, c.count), c.belongs) << c.what;
+    for (const Case& c : CASES) EXPECT_EQ(meeting::recordBelongsTo(r, c.name, c.count), c.belongs) << c.what;
 }
 
 TEST(ClosingLists, ADamagedRecordIsRecognised) {
-    const std::string good = texts::formatNotificationRecord(recordFor("ABC", {1, 0}));
-    struct Case { const char* what; std::string bytes; texts::RecordProblem problem; };
+    const std::string good = meeting::formatNotificationRecord(recordFor("ABC", {1, 0}));
+    struct Case { const char* what; std::string bytes; meeting::RecordProblem problem; };
     std::string badLength = good;
     badLength[0] = 31;
     std::string badFlag = good;
     badFlag[31] = 2;
     const Case CASES[] = {
-        {"empty", "", texts::RecordProblem::TooShort},
-        {"a cut name field", good.substr(0, 29), texts::RecordProblem::TooShort},
-        {"a name field alone: no co-owner", good.substr(0, 30), texts::RecordProblem::None},
-        {"a length byte above 30", badLength, texts::RecordProblem::BadNameLength},
-        {"a flag other than 0 or 1", badFlag, texts::RecordProblem::BadFlag},
-        {"more co-owners than the store holds", good + std::string(700, '\1'), texts::RecordProblem::TooManyFlags},
+        {"empty", "", meeting::RecordProblem::TooShort},
+        {"a cut name field", good.substr(0, 29), meeting::RecordProblem::TooShort},
+        {"a name field alone: no co-owner", good.substr(0, 30), meeting::RecordProblem::None},
+        {"a length byte above 30", badLength, meeting::RecordProblem::BadNameLength},
+        {"a flag other than 0 or 1", badFlag, meeting::RecordProblem::BadFlag},
+        {"more co-owners than the store holds", good + std::string(700, '\1'), meeting::RecordProblem::TooManyFlags},
     };
-    for (const Case& c : CASES) EXPECT_EQ(texts::parseNotificationRecord(c.bytes).problem, c.problem) << c.what;
+    for (const Case& c : CASES) EXPECT_EQ(meeting::parseNotificationRecord(c.bytes).problem, c.problem) << c.what;
 }
 
 struct ClosingOfAMeeting : ::testing::Test {
@@ -157,14 +157,14 @@ struct ClosingOfAMeeting : ::testing::Test {
 };
 
 TEST_F(ClosingOfAMeeting, TheListGoesInAlphabeticalOrderAndTheRecordInIndexOrder) {
-    const texts::AbsenteeList list = texts::absenteeListOfMeeting(1, 2, 2024);
+    const meeting::AbsenteeList list = texts::absenteeListOfMeeting(1, 2, 2024);
     EXPECT_EQ(list.absentees, (std::vector<std::string>{"MARTIN PAUL", "BERNARD ANNE"}));
     const NotificationRecord r = texts::notificationRecordOfMeeting();
     EXPECT_EQ(r.flagCount, 3);
     EXPECT_EQ(r.flags[1], 0);
     EXPECT_EQ(r.flags[2], 1);
     EXPECT_EQ(r.flags[3], 0);
-    EXPECT_TRUE(texts::recordBelongsTo(r, "LES TILLEULS", 3));
+    EXPECT_TRUE(meeting::recordBelongsTo(r, "LES TILLEULS", 3));
 }
 
 TEST_F(ClosingOfAMeeting, BothFilesAreWrittenUnderTheCurrentName) {

@@ -41,26 +41,23 @@ std::string padded(std::string_view s, std::size_t width = 80) {
 }
 
 struct Editor : ::testing::Test {
-    EditorMode mode = EditorMode::WithQuorumImport;
+    texts::EditorSession session;
+    DeliberationVoteState vote = DeliberationVoteState::NoVote;   // a deliberation's, for WithVote
 
     void SetUp() override {
         gfx::initGraph();
         texts::clearEditorText();
-        texts::voteResultText = nullptr;
-        meeting::deliberationVoteState = DeliberationVoteState::NoVote;
         input::setShiftState(0);
         start(EditorMode::WithQuorumImport);
     }
     void TearDown() override {
         texts::clearEditorText();
-        texts::voteResultText = nullptr;
-        meeting::deliberationVoteState = DeliberationVoteState::NoVote;
         input::setShiftState(0);
         gfx::initGraph();
     }
     // The editor's screen as runTextEditor opens it, without its loop.
     void start(EditorMode m, std::string_view title = "ORDRE DU JOUR") {
-        mode = m;
+        session = {.title = title, .mode = m, .voteState = &vote};
         gfx::restoreCrtMode();
         texts::editorTopLine = 0;
         texts::editorCursorRow = 1;
@@ -68,12 +65,12 @@ struct Editor : ::testing::Test {
         texts::insertMode = false;
         texts::drawEditorScreen(title, m);
     }
-    texts::PassEnd key(std::uint8_t ch, std::uint8_t code) { return texts::editorPass({ch, code}, mode); }
+    texts::PassEnd key(std::uint8_t ch, std::uint8_t code) { return texts::editorPass({ch, code}, session); }
     texts::PassEnd press(std::uint8_t code) { return key(0, code); }
     void type(std::string_view text) {
         for (char c : text) key(static_cast<std::uint8_t>(c), input::scanCodeOfChar(c));
     }
-    void click(int x, int y) { texts::editorPass({0, 0, true, x, y}, mode); }
+    void click(int x, int y) { texts::editorPass({0, 0, true, x, y}, session); }
     void at(int top, int row, int column) {
         texts::editorTopLine = top;
         texts::editorCursorRow = row;
@@ -386,8 +383,8 @@ TEST_F(Editor, F3OnLine420LeavesItBlankAndF4NeverPushesTextOut) {
 // Keys for runTextEditor.  The editor empties the keyboard before each key
 // it waits for, as the BIOS loop did; a key delivered while it draws its
 // screen would be lost there, so the first one waits for that first flush.
-struct EditorSession : scripted::Session {
-    EditorSession() {
+struct EditorKeys : scripted::Session {
+    EditorKeys() {
         until([] { return input::flushing(); });
     }
 };
@@ -403,6 +400,11 @@ struct EditorRun : Editor {
         return s.then([this, first, last] { snapshotBox(first, last); });
     }
     static std::string boxRow(std::string_view cp) { return std::string(19, ' ') + std::string(cp) + std::string(20, ' '); }
+    // The editor of a deliberation, on this test's vote.
+    texts::EditorExit deliberate(texts::VoteResultText result = nullptr) {
+        return texts::runTextEditor(
+            {.title = "DELIBERATION", .mode = EditorMode::WithVote, .voteState = &vote, .voteResult = result});
+    }
 };
 
 TEST_F(EditorRun, HelpBoxesShowTheKeysOfTheMode) {
@@ -416,12 +418,12 @@ TEST_F(EditorRun, HelpBoxesShowTheKeysOfTheMode) {
     };
     for (const Case& c : CASES) {
         texts::setLine(texts::editorText, 3, "du texte sous la boîte", false);
-        EditorSession s;
+        EditorKeys s;
         std::vector<std::string> during;
         s.ext(scan::F1);
         snapshot(s, 6, 17).then([&] { during = boxRows; }).key('x', 0x2D);
         snapshot(s, 6, 6).esc();
-        EXPECT_EQ(texts::runTextEditor("AIDE", c.mode), texts::EditorExit::Escape);
+        EXPECT_EQ(texts::runTextEditor({.title = "AIDE", .mode = c.mode}), texts::EditorExit::Escape);
         ASSERT_EQ(during.size(), 12u);
         auto inBox = [](std::string_view cp) { return std::string(9, ' ') + std::string(cp) + std::string(10, ' '); };
         EXPECT_EQ(during[0].substr(9, 61), std::string("╔═════════════════ Commandes de l'éditeur ══════════════════╗"_cp));
@@ -438,34 +440,35 @@ TEST_F(EditorRun, HelpBoxesShowTheKeysOfTheMode) {
 }
 
 TEST_F(EditorRun, EscapeLeavesForTheGraphicsScreenWithEscapeInTheScanCode) {
-    EditorSession s;
+    EditorKeys s;
     s.type("Bonjour").esc();
-    EXPECT_EQ(texts::runTextEditor("ORDRE DU JOUR", EditorMode::WithQuorumImport), texts::EditorExit::Escape);
+    EXPECT_EQ(texts::runTextEditor({.title = "ORDRE DU JOUR", .mode = EditorMode::WithQuorumImport}),
+              texts::EditorExit::Escape);
     EXPECT_EQ(ui::lastScanCode, scan::ESC);
     EXPECT_TRUE(gfx::inGraphicsMode());
     EXPECT_EQ(line(1), "Bonjour") << "the text stays in the buffer";
     // The next start begins at line 1, column 1, overwriting.
-    EditorSession again;
+    EditorKeys again;
     again.then([this] { snapshotBox(24, 24); }).esc();
     texts::insertMode = true;
-    texts::runTextEditor("ORDRE DU JOUR", EditorMode::WithQuorumImport);
+    texts::runTextEditor({.title = "ORDRE DU JOUR", .mode = EditorMode::WithQuorumImport});
     EXPECT_EQ(boxRows[0], " Ligne:  1 Colonne :  1    Recouvrement     Minuscules" + std::string(26, ' '));
 }
 
 TEST_F(EditorRun, F6WithoutAVoteLeavesAtOnce) {
-    EditorSession s;
+    EditorKeys s;
     s.ext(scan::F6);
-    EXPECT_EQ(texts::runTextEditor("DELIBERATION", EditorMode::WithVote), texts::EditorExit::ToVote);
+    EXPECT_EQ(deliberate(), texts::EditorExit::ToVote);
     EXPECT_EQ(ui::lastScanCode, scan::F6);
 }
 
 TEST_F(EditorRun, F6AfterAVoteAsksBeforeDiscardingIt) {
-    meeting::deliberationVoteState = DeliberationVoteState::VoteDone;
-    EditorSession s;
+    vote = DeliberationVoteState::VoteDone;
+    EditorKeys s;
     s.ext(scan::F6);
     snapshot(s);
     s.key('x', 0x2D).key('n', 0x31).type("ok").ext(scan::F6).key('O', 0x18);
-    EXPECT_EQ(texts::runTextEditor("DELIBERATION", EditorMode::WithVote), texts::EditorExit::ToVote);
+    EXPECT_EQ(deliberate(), texts::EditorExit::ToVote);
     ASSERT_EQ(boxRows.size(), 7u);
     EXPECT_EQ(boxRows[0], boxRow("╔═════════════ Attention ═══════════════╗"_cp));
     EXPECT_EQ(boxRows[1], boxRow("║     Voulez vous vraiment détruire     ║"_cp));
@@ -479,8 +482,8 @@ TEST_F(EditorRun, F6AfterAVoteAsksBeforeDiscardingIt) {
 }
 
 TEST_F(EditorRun, AfterTheImportOnlyOneVoteIsAllowed) {
-    meeting::deliberationVoteState = DeliberationVoteState::VoteImported;
-    EditorSession s;
+    vote = DeliberationVoteState::VoteImported;
+    EditorKeys s;
     s.ext(scan::F6);
     snapshot(s);
     s.key('o', 0x18);
@@ -488,7 +491,7 @@ TEST_F(EditorRun, AfterTheImportOnlyOneVoteIsAllowed) {
     s.then([&] { oneVote = boxRows; }).ext(scan::F5);
     snapshot(s, 8, 13);
     s.key(' ', 0x39).esc();
-    EXPECT_EQ(texts::runTextEditor("DELIBERATION", EditorMode::WithVote), texts::EditorExit::Escape);
+    EXPECT_EQ(deliberate(), texts::EditorExit::Escape);
     ASSERT_EQ(oneVote.size(), 7u);
     EXPECT_EQ(oneVote[1], boxRow("║     Voulez ne pouvez exécuter         ║"_cp));
     EXPECT_EQ(oneVote[3], boxRow("║           délibération !              ║"_cp));
@@ -499,7 +502,7 @@ TEST_F(EditorRun, AfterTheImportOnlyOneVoteIsAllowed) {
     EXPECT_EQ(boxRows[4], boxRow("║                 Retour                ║"_cp));
     EXPECT_EQ(boxRows[5], boxRow("╚═══════════════════════════════════════╝"_cp));
     EXPECT_TRUE(texts::isAllBlank(texts::editorText)) << "the keys that closed the boxes typed nothing";
-    EXPECT_EQ(meeting::deliberationVoteState, DeliberationVoteState::VoteImported);
+    EXPECT_EQ(vote, DeliberationVoteState::VoteImported);
 }
 
 std::vector<std::string> twoResultLines() {
@@ -507,18 +510,17 @@ std::vector<std::string> twoResultLines() {
 }
 
 TEST_F(EditorRun, F5ImportsTheVoteResultAtTheCursorOnce) {
-    meeting::deliberationVoteState = DeliberationVoteState::VoteDone;
-    texts::voteResultText = &twoResultLines;
+    vote = DeliberationVoteState::VoteDone;
     texts::setLine(texts::editorText, 2, "Résolution n° 3"_cp, false);
-    EditorSession s;
+    EditorKeys s;
     s.ext(scan::DOWN).ext(scan::DOWN).ext(scan::F5);
     snapshot(s);
     s.key('o', 0x18).esc();
-    EXPECT_EQ(texts::runTextEditor("DELIBERATION", EditorMode::WithVote), texts::EditorExit::Escape);
+    EXPECT_EQ(deliberate(&twoResultLines), texts::EditorExit::Escape);
     EXPECT_EQ(boxRows[1], boxRow("║     Voulez vous vraiment importer     ║"_cp));
     EXPECT_EQ(boxRows[2], boxRow("║     les résultats du vote dans        ║"_cp));
     EXPECT_EQ(boxRows[3], boxRow("║     l'éditeur ?                       ║"_cp));
-    EXPECT_EQ(meeting::deliberationVoteState, DeliberationVoteState::VoteImported);
+    EXPECT_EQ(vote, DeliberationVoteState::VoteImported);
     EXPECT_EQ(line(2), std::string("Résolution n° 3"_cp));
     EXPECT_EQ(line(3), std::string("La résolution est adoptée"_cp) + M);
     EXPECT_EQ(line(4), "par 600/1000 voix." + M) << "empty lines of the result are skipped";
@@ -526,25 +528,23 @@ TEST_F(EditorRun, F5ImportsTheVoteResultAtTheCursorOnce) {
 }
 
 TEST_F(EditorRun, NoIsNoImport) {
-    meeting::deliberationVoteState = DeliberationVoteState::VoteDone;
-    texts::voteResultText = &twoResultLines;
-    EditorSession s;
+    vote = DeliberationVoteState::VoteDone;
+    EditorKeys s;
     s.ext(scan::F5).key('N', 0x31).esc();
-    texts::runTextEditor("DELIBERATION", EditorMode::WithVote);
-    EXPECT_EQ(meeting::deliberationVoteState, DeliberationVoteState::VoteDone);
+    deliberate(&twoResultLines);
+    EXPECT_EQ(vote, DeliberationVoteState::VoteDone);
     EXPECT_TRUE(texts::isAllBlank(texts::editorText));
 }
 
 TEST_F(EditorRun, AResultWithoutRoomIsNotImportedAndCanBeImportedLater) {
-    meeting::deliberationVoteState = DeliberationVoteState::VoteDone;
-    texts::voteResultText = &twoResultLines;
+    vote = DeliberationVoteState::VoteDone;
     texts::setLine(texts::editorText, 1, "ma résolution", false);
     texts::setLine(texts::editorText, 420, "tout en bas", false);
-    EditorSession s;
+    EditorKeys s;
     s.ext(scan::F5).key('o', 0x18);
     snapshot(s);
     s.key(' ', 0x39).esc();
-    texts::runTextEditor("DELIBERATION", EditorMode::WithVote);
+    deliberate(&twoResultLines);
     EXPECT_EQ(boxRows[0], boxRow("╔════════════ Attention ! ══════════════╗"_cp));
     EXPECT_EQ(boxRows[1], boxRow("║     Pas assez de place                ║"_cp));
     EXPECT_EQ(boxRows[2], boxRow("║     dans le texte :                   ║"_cp));
@@ -552,13 +552,13 @@ TEST_F(EditorRun, AResultWithoutRoomIsNotImportedAndCanBeImportedLater) {
     EXPECT_EQ(boxRows[5], boxRow("║                Retour                 ║"_cp));
     EXPECT_EQ(line(1), "ma résolution");
     EXPECT_EQ(line(420), "tout en bas");
-    EXPECT_EQ(meeting::deliberationVoteState, DeliberationVoteState::VoteDone) << "still to be imported";
+    EXPECT_EQ(vote, DeliberationVoteState::VoteDone) << "still to be imported";
 }
 
 TEST_F(EditorRun, PlainTextsHaveNoImport) {
-    EditorSession s;
+    EditorKeys s;
     s.ext(scan::F5).ext(scan::F6).type("x").esc();
-    EXPECT_EQ(texts::runTextEditor("", EditorMode::Plain), texts::EditorExit::Escape);
+    EXPECT_EQ(texts::runTextEditor({.title = "", .mode = EditorMode::Plain}), texts::EditorExit::Escape);
     EXPECT_EQ(line(1), "x");
     EXPECT_TRUE(s.allUsed());
 }
@@ -572,7 +572,7 @@ TEST_F(EditorRun, ATextReadWithTroubleIsToldWhenTheEditorOpens) {
     s.then([&] { tooLong = boxRows; }).key(' ', 0x39);
     snapshot(s, 8, 13);
     s.key(' ', 0x39).esc();
-    texts::runTextEditor("ORDRE DU JOUR", EditorMode::WithQuorumImport);
+    texts::runTextEditor({.title = "ORDRE DU JOUR", .mode = EditorMode::WithQuorumImport});
     ASSERT_EQ(tooLong.size(), 7u);
     EXPECT_EQ(tooLong[0], boxRow("╔════════════ Attention ! ══════════════╗"_cp));
     EXPECT_EQ(tooLong[1], boxRow("║     Texte trop long :                 ║"_cp));
@@ -603,11 +603,11 @@ const std::string SENTENCE_START("les copropriétaires présents ou représenté
 
 TEST_F(QuorumImport, ThreeAbsenteesGiveTheSentenceThreeLinesTheHeadingAndTwoLinesOfEntries) {
     attendancetest::setRow(2, meeting::AttendanceState::Present);
-    EditorSession s;
+    EditorKeys s;
     s.ext(scan::DOWN).ext(scan::F5);
     snapshot(s);
     s.key('o', 0x18).esc();
-    texts::runTextEditor("ORDRE DU JOUR", EditorMode::WithQuorumImport);
+    texts::runTextEditor({.title = "ORDRE DU JOUR", .mode = EditorMode::WithQuorumImport});
     EXPECT_EQ(boxRows[2], boxRow("║     les résultats de la liste des     ║"_cp));
     EXPECT_EQ(boxRows[3], boxRow("║     présents dans l'éditeur ?         ║"_cp));
     const std::string sentence =
@@ -631,9 +631,9 @@ TEST_F(QuorumImport, AnEvenNumberOfAbsenteesEndsWithALineOfTheMarkAlone) {
     attendancetest::setRow(1, meeting::AttendanceState::Represented);
     attendancetest::setRow(3, meeting::AttendanceState::Present);
     texts::setLine(texts::editorText, 1, "garder", false);
-    EditorSession s;
+    EditorKeys s;
     s.ext(scan::F5).key('O', 0x18).esc();
-    texts::runTextEditor("ORDRE DU JOUR", EditorMode::WithQuorumImport);
+    texts::runTextEditor({.title = "ORDRE DU JOUR", .mode = EditorMode::WithQuorumImport});
     EXPECT_EQ(line(1) + line(2),
               SENTENCE_START + "  2 totalisant 400/1000" + std::string(" èmes des voix de la copropriété."_cp) + M);
     EXPECT_EQ(line(7), "DUPONT JEAN" + std::string(21, ' ') + "  300  PETIT LUC" + std::string(23, ' ') + "  300  " + M);

@@ -152,8 +152,8 @@ TEST(VotingMajority, MajoritiesWithinReach) {
         SCOPED_TRACE(c.what);
         for (int r = 0; r < 5; ++r) {
             SCOPED_TRACE(std::string(voting::majorityLabel(rules[r])));
-            EXPECT_EQ(voting::majorityReachable(rules[r], c.f, PROGRAM), c.program[r]);
-            EXPECT_EQ(voting::majorityReachable(rules[r], c.f, TODAY), c.today[r]);
+            EXPECT_EQ(voting::votersCanReach(rules[r], c.f, PROGRAM), c.program[r]);
+            EXPECT_EQ(voting::votersCanReach(rules[r], c.f, TODAY), c.today[r]);
         }
     }
 }
@@ -180,7 +180,7 @@ TEST(VotingMajority, VerdictsOnTheTallyOfAReducedHolder) {
         chooseBuildings({});
         voting::VoteTally t = voting::computeVoteTally(data::store, meeting::attendanceList, voting::VoteSettings{});
         const MajorityFigures f = voting::figuresOf(t);
-        EXPECT_EQ(voting::majorityReachable(ABSOLUTE, f, PROGRAM), c.absoluteReachable);
+        EXPECT_EQ(voting::votersCanReach(ABSOLUTE, f, PROGRAM), c.absoluteReachable);
         for (int k = 1; k <= t.voterCount; ++k) {
             auto& v = t.voters[static_cast<std::size_t>(k)];
             v.choice = (v.coowner == 1) == c.holderFor ? voting::VoteChoice::For : voting::VoteChoice::Against;

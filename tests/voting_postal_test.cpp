@@ -142,7 +142,7 @@ TEST_F(VotingPostal, ArticleTwentyFourWithTheFormsChoices) {
         voteAs(choices);
         const voting::MajorityFigures f = voting::figuresOf(voting::voteTally);
         const voting::BallotFigures b = voting::ballotFigures(voting::totalsOf(voting::voteTally, Ballot::First));
-        EXPECT_TRUE(voting::majorityReachable(MajorityRule::SimpleMajority, f, RuleSet::CurrentLaw));
+        EXPECT_TRUE(voting::votersCanReach(MajorityRule::SimpleMajority, f, RuleSet::CurrentLaw));
         EXPECT_EQ(voting::resolutionAccepted(MajorityRule::SimpleMajority, f, b, RuleSet::CurrentLaw), c.accepted);
         EXPECT_EQ(voting::majorityRequirement(MajorityRule::SimpleMajority, f, b, RuleSet::CurrentLaw).votes,
                   c.minimum);

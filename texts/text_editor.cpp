@@ -20,7 +20,6 @@ int editorTopLine = 0;
 int editorCursorRow = 1;
 int editorColumn = 1;
 bool insertMode = false;
-VoteResultText voteResultText = nullptr;
 
 int editorCurrentLine() { return editorTopLine + editorCursorRow; }
 
@@ -237,24 +236,28 @@ void addResultParagraph(std::vector<ImportItem>& items, std::string_view p) {
     if (!p.empty()) items.push_back({std::string(p), 0});
 }
 
-void importVoteResult() {
-    if (!runTextBox(TextBox::ImportVoteResult)) return;
-    std::vector<ImportItem> items;
-    if (voteResultText != nullptr)
-        for (const std::string& p : voteResultText()) addResultParagraph(items, p);
-    // A result that found no room stays to be imported once room is made.
-    if (importAtCursor(items)) meeting::deliberationVoteState = DeliberationVoteState::VoteImported;
+DeliberationVoteState voteStateOf(const EditorSession& session) {
+    return session.voteState != nullptr ? *session.voteState : DeliberationVoteState::NoVote;
 }
 
-void pressF5(EditorMode mode) {
-    if (mode == EditorMode::WithQuorumImport) {
+void importVoteResult(const EditorSession& session) {
+    if (!runTextBox(TextBox::ImportVoteResult)) return;
+    std::vector<ImportItem> items;
+    if (session.voteResult != nullptr)
+        for (const std::string& p : session.voteResult()) addResultParagraph(items, p);
+    // A result that found no room stays to be imported once room is made.
+    if (importAtCursor(items) && session.voteState != nullptr) *session.voteState = DeliberationVoteState::VoteImported;
+}
+
+void pressF5(const EditorSession& session) {
+    if (session.mode == EditorMode::WithQuorumImport) {
         if (runTextBox(TextBox::ImportQuorum)) importQuorumText();
         fullRedraw();
-    } else if (mode == EditorMode::WithVote) {
-        if (meeting::deliberationVoteState == DeliberationVoteState::VoteDone) {
-            importVoteResult();
+    } else if (session.mode == EditorMode::WithVote) {
+        if (voteStateOf(session) == DeliberationVoteState::VoteDone) {
+            importVoteResult(session);
             fullRedraw();
-        } else if (meeting::deliberationVoteState == DeliberationVoteState::VoteImported) {
+        } else if (voteStateOf(session) == DeliberationVoteState::VoteImported) {
             runTextBox(TextBox::AlreadyImported);
             fullRedraw();
         }
@@ -262,8 +265,8 @@ void pressF5(EditorMode mode) {
 }
 
 // F6 in WithVote mode: true when the editing ends for the vote.
-bool pressF6() {
-    switch (meeting::deliberationVoteState) {
+bool pressF6(const EditorSession& session) {
+    switch (voteStateOf(session)) {
     case DeliberationVoteState::NoVote: return true;
     case DeliberationVoteState::VoteDone: {
         const bool discard = runTextBox(TextBox::DiscardVote);
@@ -279,7 +282,7 @@ bool pressF6() {
 }
 
 // A command key: true when the scan code is one (its character is then not typed).
-bool runCommand(std::uint8_t code, EditorMode mode) {
+bool runCommand(std::uint8_t code, const EditorSession& session) {
     switch (code) {
     case scan::RIGHT: moveRight(); return true;
     case scan::LEFT: moveLeft(); return true;
@@ -298,7 +301,7 @@ bool runCommand(std::uint8_t code, EditorMode mode) {
     case scan::DEL: deleteAtCursor(); return true;
     case scan::INS: insertMode = !insertMode; return true;
     case scan::F1:
-        showHelpBox(mode);
+        showHelpBox(session.mode);
         fullRedraw();
         return true;
     case scan::F2:
@@ -316,7 +319,7 @@ bool runCommand(std::uint8_t code, EditorMode mode) {
             fullRedraw();
         }
         return true;
-    case scan::F5: pressF5(mode); return true;
+    case scan::F5: pressF5(session); return true;
     case scan::F6:
     case scan::ESC:
     case scan::CTRL_LEFT:
@@ -362,7 +365,7 @@ void drawEditorScreen(std::string_view title, EditorMode mode) {
     drawCursorCell(CURSOR_ATTR);
 }
 
-PassEnd editorPass(const EditorInput& in, EditorMode mode) {
+PassEnd editorPass(const EditorInput& in, const EditorSession& session) {
     std::uint8_t ch = in.ch;
     std::uint8_t code = in.scan;
     // A key that gives a character above the blank is that character, whatever
@@ -376,7 +379,7 @@ PassEnd editorPass(const EditorInput& in, EditorMode mode) {
         clickAt(in.mouseX, in.mouseY);
         ch = 0;
     }
-    if (code != 0 && runCommand(code, mode)) ch = 0;
+    if (code != 0 && runCommand(code, session)) ch = 0;
     char typed = 0;
     if (code != scan::ESC && ch != 0 && typedCharacter(ch, typed)) typeCharacter(typed);
     {
@@ -384,17 +387,17 @@ PassEnd editorPass(const EditorInput& in, EditorMode mode) {
         drawCursorCell(CURSOR_ATTR);
     }
     if (code == scan::ESC) return PassEnd::Escape;
-    if (code == scan::F6 && mode == EditorMode::WithVote && pressF6()) return PassEnd::ToVote;
+    if (code == scan::F6 && session.mode == EditorMode::WithVote && pressF6(session)) return PassEnd::ToVote;
     return PassEnd::Continue;
 }
 
-EditorExit runTextEditor(std::string_view title, EditorMode mode) {
+EditorExit runTextEditor(const EditorSession& session) {
     enterTextMode();
     editorColumn = 1;
     editorCursorRow = 1;
     editorTopLine = 0;
     insertMode = false;
-    drawEditorScreen(title, mode);
+    drawEditorScreen(session.title, session.mode);
     showReadNotes();
 
     PassEnd end = PassEnd::Continue;
@@ -413,7 +416,7 @@ EditorExit runTextEditor(std::string_view title, EditorMode mode) {
         }
         in.mouseX = ui::MouseState.x;
         in.mouseY = ui::MouseState.y;
-        end = editorPass(in, mode);
+        end = editorPass(in, session);
     }
 
     desk::reenterGraphics();

@@ -1,21 +1,23 @@
 #pragma once
 // The full-screen text editor on the 80 x 25 text screen.  It edits
 // editorText in place; callers clear or load the buffer before and save it
-// after (texts/text_dialogs.hpp).
+// after (texts/text_dialogs.hpp).  A deliberation gives the editor its vote:
 //
 //   texts::clearEditorText();
-//   if (texts::askForTemplate("VOT")) texts::loadTemplate("VOT");
+//   if (texts::askForTemplate(texts::DELIBERATION_EXT)) texts::loadTemplate(texts::DELIBERATION_EXT);
 //   meeting::deliberationVoteState = meeting::DeliberationVoteState::NoVote;
-//   texts::voteResultText = &voting::resultParagraphs;   // what F5 imports
-//   while (texts::runTextEditor("DELIBERATION", texts::EditorMode::WithVote) == texts::EditorExit::ToVote) {
-//       ... the vote; it sets VoteDone ...
-//   }
+//   const texts::EditorSession session = {.title = "DELIBERATION", .mode = texts::EditorMode::WithVote,
+//                                         .voteState = &meeting::deliberationVoteState,
+//                                         .voteResult = &voting::voteResultParagraphs};   // what F5 imports
+//   while (texts::runTextEditor(session) == texts::EditorExit::ToVote)
+//       voting::runVoteRound();   // a vote taken sets VoteDone
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "meeting/vote_state.hpp"
 #include "texts/text_buffer.hpp"
 #include "texts/text_boxes.hpp"
 
@@ -38,16 +40,25 @@ enum class EditorExit : std::uint8_t {
 };
 
 // The paragraphs of the current vote's result, in order; empty ones are
-// skipped.  Set by the vote; F5 in WithVote mode imports them at the cursor's
-// line once a vote was done.
+// skipped.
 using VoteResultText = std::vector<std::string> (*)();
-extern VoteResultText voteResultText;
+
+// What one run of the editor is given.  In WithVote mode the deliberation
+// also gives its vote: where it stands, which F5 and F6 read and F5's import
+// sets to VoteImported (none: no vote yet), and the result F5 imports at the
+// cursor's line once a vote was done.
+struct EditorSession {
+    std::string_view title;
+    EditorMode mode = EditorMode::Plain;
+    meeting::DeliberationVoteState* voteState = nullptr;
+    VoteResultText voteResult = nullptr;
+};
 
 // Switches to the text mode, edits until Esc (or an accepted F6 in WithVote
 // mode), then goes back to the graphics screen with the menu bar and the
 // desktop.  The key that ended it is also left in ui::lastScanCode.
 // editorTextNotes of a file just read are shown first, then forgotten.
-EditorExit runTextEditor(std::string_view title, EditorMode mode);
+EditorExit runTextEditor(const EditorSession& session);
 
 // Imports at the current line (nothing when it would overwrite or push text
 // out of the buffer: a box says so).  True when something was imported.
@@ -70,6 +81,6 @@ struct EditorInput {
     int mouseX = 0, mouseY = 0;
 };
 enum class PassEnd : std::uint8_t { Continue, Escape, ToVote };
-PassEnd editorPass(const EditorInput& in, EditorMode mode);
+PassEnd editorPass(const EditorInput& in, const EditorSession& session);
 
 }  // namespace texts

@@ -157,7 +157,7 @@ void parseText(std::string_view bytes, EditorText& text, ReadNotes& notes) {
             return;
         }
         pos = stop;
-        if (pos < bytes.size()) pos += (bytes[pos] == CR && pos + 1 < bytes.size() && bytes[pos + 1] == LF) ? 2 : 1;
+        if (pos < bytes.size()) pos += (bytes[pos] == CR && pos + 1 < bytes.size() && bytes[pos + 1] == LF) ? 2u : 1u;
     } while (pos < bytes.size());
 }
 

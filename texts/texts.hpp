@@ -1,6 +1,6 @@
 #pragma once
 // Menu handlers of the meeting texts.  The editor, its buffer, the text file
-// format and the steps around them are in editor_text.hpp, text_editor.hpp,
+// format and the steps around them are in text_buffer.hpp, text_editor.hpp,
 // text_file.hpp, text_dialogs.hpp and closing_lists.hpp.
 namespace texts {
 // Séance / Ordre du jour: the agenda, saved as "PRO" and added to the minutes;

@@ -22,14 +22,14 @@ void startText(std::string_view extension) {
 
 void runAgenda() {
     startText(AGENDA_EXT);
-    runTextEditor("ORDRE DU JOUR", EditorMode::WithQuorumImport);
+    runTextEditor({.title = "ORDRE DU JOUR", .mode = EditorMode::WithQuorumImport});
     offerToSaveText(AGENDA_EXT, true, true);
     meeting::advancePhase(meeting::Phase::AgendaWritten);
 }
 
 void runClosing() {
     startText(CLOSING_EXT);
-    runTextEditor("FERMETURE DE SEANCE ", EditorMode::Plain);
+    runTextEditor({.title = "FERMETURE DE SEANCE ", .mode = EditorMode::Plain});
     offerToSaveText(CLOSING_EXT, true, true);
     if (!writeClosingLists()) {
         const int code = dosfs::ioResult();
@@ -39,7 +39,7 @@ void runClosing() {
 
 void runLegalTexts() {
     startText(HELP_TEXT_EXT);
-    runTextEditor("", EditorMode::Plain);
+    runTextEditor({.title = "", .mode = EditorMode::Plain});
     offerToSaveText(HELP_TEXT_EXT, false, false);
 }
 

@@ -144,11 +144,12 @@ void clickOnList(Selector& s) {
     s.nameFromList = true;
     erase(332, 240, 440, 274);
     // A directory has no size of its own to show.
-    const FileSizeAndTime st = e.isDirectory ? FileSizeAndTime{} : readFileSizeAndTime(s.directory + e.realName.str());
-    const std::int32_t size = st.size;
+    const FileSizeAndTime sizeAndTime =
+        e.isDirectory ? FileSizeAndTime{} : readFileSizeAndTime(s.directory + e.realName.str());
+    const std::int32_t size = sizeAndTime.size;
     if (size != 0) {
         ShortText<20> date;
-        formatFileDate(date, st.dosTime);
+        formatFileDate(date, sizeAndTime.dosTime);
         gfx::setColor(INFO_COLOUR);
         gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
         gfx::outTextXY(332, 240, numtext::rightAligned(size, 6) + " Octets");

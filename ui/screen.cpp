@@ -15,7 +15,7 @@
 
 namespace ui {
 
-MouseStateT MouseState;
+PolledMouse MouseState;
 std::uint8_t lastScanCode = 0;
 bool emsInUse = false;
 int emsHandle = 0;

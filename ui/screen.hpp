@@ -6,8 +6,9 @@
 
 namespace ui {
 
-struct MouseStateT { std::int16_t x = 0, y = 0, buttons = 0; };
-extern MouseStateT MouseState;
+// The pointer as the last pollMouse read it: position and buttons (bit 0 left).
+struct PolledMouse { std::int16_t x = 0, y = 0, buttons = 0; };
+extern PolledMouse MouseState;
 extern std::uint8_t lastScanCode;
 
 // Expanded memory, decided once at start-up.

@@ -14,8 +14,8 @@
 
 namespace ui {
 
-std::uint8_t defaultPending = 0;
-std::uint8_t defaultButton = 0xFF;
+bool defaultPending = false;
+std::uint8_t defaultButton = NO_DEFAULT_BUTTON;
 std::uint8_t lastExitKey = 0;
 std::int16_t lastButtonChoice = 0;
 
@@ -26,9 +26,6 @@ using gfx::HJust;
 using gfx::LineStyle;
 using gfx::VJust;
 using namespace colour;
-
-constexpr std::uint8_t NO_DEFAULT = 0xFF;
-constexpr std::uint8_t DEFAULT_PENDING = 0xFF;
 
 constexpr std::uint32_t EMS_AREA_SIZE = 65536;
 constexpr std::uint32_t IMAGE_TOO_LARGE = 0xFFFF;
@@ -163,8 +160,8 @@ void drawDialogTitle(std::string_view title, int top) {
 void openDialog(int width, int height, std::string_view title, Beneath beneath) {
     // A new dialog starts with no default pending and no Enter left over from
     // the field edit of an earlier form.
-    defaultPending = 0;
-    defaultButton = NO_DEFAULT;
+    defaultPending = false;
+    defaultButton = NO_DEFAULT_BUTTON;
     lastExitKey = 0;
 
     const int hw = width / 2, hh = height / 2;
@@ -299,10 +296,10 @@ void drawButton(int cx, int cy, int width, std::string_view label, int slot, But
         setColour(SHADE);
         line(l + 1, b - 1, r - 2, b - 1);
         line(r - 1, t, r - 1, b - 1);
-        if (defaultPending == DEFAULT_PENDING) {
+        if (defaultPending) {
             labelColour = RED;
             defaultButton = static_cast<std::uint8_t>(slot);
-            defaultPending = 0;
+            defaultPending = false;
         }
     } else if (style == ButtonStyle::PressedRed) {
         labelColour = RED;
@@ -316,15 +313,15 @@ void drawButton(int cx, int cy, int width, std::string_view label, int slot, But
 }
 
 void drawDefaultButton(int cx, int cy, int width, std::string_view label, int slot) {
-    defaultPending = DEFAULT_PENDING;
+    defaultPending = true;
     drawButton(cx, cy, width, label, slot, ButtonStyle::Raised);
 }
 
 void setDefaultButton(int slot) { defaultButton = static_cast<std::uint8_t>(slot); }
 
 void clearDefaultButton() {
-    defaultPending = 0;
-    defaultButton = NO_DEFAULT;
+    defaultPending = false;
+    defaultButton = NO_DEFAULT_BUTTON;
 }
 
 int hitTestButtons(int x, int y, int buttons, int first, int last) {
@@ -336,7 +333,7 @@ int hitTestButtons(int x, int y, int buttons, int first, int last) {
                 drawButton(w.x, w.y, w.width, w.label, s, ButtonStyle::Pressed);
                 waitMouseRelease();
                 drawButton(w.x, w.y, w.width, w.label, s, ButtonStyle::Raised);
-                defaultButton = NO_DEFAULT;
+                defaultButton = NO_DEFAULT_BUTTON;
                 return s;
             }
         }
@@ -344,7 +341,7 @@ int hitTestButtons(int x, int y, int buttons, int first, int last) {
     const std::uint8_t key = pollKey();
     // The default answers Enter only for the dialog whose buttons this test
     // covers, never for a button of another dialog left in the table.
-    const bool defaultInRange = defaultButton != NO_DEFAULT && first <= defaultButton && defaultButton <= last;
+    const bool defaultInRange = defaultButton != NO_DEFAULT_BUTTON && first <= defaultButton && defaultButton <= last;
     if (defaultInRange && (key == input::ch::ENTER || lastExitKey == input::ch::ENTER)) {
         lastExitKey = 0;
         const int s = defaultButton;
@@ -353,7 +350,7 @@ int hitTestButtons(int x, int y, int buttons, int first, int last) {
         delay(200);
         waitMouseRelease();
         drawButton(w.x, w.y, w.width, w.label, s, ButtonStyle::Raised);
-        defaultButton = NO_DEFAULT;
+        defaultButton = NO_DEFAULT_BUTTON;
         return s;
     }
     return -1;

@@ -55,8 +55,9 @@ struct WidgetSlot {
 // Indexing outside 0..94 is a programming error and stops the program.
 WidgetSlot& widget(int slot);
 
-extern std::uint8_t defaultPending;   // 0xFF: the next Raised button becomes the default
-extern std::uint8_t defaultButton;    // 0xFF: none
+inline constexpr std::uint8_t NO_DEFAULT_BUTTON = 0xFF;
+extern bool defaultPending;           // the next Raised button drawn becomes the default
+extern std::uint8_t defaultButton;    // the slot Enter chooses, or NO_DEFAULT_BUTTON
 extern std::uint8_t lastExitKey;      // character that ended the last field edit (13 = Enter)
 extern std::int16_t lastButtonChoice;
 

@@ -45,10 +45,12 @@ void runDeliberation() {
     if (texts::askForTemplate(texts::DELIBERATION_EXT)) texts::loadTemplate(texts::DELIBERATION_EXT);
     meeting::deliberationVoteState = meeting::DeliberationVoteState::NoVote;
     voteSettings.amendedResolution = false;   // each resolution is amended or not on its own
-    texts::voteResultText = &voteResultParagraphs;
+    const texts::EditorSession session = {.title = "DELIBERATION",
+                                          .mode = texts::EditorMode::WithVote,
+                                          .voteState = &meeting::deliberationVoteState,
+                                          .voteResult = &voteResultParagraphs};
     // The editor asks before a vote is replaced and refuses one after the import.
-    while (texts::runTextEditor("DELIBERATION", texts::EditorMode::WithVote) == texts::EditorExit::ToVote)
-        runVoteRound();
+    while (texts::runTextEditor(session) == texts::EditorExit::ToVote) runVoteRound();
     saveDeliberation({.askSaveText = texts::askSaveText,
                       .confirmDiscard = confirmDestroy,
                       .saveText = saveText,

@@ -45,7 +45,7 @@ BallotFigures ballotFigures(const ChoiceTotals& totals) {
     return {totals.countOf(VoteChoice::For), totals.votesOf(VoteChoice::For), totals.votesOf(VoteChoice::Against)};
 }
 
-bool majorityReachable(MajorityRule rule, const MajorityFigures& f, data::RuleSet rules) {
+bool votersCanReach(MajorityRule rule, const MajorityFigures& f, data::RuleSet rules) {
     switch (rule) {
     case MajorityRule::SimpleMajority:
         // Today's article 24 is reachable with one voter; the program's own

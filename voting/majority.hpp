@@ -36,7 +36,9 @@ struct BallotFigures {
 };
 BallotFigures ballotFigures(const ChoiceTotals& totals);
 
-bool majorityReachable(MajorityRule rule, const MajorityFigures& f, data::RuleSet rules);
+// Whether the voters of this vote can reach the majority: the majority
+// screen offers only those it can.
+bool votersCanReach(MajorityRule rule, const MajorityFigures& f, data::RuleSet rules);
 
 // What a majority asks for: a number of votes and, for the double
 // majorities, a number of co-owners for (0 otherwise).

@@ -53,7 +53,7 @@ void drawFigures(const VoteTally& t) {
 void drawRows(const MajorityFigures& f) {
     gfx::setFillStyle(gfx::FillPattern::Solid, 8);
     for (int r = 0; r < MAJORITY_COUNT; ++r) {
-        const bool reachable = majorityReachable(ruleOfRow(r), f, data::ruleSet);
+        const bool reachable = votersCanReach(ruleOfRow(r), f, data::ruleSet);
         const int slot = FIRST_BOX_SLOT + 2 * r;
         ui::drawOptionBox(YES_BOX_X, rowBoxY(r), "", slot, reachable ? RADIO_ON : RADIO_OFF);
         ui::drawOptionBox(NO_BOX_X, rowBoxY(r), "", slot + 1, reachable ? RADIO_OFF : RADIO_ON);
@@ -92,7 +92,7 @@ MajorityExit runMajoritySelection() {
         if (MouseState.buttons == 1) {
             const int r = radioRowAt(MouseState.x, MouseState.y);
             // A majority out of reach cannot be chosen: its button does nothing.
-            if (r >= 0 && majorityReachable(ruleOfRow(r), f, data::ruleSet)) {
+            if (r >= 0 && votersCanReach(ruleOfRow(r), f, data::ruleSet)) {
                 switchOn(r);
                 voteSettings.majorityRule = ruleOfRow(r);
             }

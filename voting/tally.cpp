@@ -133,8 +133,11 @@ std::int64_t expenseShare(const VoteSettings& settings, const VoteTally& tally, 
                                ? tally.votesBeforeReduction
                                : voter.votes;
     // Up to 8 digits of francs times a sum of 1500 quote-parts: beyond 64 bits
-    // before the division.  C++ division truncates toward zero, as the share must.
-    const __int128 share = static_cast<__int128>(settings.expenseAmount) * v / tally.keyTotalUnreduced;
+    // before the division, and standard C++ has no wider integer; both
+    // compilers we build with give one.  C++ division truncates toward zero,
+    // as the share must.
+    __extension__ using Wide = __int128;
+    const Wide share = static_cast<Wide>(settings.expenseAmount) * v / tally.keyTotalUnreduced;
     constexpr auto HIGH = std::numeric_limits<std::int64_t>::max();
     constexpr auto LOW = std::numeric_limits<std::int64_t>::min();
     if (share > HIGH) return HIGH;

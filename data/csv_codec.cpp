@@ -1,0 +1,103 @@
+// Comma-separated values: quoting a cell, joining a row, reading a record.
+#include "data/csv_codec.hpp"
+
+namespace data {
+
+namespace {
+
+constexpr char SEPARATOR = ',';
+constexpr char QUOTE = '"';
+constexpr char CR = '\r';
+constexpr char LF = '\n';
+
+bool needsQuotes(std::string_view cell) {
+    return cell.find_first_of(",\"\r\n") != std::string_view::npos ||
+           (!cell.empty() && (cell.front() == ' ' || cell.back() == ' '));
+}
+
+// A line end at pos: its length (1 for LF, 2 for CR LF), or 0.
+std::size_t lineEndAt(std::string_view bytes, std::size_t pos) {
+    if (pos < bytes.size() && bytes[pos] == LF) return 1;
+    if (pos + 1 < bytes.size() && bytes[pos] == CR && bytes[pos + 1] == LF) return 2;
+    return 0;
+}
+
+CsvRecord refused(CsvProblem problem, std::size_t at) {
+    CsvRecord r;
+    r.next = at;
+    r.problem = problem;
+    return r;
+}
+
+}  // namespace
+
+void appendCsvCell(std::string& out, std::string_view cell) {
+    if (!needsQuotes(cell)) {
+        out += cell;
+        return;
+    }
+    out += QUOTE;
+    for (char ch : cell) {
+        if (ch == QUOTE) out += QUOTE;
+        out += ch;
+    }
+    out += QUOTE;
+}
+
+void appendCsvRow(std::string& out, std::span<const std::string> cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i != 0) out += SEPARATOR;
+        appendCsvCell(out, cells[i]);
+    }
+    out += "\r\n";
+}
+
+std::string formatCsvRow(std::span<const std::string> cells) {
+    std::string out;
+    appendCsvRow(out, cells);
+    return out;
+}
+
+CsvRecord parseCsvRecord(std::string_view bytes, std::size_t from) {
+    CsvRecord record;
+    std::size_t pos = from < bytes.size() ? from : bytes.size();
+    for (;;) {
+        std::string cell;
+        if (pos < bytes.size() && bytes[pos] == QUOTE) {
+            ++pos;
+            for (;;) {
+                if (pos >= bytes.size()) return refused(CsvProblem::UnclosedQuote, bytes.size());
+                if (bytes[pos] == QUOTE) {
+                    if (pos + 1 < bytes.size() && bytes[pos + 1] == QUOTE) {
+                        cell += QUOTE;
+                        pos += 2;
+                        continue;
+                    }
+                    ++pos;
+                    break;
+                }
+                cell += bytes[pos++];
+            }
+            if (pos < bytes.size() && bytes[pos] != SEPARATOR && lineEndAt(bytes, pos) == 0)
+                return refused(bytes[pos] == CR ? CsvProblem::StrayCarriageReturn : CsvProblem::StrayQuote, pos);
+        } else {
+            while (pos < bytes.size() && bytes[pos] != SEPARATOR && lineEndAt(bytes, pos) == 0) {
+                if (bytes[pos] == QUOTE) return refused(CsvProblem::StrayQuote, pos);
+                if (bytes[pos] == CR) return refused(CsvProblem::StrayCarriageReturn, pos);
+                cell += bytes[pos++];
+            }
+        }
+        record.cells.push_back(std::move(cell));
+        if (pos >= bytes.size()) break;
+        if (bytes[pos] == SEPARATOR) {
+            ++pos;
+            continue;
+        }
+        pos += lineEndAt(bytes, pos);
+        break;
+    }
+    record.next = pos;
+    return record;
+}
+
+}  // namespace data

@@ -1,0 +1,100 @@
+// Comma-separated values: the quoting of a cell, a row, and the reading of
+// a record as a spreadsheet writes it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/csv_codec.hpp"
+
+namespace {
+
+using data::CsvProblem;
+using Cells = std::vector<std::string>;
+
+TEST(Csv, QuotesOnlyTheCellsThatNeedIt) {
+    const struct { const char* what; std::string cell, written; } CASES[] = {
+        {"plain", "DURAND JEAN", "DURAND JEAN"},
+        {"empty", "", ""},
+        {"a comma", "MARTIN, PAUL", "\"MARTIN, PAUL\""},
+        {"quotes, doubled", "LE \"PARC\"", "\"LE \"\"PARC\"\"\""},
+        {"a quote alone", "\"", "\"\"\"\""},
+        {"CR LF inside", "A\r\nB", "\"A\r\nB\""},
+        {"LF inside", "A\nB", "\"A\nB\""},
+        {"CR inside", "A\rB", "\"A\rB\""},
+        {"a leading blank", " BAT C", "\" BAT C\""},
+        {"a trailing blank", "BAT C ", "\"BAT C \""},
+        {"blanks inside only", "BAT  C", "BAT  C"},
+        {"a semicolon", "CABINET; LEROY", "CABINET; LEROY"},
+        {"UTF-8 bytes", "SAINT-\xc3\x89TIENNE", "SAINT-\xc3\x89TIENNE"},
+    };
+    for (const auto& c : CASES) {
+        std::string out = "x";
+        data::appendCsvCell(out, c.cell);
+        EXPECT_EQ(out, "x" + c.written) << c.what;
+    }
+    EXPECT_EQ(data::formatCsvRow(Cells{"NOM", "", "A,B", "140"}), "NOM,,\"A,B\",140\r\n");
+    EXPECT_EQ(data::formatCsvRow(Cells{}), "\r\n");
+}
+
+TEST(Csv, ReadsARecordUpToItsLineEnd) {
+    const struct { const char* what; std::string bytes; Cells cells; std::size_t next; } CASES[] = {
+        {"CR LF", "NOM,ID\r\nX,Y\r\n", {"NOM", "ID"}, 8},
+        {"LF", "NOM,ID\nX", {"NOM", "ID"}, 7},
+        {"no line end at the end", "NOM,ID", {"NOM", "ID"}, 6},
+        {"empty cells", ",,\r\n", {"", "", ""}, 4},
+        {"an empty line", "\r\nNOM", {""}, 2},
+        {"nothing", "", {""}, 0},
+        {"quoted separators and line ends", "\"A,B\",\"C\r\nD\",\"E\nF\"\n", {"A,B", "C\r\nD", "E\nF"}, 19},
+        {"doubled quotes", "\"LE \"\"PARC\"\"\",\"\"\"\"\r\n", {"LE \"PARC\"", "\""}, 20},
+        {"an empty quoted cell", "\"\",A", {"", "A"}, 4},
+        {"blanks kept", " A , B ", {" A ", " B "}, 7},
+        {"a semicolon is no separator", "A;B,C", {"A;B", "C"}, 5},
+    };
+    for (const auto& c : CASES) {
+        const data::CsvRecord r = data::parseCsvRecord(c.bytes);
+        EXPECT_EQ(r.problem, CsvProblem::None) << c.what;
+        EXPECT_EQ(r.cells, c.cells) << c.what;
+        EXPECT_EQ(r.next, c.next) << c.what;
+    }
+}
+
+TEST(Csv, RefusesAMalformedRecordAndSaysWhere) {
+    const struct { const char* what; std::string bytes; CsvProblem problem; std::size_t at; } CASES[] = {
+        {"a quote never closed", "A,\"B,C\r\n", CsvProblem::UnclosedQuote, 8},
+        {"a quote inside a bare cell", "A,B\"C\",D", CsvProblem::StrayQuote, 3},
+        {"text after a closing quote", "\"A\"B,C", CsvProblem::StrayQuote, 3},
+        {"a bare CR", "A\rB,C", CsvProblem::StrayCarriageReturn, 1},
+        {"a CR after a closing quote", "\"A\"\r", CsvProblem::StrayCarriageReturn, 3},
+        {"a CR at the very end", "A,B\r", CsvProblem::StrayCarriageReturn, 3},
+    };
+    for (const auto& c : CASES) {
+        const data::CsvRecord r = data::parseCsvRecord(c.bytes);
+        EXPECT_EQ(r.problem, c.problem) << c.what;
+        EXPECT_TRUE(r.cells.empty()) << c.what;
+        EXPECT_EQ(r.next, c.at) << c.what;
+    }
+}
+
+TEST(Csv, RowsWrittenReadBackAsTheirCells) {
+    const Cells ROWS[] = {
+        {"NOM", "ID", "CORRESPONDANT"},
+        {"MARTIN, \"PAUL\"", "", " BAT C", "A\r\nB", "\n", "\r", "\"", ","},
+        {""},
+        {"", ""},
+        {"SAINT-\xc3\x89TIENNE", "01000", "-15"},
+    };
+    std::string file;
+    for (const Cells& row : ROWS) data::appendCsvRow(file, row);
+    std::size_t pos = 0;
+    for (const Cells& row : ROWS) {
+        const data::CsvRecord r = data::parseCsvRecord(file, pos);
+        ASSERT_EQ(r.problem, CsvProblem::None);
+        EXPECT_EQ(r.cells, row);
+        EXPECT_EQ(r.next, pos + data::formatCsvRow(row).size());
+        pos = r.next;
+    }
+    EXPECT_EQ(pos, file.size());
+}
+
+}  // namespace
