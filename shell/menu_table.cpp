@@ -89,8 +89,9 @@ bool hiddenNow(const ShownUnder& shownUnder) { return shownUnder.has_value() && 
 // The phase's states and the rule set's rows and titles; true when a title came or went.
 bool applyTable() {
     for (const MenuRow& r : installed.rows) {
-        ui::setMenuItemState(r.menu, storedRow(r), enabledNow(r) ? ui::MenuItemState::Enabled : ui::MenuItemState::Disabled);
-        ui::menuItems[static_cast<std::size_t>(r.menu - 1)][static_cast<std::size_t>(storedRow(r) - 1)].hidden =
+        const int row = storedRow(r);
+        ui::setMenuItemState(r.menu, row, enabledNow(r) ? ui::MenuItemState::Enabled : ui::MenuItemState::Disabled);
+        ui::menuItems[static_cast<std::size_t>(r.menu - 1)][static_cast<std::size_t>(row - 1)].hidden =
             hiddenNow(r.shownUnder);
     }
     bool titlesChanged = false;

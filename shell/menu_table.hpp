@@ -55,11 +55,9 @@ struct MenuTable {
     std::span<const MenuRow> rows;
 };
 
-inline constexpr int SUBMENU_FIRST_ITEM = 5;
-
 // The row of the toolkit's menu (from 1) that holds an item.
 constexpr int storedRow(const MenuRow& r) {
-    return r.menu == ui::SUBMENU ? r.item - SUBMENU_FIRST_ITEM + 1 : r.item;
+    return r.menu == ui::SUBMENU ? r.item - ui::SUBMENU_FIRST_ITEM + 1 : r.item;
 }
 
 // Every item within the rows its menu can draw, in a menu that a title

@@ -33,7 +33,6 @@ constexpr int SUBMENU_INDEX = SUBMENU - 1;   // 0-based index of the print subme
 constexpr int PULL_DOWN_TOP = 19;
 constexpr int ROW_HEIGHT = 16;
 constexpr int NO_ROW = -1;
-constexpr int SUBMENU_FIRST_ITEM = 5;    // what the submenu's first row comes back as
 constexpr MenuChoice NO_CHOICE{};
 constexpr MenuChoice NO_CHOICE_IN_SUBMENU{4, 255};
 constexpr char MARK = '\xFA';

@@ -12,6 +12,7 @@ namespace ui {
 inline constexpr int MENU_ITEMS_MAX = 8;     // the rows a pull-down holds
 inline constexpr int MENU_TITLES_MAX = 5;    // the titles the bar has room for
 inline constexpr int SUBMENU = 5;            // the menu number of the print submenu
+inline constexpr int SUBMENU_FIRST_ITEM = 5; // the item number its first row comes back as
 // Menus 1 to 6: those of the bar's titles, and the submenu among them.
 inline constexpr int MENU_COUNT = MENU_TITLES_MAX + 1;
 
