@@ -15,10 +15,6 @@
 
 namespace shell {
 
-namespace {
-constexpr int LAST_MENU_INDEX = 3;
-}
-
 void startUp(const StartOptions& options) {
     // The processor needs no check here; the graphics driver and the fonts are
     // part of the program, so nothing is registered or read from disk.
@@ -28,13 +24,15 @@ void startUp(const StartOptions& options) {
     ui::claimExpandedMemory();
     installMenuTable();
     ui::resetMouse();
-    ui::initGraphics(LAST_MENU_INDEX);
+    ui::initGraphics(ui::lastMenuTitle());
     ui::applyPalette();
     data::clearStoreRecords();
     meeting::clearAttendance();
     desk::drawDesktop();
     showTitleBox();
     desk::readGeneralSettings();
+    // The rule set read decides which titles and items the menus show.
+    applyMenuPhase();
     sysrandom::seedFromTimeOfDay();
 }
 
