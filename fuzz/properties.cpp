@@ -17,6 +17,9 @@
 #include "meeting/attendance_list.hpp"
 #include "meeting/attendance_list_file.hpp"
 #include "meeting/closing_lists_file.hpp"
+#include "meeting/decisions_file.hpp"
+#include "meeting/postal_forms_file.hpp"
+#include "meeting/resolutions_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/escp.hpp"
 #include "platform/graphics.hpp"
@@ -1115,6 +1118,106 @@ std::string checkCsv(std::string_view bytes) {
         if (data::formatCsvRow(back.cells) != written) return "the second writing of a row differs";
         pos = read.next;
     }
+    return globals.changed();
+}
+
+namespace {
+
+// The line numbers a read refuses: increasing, each a line of the bytes.
+template <typename Refused>
+std::string refusedInOrder(const std::vector<Refused>& refused, std::string_view bytes) {
+    textlines::LineReader in(bytes);
+    int lines = 0;
+    while (!in.atEnd()) {
+        in.readLine(1u << 20);
+        ++lines;
+    }
+    int last = 0;
+    for (const Refused& r : refused) {
+        if (r.line <= last) return "refused lines out of order";
+        if (r.line > lines) return "a refused line past the last";
+        last = r.line;
+    }
+    return {};
+}
+
+// Co-owners in a store of the check's own: three names, one with a ";".
+const CoownershipStore& listedCoowners() {
+    static const std::unique_ptr<CoownershipStore> store = [] {
+        auto s = std::make_unique<CoownershipStore>();
+        s->coownerCount = 3;
+        s->coowners[1].name = "MARTIN";
+        s->coowners[2].name = "BERNARD";
+        s->coowners[3].name = "DURAND;FILS";
+        s->coownerOrder[1] = 2;
+        s->coownerOrder[2] = 3;
+        s->coownerOrder[3] = 1;
+        return s;
+    }();
+    return *store;
+}
+
+}  // namespace
+
+std::string checkResolutions(std::string_view bytes) {
+    const GlobalsKept globals;
+    const meeting::ResolutionsParse read = meeting::parseResolutions(bytes);
+    const meeting::ResolutionsParse again = meeting::parseResolutions(bytes);
+    const std::string written = meeting::formatResolutions(read.file);
+    if (meeting::formatResolutions(again.file) != written || again.refused.size() != read.refused.size())
+        return "the resolutions read otherwise the second time";
+    if (std::string order = refusedInOrder(read.refused, bytes); !order.empty()) return order;
+    const meeting::ResolutionsFile& f = read.file;
+    if (f.resolutionCount > meeting::MAX_RESOLUTIONS || f.documentCount > meeting::MAX_JOINED_DOCUMENTS)
+        return "more records than the file holds";
+    for (int i = 0; i < f.resolutionCount; ++i)
+        for (int j = 0; j < i; ++j)
+            if (f.resolutions[static_cast<std::size_t>(i)].point == f.resolutions[static_cast<std::size_t>(j)].point)
+                return "an agenda point kept twice";
+    const meeting::ResolutionsParse back = meeting::parseResolutions(written);
+    if (!back.refused.empty()) return "a line the program wrote is refused on reading";
+    if (meeting::formatResolutions(back.file) != written) return "the resolutions written read back otherwise";
+    if (meeting::formLineCount(back.file) != meeting::formLineCount(f)) return "the form's lines changed";
+    return globals.changed();
+}
+
+std::string checkPostalForms(std::string_view bytes) {
+    const GlobalsKept globals;
+    const CoownershipStore& store = listedCoowners();
+    // The form's length a ".RES" would give, taken from the bytes.
+    const int formLines = static_cast<int>(hashBytes(bytes) % 5);
+    const meeting::PostalFormsParse read = meeting::parsePostalForms(bytes, store, formLines);
+    const std::string written = meeting::formatPostalForms(read.file, store);
+    const meeting::PostalFormsParse again = meeting::parsePostalForms(bytes, store, formLines);
+    if (meeting::formatPostalForms(again.file, store) != written || again.refused.size() != read.refused.size())
+        return "the forms read otherwise the second time";
+    if (std::string order = refusedInOrder(read.refused, bytes); !order.empty()) return order;
+    for (const meeting::PostalForm& form : read.file.forms) {
+        if (form.lineCount != formLines) return "a form kept with other lines than the resolutions give";
+        if (form.row < 1 || form.row > store.coownerCount) return "a form kept for a row not in the list";
+        if (!data::isValidDate(form.received)) return "a form kept with no such day";
+    }
+    const meeting::PostalFormsParse back = meeting::parsePostalForms(written, store, formLines);
+    if (!back.refused.empty()) return "a form the program wrote is refused on reading";
+    if (meeting::formatPostalForms(back.file, store) != written) return "the forms written read back otherwise";
+    return globals.changed();
+}
+
+std::string checkDecisions(std::string_view bytes) {
+    const GlobalsKept globals;
+    const CoownershipStore& store = listedCoowners();
+    const meeting::DecisionsParse read = meeting::parseDecisions(bytes, store);
+    const std::string written = meeting::formatDecisions(read.file, store);
+    const meeting::DecisionsParse again = meeting::parseDecisions(bytes, store);
+    if (meeting::formatDecisions(again.file, store) != written || again.refused.size() != read.refused.size())
+        return "the decisions read otherwise the second time";
+    if (std::string order = refusedInOrder(read.refused, bytes); !order.empty()) return order;
+    for (const meeting::Decision& d : read.file.decisions)
+        for (const meeting::DecisionVoter& v : d.voters)
+            if (v.row < 1 || v.row > store.coownerCount) return "a vote kept for a row not in the list";
+    const meeting::DecisionsParse back = meeting::parseDecisions(written, store);
+    if (!back.refused.empty()) return "a line the program wrote is refused on reading";
+    if (meeting::formatDecisions(back.file, store) != written) return "the decisions written read back otherwise";
     return globals.changed();
 }
 

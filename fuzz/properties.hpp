@@ -78,6 +78,14 @@ std::string checkLines(std::string_view bytes);
 // writing, and writes again the same bytes.
 std::string checkCsv(std::string_view bytes);
 
+// ".RES", ".VPC", ".DEC": refused lines are numbered in order within the
+// bytes; what a read keeps writes, reads back with nothing refused as the
+// same records, and writes again the same bytes; the forms and decisions
+// against a small list of co-owners.
+std::string checkResolutions(std::string_view bytes);
+std::string checkPostalForms(std::string_view bytes);
+std::string checkDecisions(std::string_view bytes);
+
 using Check = std::string (*)(std::string_view);
 
 struct Target {
@@ -90,6 +98,7 @@ inline constexpr Target TARGETS[] = {
     {"text", checkText},     {"acc", checkAbsenteeList},   {"nda", checkNotificationRecord},
     {"script", checkScript}, {"escp", checkPrinterBytes},  {"lines", checkLines},
     {"tmp", checkSideFile},  {"printout", checkPrintout},   {"csv", checkCsv},
+    {"res", checkResolutions}, {"vpc", checkPostalForms},   {"dec", checkDecisions},
 };
 
 // The body of a libFuzzer entry point: a finding is printed and aborts the
