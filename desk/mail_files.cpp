@@ -103,6 +103,18 @@ MailFileRead readPostalFormsFile(const meeting::ResolutionsFile& resolutions, me
     return read;
 }
 
+int postalFormsRecorded(const meeting::ResolutionsFile& resolutions) {
+    const std::string path = mailFilePath(meeting::POSTAL_FORMS_EXT);
+    std::string bytes;
+    bool cut = false;
+    if (path.empty() || !dosfs::exists(path) || !dosfs::readWholeFile(path, bytes, MAIL_FILE_BYTES_MAX, cut)) {
+        dosfs::ioResult();
+        return 0;
+    }
+    const auto parsed = meeting::parsePostalForms(bytes, store, meeting::formLineCount(resolutions));
+    return static_cast<int>(parsed.file.forms.size());
+}
+
 bool writeResolutionsFile(const meeting::ResolutionsFile& file, bool keepBackup) {
     return writeBytes(meeting::RESOLUTIONS_EXT, meeting::RESOLUTIONS_BACKUP_EXT, meeting::formatResolutions(file),
                       keepBackup);

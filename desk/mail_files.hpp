@@ -39,6 +39,9 @@ inline MailFileRead readPostalFormsFile(const meeting::ResolutionsFile& resoluti
     return readPostalFormsFile(resolutions, forms, refused);
 }
 
+// How many forms the ".VPC" holds for these resolutions, read without a box.
+int postalFormsRecorded(const meeting::ResolutionsFile& resolutions);
+
 // Through a temporary file; with keepBackup the file replaced becomes the
 // backup, otherwise the backup stays as it is (a screen keeps there the file
 // as it found it, however often it saves).  A failure is shown in the DOS

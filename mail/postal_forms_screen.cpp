@@ -63,6 +63,8 @@ void showBox(std::string_view title, std::string_view first, std::string_view se
 bool save() {
     const bool written = desk::writePostalFormsFile(state.forms, !state.backupTaken);
     state.backupTaken = state.backupTaken || written;
+    // A key pressed while the error box was up does not validate again.
+    if (!written) ui::flushKeys();
     return written;
 }
 
@@ -274,11 +276,14 @@ void runForm(int row) {
             e.top += ui::LINES_PER_PAGE;
             drawFormLines(e);
         }
-        if (choice == FORM_FIRST + VALIDATE && formIsGood(e)) {
-            const meeting::PostalFormsFile before = state.forms;
-            meeting::putForm(state.forms, e.form);
-            if (save()) break;
-            state.forms = before;   // nothing is kept that the disk does not hold
+        if (choice == FORM_FIRST + VALIDATE) {
+            if (formIsGood(e)) {
+                const meeting::PostalFormsFile before = state.forms;
+                meeting::putForm(state.forms, e.form);
+                if (save()) break;
+                state.forms = before;   // nothing is kept that the disk does not hold
+            }
+            ui::drawDefaultButton(520, 418, 90, "Valider", FORM_FIRST + VALIDATE);
         }
         if (choice == FORM_FIRST + WITHDRAW && askWithdraw(meeting::rowName(row))) {
             const meeting::PostalFormsFile before = state.forms;
@@ -332,7 +337,7 @@ void runPostalForms() {
     state = FormsState{};
     if (desk::readResolutionsFile(state.resolutions) == desk::MailFileRead::Failed) return;
     if (state.resolutions.resolutionCount == 0) {
-        showBox("Attention !", "Aucune résolution n'est"_cp, "enregistrée : voyez Courrier"_cp, "Résolutions"_cp);
+        showBox("Attention !", "Aucune résolution n'est"_cp, "enregistrée : voyez"_cp, "Courrier / Résolutions"_cp);
         return;
     }
     if (!state.resolutions.hasMeeting) {

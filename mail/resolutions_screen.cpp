@@ -101,6 +101,7 @@ constexpr int COUNT_BOX_X = 545, COUNT_BOX_Y = 266, COUNT_BOX_WIDTH = 44;
 // --- the state of the screen -----------------------------------------------------
 struct ScreenState {
     ResolutionsFile file;
+    ResolutionsFile found;   // as the screen found it: the forms received answer it
     std::array<ShortText<80>, MEETING_FIELD_COUNT> typed;   // the meeting's fields as shown
     int top = 0;          // the resolution on the first line
     int selected = -1;    // the resolution chosen, -1 for none
@@ -164,11 +165,11 @@ bool buildingExists(std::string_view name) {
     return false;
 }
 
-void showBox(std::string_view title, std::string_view first, std::string_view second = {}) {
+void showBox(std::string_view title, std::string_view first, std::string_view second = {}, int width = 300) {
     if (second.empty())
-        ui::showNotice(300, 120, title, {{first, 240}}, "VU", 50, 282, BOX_SLOT);
+        ui::showNotice(width, 120, title, {{first, 240}}, "VU", 50, 282, BOX_SLOT);
     else
-        ui::showNotice(300, 130, title, {{first, 230}, {second, 250}}, "VU", 50, 287, BOX_SLOT);
+        ui::showNotice(width, 130, title, {{first, 230}, {second, 250}}, "VU", 50, 287, BOX_SLOT);
 }
 
 // --- drawing -----------------------------------------------------------------------
@@ -498,7 +499,14 @@ std::string agendaText(std::string_view bytes) {
         high = high || static_cast<unsigned char>(bytes[i]) >= 0x80;
         valid = cp437::decodeUtf8(bytes, i) != 0xFFFD;
     }
-    return (bom || (high && valid)) ? cp437::fromUtf8(bytes) : std::string(bytes);
+    if (!bom && !(high && valid)) return std::string(bytes);
+    // Line ends and other control bytes stay what they are.
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const char32_t cp = cp437::decodeUtf8(bytes, i);
+        out.push_back(cp < 0x20 ? static_cast<char>(cp) : static_cast<char>(cp437::fromUnicode(cp)));
+    }
+    return out;
 }
 
 constexpr std::size_t AGENDA_BYTES_MAX = 1u << 16;
@@ -541,7 +549,7 @@ void onImport() {
     std::string second;
     if (kept > 0) second = numtext::decimal(kept) + std::string(" point(s) déjà dans la liste"_cp);
     else if (left > 0) second = numtext::decimal(left) + std::string(" de trop : 60 au plus");
-    showBox("Importer de l'ordre du jour", first, second);
+    showBox("Importer de l'ordre du jour", first, second, 360);
 }
 
 // Leaving: the changes saved when the user wants them.  False: the screen stays.
@@ -553,9 +561,19 @@ bool mayLeave() {
                        .buttons = BUTTONS_NO_YES, .defaultAnswer = YES, .firstSlot = BOX_SLOT}) != YES)
         return true;
     if (!takeMeetingFields()) return false;
+    // A form received answers the resolutions line by line as they were
+    // sent: once there is one, the lines stay as they are.
+    if (!meeting::sameFormLines(screen.found, screen.file) && desk::postalFormsRecorded(screen.found) > 0) {
+        ui::showNotice(300, 150, "Attention !",
+                       {{"Des votes par correspondance", 220}, {"sont enregistrés : les lignes"_cp, 240},
+                        {"des formulaires ne peuvent", 260}, {"plus changer", 280}},
+                       "VU", 50, 305, BOX_SLOT);
+        return false;
+    }
     ui::showWritingNote(desk::mailFileName(meeting::RESOLUTIONS_EXT));
     const bool written = desk::writeResolutionsFile(screen.file, !screen.backupTaken);
     if (!written) {
+        ui::flushKeys();   // a key pressed while the error box was up does not leave again
         drawScreen();
         return false;
     }
@@ -590,7 +608,11 @@ void runResolutionsScreen() {
         }
         const int choice = ui::hitTestButtons(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons, FIRST_SLOT,
                                               PAGE_DOWN_SLOT);
-        if (choice == buttonSlot(BACK) && mayLeave()) break;
+        if (choice == buttonSlot(BACK)) {
+            if (mayLeave()) break;
+            const ButtonPlace& back = BUTTONS[BACK];
+            ui::drawDefaultButton(back.x, back.y, back.width, back.label, buttonSlot(BACK));
+        }
         if (choice == buttonSlot(ADD)) onAdd();
         if (choice == buttonSlot(CHANGE)) onChange();
         if (choice == buttonSlot(REMOVE)) onRemove();
@@ -614,6 +636,7 @@ void runResolutions() {
         desk::drawDesktop();
         return;
     }
+    screen.found = screen.file;
     fillTypedFields();
     runResolutionsScreen();
 }
