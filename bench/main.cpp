@@ -58,6 +58,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
+            if (r.error_occurred) failed.push_back(r.benchmark_name() + ": " + r.error_message);
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
             // The time comes in the run's unit; the multiplier is that unit's count per second.
             const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
@@ -74,6 +75,7 @@ public:
         double ratio = 0;   // to its floor, when timed in pairs
     };
     std::map<std::string, Measured> measured;
+    std::vector<std::string> failed;   // a benchmark that could not measure what it names
 };
 
 }  // namespace
@@ -105,5 +107,7 @@ int main(int argc, char** argv) {
                     ok ? "ok" : "MISSED");
     }
     std::printf("%s\n", missed == 0 ? "every target met" : "some targets missed");
-    return 0;
+    // A missed target depends on the machine; a failed benchmark is a fault.
+    for (const std::string& f : reporter.failed) std::printf("FAILED %s\n", f.c_str());
+    return reporter.failed.empty() ? 0 : 1;
 }
