@@ -67,8 +67,9 @@ inline bool writeBytes(const fs::path& path, std::string_view bytes) {
 }
 
 // The capacity file (every capacity reached, every field at full length) and
-// its printer settings (continuous paper), in a folder of its own, as the program keeps them:
-// CAPA.FIC, CAPA.DFT and, once it was loaded, the side file CAPA.TMP.
+// its printer settings (continuous paper), in a folder of its own, as the
+// program keeps them: CAPA.FIC, CAPA.DFT and, once it was loaded, the side
+// file CAPA.TMP.
 struct CapacityFile {
     fs::path dir;
     std::string base;        // the path without extension, as the screens make it
@@ -76,7 +77,6 @@ struct CapacityFile {
     std::string fic() const { return base + ".FIC"; }
     std::string side() const { return base + ".TMP"; }
     std::string settings() const { return base + ".DFT"; }
-    std::string backup() const { return base + ".BAK"; }
 };
 
 // Written once per run.

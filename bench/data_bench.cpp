@@ -84,8 +84,8 @@ void BM_SaveFullFic(benchmark::State& state) {
         },
         [&] { written = benchsupport::writeAndSync(plain, f.ficBytes) && written; });
     std::string again;
-    if (!saved || !written || dosfs::ioResult() != 0 || !dosfs::readWholeFile(base + ".FIC", again) || again != f.ficBytes ||
-        !fs::exists(base + ".DFT"))
+    if (!saved || !written || dosfs::ioResult() != 0 || !dosfs::readWholeFile(base + ".FIC", again) ||
+        again != f.ficBytes || !fs::exists(base + ".DFT"))
         state.SkipWithError("the save did not give the capacity file back");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.ficBytes.size()));
 }

@@ -5,11 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <string_view>
-#include <unistd.h>
 
 #include "bench/bench_support.hpp"
 #include "data/settings.hpp"
@@ -166,7 +163,8 @@ void BM_MailMergeExported(benchmark::State& state) {
                       written;
         },
         [&] {
-            written = benchsupport::writeAndSync(base + "-PLAIN.PUB", pub) && benchsupport::writeAndSync(base + "-PLAIN.CSV", csv) && written;
+            written = benchsupport::writeAndSync(base + "-PLAIN.PUB", pub) &&
+                      benchsupport::writeAndSync(base + "-PLAIN.CSV", csv) && written;
         });
     std::string gotPub, gotCsv;
     if (!written || !dosfs::readWholeFile(base + ".PUB", gotPub) || gotPub != pub ||

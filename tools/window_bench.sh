@@ -6,8 +6,9 @@
 #   tools/window_bench.sh TALMEDOR_BINARY [SECONDS]
 #
 # There is no window manager: the window is focused by hand (windowfocus, not
-# windowactivate).  A new measurement is a function that prints its value,
-# and a row line in the list at the end.
+# windowactivate).  A new measurement is a function that prints its value and
+# a row in measure_window; another set-up of the window (a renderer) is
+# another measure_window line with its environment, at the end.
 set -euo pipefail
 
 binary=$(realpath "${1:?usage: window_bench.sh TALMEDOR_BINARY [SECONDS]}")
@@ -52,16 +53,16 @@ start_display() {
     export DISPLAY=":$(tr -d '\n' <"$work/display")"
 }
 
-# The program in a folder of its own; the window found, focused, and its
-# scale and offset read (the window draws 640 x 480 pixels, each a square of
-# scale x scale, centred).
+# The program in an empty folder of its own, with the given environment
+# (NAME=VALUE...); the window found, focused, and its scale and offset read
+# (it draws 640 x 480 pixels, each a square of scale x scale, centred).
 window=
 scale=1
 origin_x=0
 origin_y=0
 start_window() {
-    mkdir -p "$work/files"
-    SDL_VIDEODRIVER=x11 "$binary" --dir "$work/files" >"$work/window.out" 2>&1 &
+    rm -rf "$work/files" && mkdir -p "$work/files"
+    env SDL_VIDEODRIVER=x11 "$@" "$binary" --dir "$work/files" >"$work/window.out" 2>&1 &
     program_pid=$!
     window=$(timeout 30 xdotool search --sync --onlyvisible --name '^TALMEDOR$' 2>/dev/null | head -1) || true
     [ -n "$window" ] || { echo "window_bench: no window; the program said:" >&2; cat "$work/window.out" >&2; exit 1; }
@@ -116,10 +117,23 @@ row() {   # what, value, unit, target (the value may not exceed it)
     printf '%-52.52s %10s %-3s %8s %-3s %s\n' "$1" "$2" "$3" "$4" "$3" "$verdict"
 }
 
+stop_window() {
+    stop "$program_pid"
+    program_pid=
+}
+
+# Every measurement on one window: a title naming the set-up, then a row each.
+measure_window() {   # title, then the window's environment
+    local title=$1
+    shift
+    start_window "$@"
+    printf '\n%-52s %14s %12s\n' "$title (scale $scale, ${seconds} s each)" "measured" "target"
+    row "idle in the main menu, processor" "$(idle_cpu_percent)" "%" 2
+    point_at 150 10   # on "Séance": its menu pulled down
+    row "idle with a menu pulled down, processor" "$(idle_cpu_percent)" "%" 2
+    stop_window
+}
+
 start_display
-start_window
-printf '\n%-52s %14s %12s\n' "the window (Xvfb, scale $scale, ${seconds} s each)" "measured" "target"
-row "idle in the main menu, processor" "$(idle_cpu_percent)" "%" 2
-point_at 150 10   # on "Séance": its menu pulled down
-row "idle with a menu pulled down, processor" "$(idle_cpu_percent)" "%" 2
+measure_window "the window under Xvfb"
 [ "$missed" -eq 0 ] && echo "every target met" || echo "some targets missed"
