@@ -18,6 +18,17 @@ FicSideLines sideLines;
 void writeSideFile(const std::string& sidePath) {
     if (sidePath.empty()) return;
     const std::string bytes = formatSideFile(sideLines);
+    // The same file read again leaves its side file as it was: nothing to
+    // write, which spares a stick or a share a write at every load.
+    if (dosfs::exists(sidePath)) {
+        std::string there;
+        bool cut = false;
+        if (!dosfs::readWholeFile(sidePath, there, bytes.size(), cut)) {
+            dosfs::ioResult();   // unreadable: written anew below
+        } else if (!cut && there == bytes) {
+            return;
+        }
+    }
     dosfs::SafeWriter writer;
     if (writer.begin(sidePath, false)) {
         writer.file().write(bytes);
