@@ -45,7 +45,9 @@ struct Destination {
     Kind kind = Kind::None;
     int fd = -1;
     std::FILE* pipe = nullptr;
-    bool regularFile = false;   // synced at the end of the job (a FIFO cannot be)
+    bool regularFile = false;   // synced at the end of the job, cut back on failure
+    dev_t device = 0;           // that file
+    ino_t inode = 0;
 };
 
 std::optional<std::uint8_t> statusOverride;
@@ -54,16 +56,22 @@ bool inJob = false;
 Failure latest;
 std::string jobBytes;      // what reached the destination, with a form feed at each new sheet
 bool jobTooLarge = false;
+// The printer file's length before the job, for a job that did not reach it
+// whole to be taken out again.
+off_t jobStart = -1;
+std::size_t jobWritten = 0;   // of this job, in the file
 
 std::string destinationSetting() {
     const char* env = std::getenv("TALMEDOR_PRINTER");
     return (env != nullptr && *env != '\0') ? env : DEFAULT_DESTINATION;
 }
 
+// A path under /dev/ may be a link to the printer (udev makes some); any
+// other name must itself be the device to be taken for one.
 bool isDevicePath(const std::string& path) {
     if (path.rfind("/dev/", 0) == 0) return true;
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+    return ::lstat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
 Kind kindOf(const std::string& setting) {
@@ -96,27 +104,64 @@ bool openDestination() {
             fail(Step::Open, errno != 0 ? errno : ENOMEM);
             return false;
         }
-        dest = Destination{Kind::Pipe, ::fileno(p), p, false};
+        dest = Destination{Kind::Pipe, ::fileno(p), p, false, 0, 0};
         return true;
     }
+    // Never waiting at the open (a FIFO with no reader), and never through a
+    // link to a file: a printer file is a plain file at its own name.
     int fd = -1;
     do {
         if (dosfs::injectedFailure(dosfs::FileOperation::Open)) break;
-        fd = kind == Kind::Device ? ::open(setting.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY)
-                                  : ::open(setting.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        fd = kind == Kind::Device
+                 ? ::open(setting.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)
+                 : ::open(setting.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        fail(Step::Open, errno);
+        fail(Step::Open, errno == ELOOP || errno == ENXIO ? EACCES : errno);
         return false;
     }
-    struct stat st;
-    const bool known = ::fstat(fd, &st) == 0;
-    if (kind == Kind::Device && known && S_ISCHR(st.st_mode) && ::major(st.st_rdev) == LP_MAJOR) {
-        // A parallel printer that goes off line fails the write instead of holding it for ever.
-        ::ioctl(fd, LPABORT, 1);
+    struct stat st {};
+    const int err = ::fstat(fd, &st) != 0 ? errno : 0;
+    // A character device or a plain file; a plain file nobody may write is
+    // never written, whoever runs the program.
+    const bool fits = err == 0 && (kind == Kind::Device ? S_ISCHR(st.st_mode) || S_ISREG(st.st_mode)
+                                                        : S_ISREG(st.st_mode)) &&
+                      (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0);
+    if (!fits) {
+        ::close(fd);
+        fail(Step::Open, err != 0 ? err : EACCES);
+        return false;
     }
-    dest = Destination{kind, fd, nullptr, known && S_ISREG(st.st_mode)};
+    if (kind == Kind::Device) {
+        // Writes to a printer wait for it as they always did.
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        if (::major(st.st_rdev) == LP_MAJOR && S_ISCHR(st.st_mode)) {
+            // A parallel printer that goes off line fails the write instead of holding it for ever.
+            ::ioctl(fd, LPABORT, 1);
+        }
+    }
+    dest = Destination{kind, fd, nullptr, S_ISREG(st.st_mode), st.st_dev, st.st_ino};
+    if (dest.regularFile && jobStart < 0) jobStart = st.st_size;
     return true;
+}
+
+// What a failed write may have left of its bytes in a printer file goes:
+// the file gets back the length it had before that write.
+void cutBack(off_t length) {
+    if (!dest.regularFile || length < 0) return;
+    if (::ftruncate(dest.fd, length) == 0) ::fsync(dest.fd);
+}
+
+// The same for a whole job that was written but could not be confirmed (its
+// sync or close failed), checked by the length: when the file holds exactly
+// what it held before plus the job, the job is taken out; when it holds more
+// (another program added to it meanwhile), it is left as it is.
+void cutBackJob(int fd) {
+    struct stat st {};
+    if (!dest.regularFile || jobStart < 0 || ::fstat(fd, &st) != 0 ||
+        st.st_size != jobStart + static_cast<off_t>(jobWritten))
+        return;
+    if (::ftruncate(fd, jobStart) == 0) ::fsync(fd);
 }
 
 // Closes the destination; false (with the failure) when the bytes may not all
@@ -140,10 +185,21 @@ bool closeDestination(bool report) {
             if (report) fail(Step::Flush, errno);
             ok = false;
         }
+        // A job the file may not hold whole is taken out (it is sent again
+        // whole), when the file holds nothing after it.
+        if (!ok && report) cutBackJob(dest.fd);
         const bool closed = ::close(dest.fd) == 0 && !dosfs::injectedFailure(dosfs::FileOperation::Close);
         if (!closed && errno != EINTR && ok) {
             if (report) fail(Step::Close, errno);
             ok = false;
+            if (report && dest.regularFile) {
+                // The descriptor is gone: the same file, opened again.
+                const int again = ::open(destinationSetting().c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                struct stat st {};
+                if (again >= 0 && ::fstat(again, &st) == 0 && st.st_dev == dest.device && st.st_ino == dest.inode)
+                    cutBackJob(again);
+                if (again >= 0) ::close(again);
+            }
         }
     }
     dest = Destination{};
@@ -263,12 +319,16 @@ void beginJob() {
     latest = Failure{};
     jobBytes.clear();
     jobTooLarge = false;
+    jobStart = -1;
+    jobWritten = 0;
 }
 
 bool write(std::string_view bytes) {
     if (!inJob) beginJob();
     if (bytes.empty()) return true;
     if (dest.kind == Kind::None && !openDestination()) return false;
+    struct stat now {};
+    const off_t before = dest.regularFile && ::fstat(dest.fd, &now) == 0 ? now.st_size : -1;
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t n = dosfs::injectedFailure(dosfs::FileOperation::Write)
                               ? -1
@@ -276,11 +336,14 @@ bool write(std::string_view bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             fail(Step::Write, n < 0 ? errno : EIO);
+            // These bytes count as not printed: none of them stays in a file.
+            cutBack(before);
             closeDestination(false);
             return false;
         }
         done += static_cast<std::size_t>(n);
     }
+    jobWritten += bytes.size();
     if (jobBytes.size() + bytes.size() > PDF_JOB_LIMIT) jobTooLarge = true;
     else jobBytes.append(bytes);
     return true;
@@ -299,6 +362,8 @@ JobResult endJob(Pdf pdf) {
     if (!closeDestination(true)) result.end = latest;
     if (pdf == Pdf::Write) result.pdf = writePdf();
     inJob = false;
+    jobStart = -1;
+    jobWritten = 0;
     jobBytes.clear();
     jobBytes.shrink_to_fit();
     return result;
