@@ -10,6 +10,7 @@
 
 #include "platform/backend.hpp"
 #include "platform/ems.hpp"
+#include "platform/file_lock.hpp"
 #include "platform/graphics.hpp"
 #include "platform/headless.hpp"
 #include "platform/printer_port.hpp"
@@ -178,6 +179,8 @@ int main(int argc, char** argv) {
     }
     if (!options.ems) ems::setAvailable(false);
 
+    // However the program ends, the co-ownership's lock does not stay behind.
+    filelock::releaseAtSignals();
     int code = 0;
     try {
         shell::startUp({options.ems});
@@ -186,6 +189,7 @@ int main(int argc, char** argv) {
     } catch (const backend::HostExit& exit) {
         code = exit.code;
     }
+    filelock::release();
     printerport::close();
 #ifdef TALMEDOR_WITH_SDL
     sdlwindow::close();

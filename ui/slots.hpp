@@ -19,7 +19,9 @@ inline constexpr Range QUESTION{0, 1};          // ui::askYesNo, the shell's que
 inline constexpr Range RULE_SET_RADIOS{2, 3};   // below them the rule set's two buttons
 inline constexpr Range RULE_SET_WARNING{4, 5};  // the question over the rule set's box
 inline constexpr Range FILE_SELECTOR{0, 5};
-inline constexpr Range DOS_ERROR{6, 6};         // over the file selector and the rule set
+inline constexpr Range DOS_ERROR{6, 6};         // over the file selector and the rule set; also the read-only refusal
+inline constexpr Range LOCKED_FILE{0, 2};       // once the selector is done: who holds the file, its three answers
+inline constexpr Range RECOVERY{0, 1};          // at start-up, over the title box: a save that did not end
 inline constexpr Range FILE_SUMMARY{30, 31};    // the analysis, drawn over the desktop
 inline constexpr Range OPENING_ERROR{12, 12};   // the analysis' error box
 
@@ -72,5 +74,6 @@ static_assert(apart(VOTE_BOXES, VOTE_SETTINGS) && apart(VOTE_BOXES, MAJORITY_SCR
               apart(VOTE_BOXES, ALPHABETICAL_VOTE) && apart(VOTE_BOXES, SHOW_OF_HANDS));
 static_assert(apart(PRINTER_PROBLEM, ACKNOWLEDGMENT_DIALOG) && apart(DOS_ERROR, ACKNOWLEDGMENT_DIALOG));
 static_assert(apart(DOS_ERROR, FILE_SELECTOR) && apart(DOS_ERROR, QUESTION) && apart(DOS_ERROR, RULE_SET_RADIOS));
+static_assert(apart(DOS_ERROR, LOCKED_FILE));
 
 }  // namespace ui::slots
