@@ -30,7 +30,7 @@ void showDosError(int code) {
 }
 
 void showReadOnlyRefusal() {
-    showNotice(240, 140, "Attention !",
+    showNotice(260, 140, "Attention !",
                {{"Fichier en lecture seule :", 220}, {"aucune modification", 240}, {"ne sera enregistrée."_cp, 260}},
                "VU", 50, 297, slots::DOS_ERROR.first);
 }
@@ -49,25 +49,25 @@ LockedFileAnswer askAboutLockedFile(const filelock::LockRecord& holder, bool sta
     const std::string since = "depuis " + filelock::takenAt(holder);
     const int first = slots::LOCKED_FILE.first;
     if (!stale) {
-        const DialogText lines[] = {{by, 205}, {on, 225}, {since, 245}};
-        constexpr DialogButton BOTH[] = {{"Lecture seule", 255, 290, 110, READ_ONLY}, {"Annuler", 395, 290, 80, CANCEL}};
-        constexpr DialogButton ONLY_CANCEL[] = {{"Annuler", 320, 290, 80, CANCEL}};
+        const DialogText lines[] = {{by, 215}, {on, 235}, {since, 255}};
+        constexpr DialogButton BOTH[] = {{"Lecture seule", 255, 293, 110, READ_ONLY}, {"Annuler", 395, 293, 80, CANCEL}};
+        constexpr DialogButton ONLY_CANCEL[] = {{"Annuler", 320, 293, 80, CANCEL}};
         const std::span<const DialogButton> buttons = offerReadOnly ? std::span<const DialogButton>(BOTH)
                                                                     : std::span<const DialogButton>(ONLY_CANCEL);
-        const int answer = runDialog({.width = 320, .height = 150, .title = "Attention !", .texts = lines,
+        const int answer = runDialog({.width = 320, .height = 160, .title = "Attention !", .texts = lines,
                                       .buttons = buttons, .defaultAnswer = offerReadOnly ? READ_ONLY : CANCEL,
                                       .escapeAnswer = CANCEL, .firstSlot = first});
         return answer == READ_ONLY ? LockedFileAnswer::ReadOnly : LockedFileAnswer::Cancel;
     }
     const DialogText lines[] = {
-        {by, 195}, {on, 215}, {since, 235}, {"Ce programme semble arrêté."_cp, 258, colour::EMPHASIS}};
-    constexpr DialogButton ALL[] = {{"Reprendre", 220, 292, 90, TAKE_OVER},
-                                    {"Lecture seule", 335, 292, 110, READ_ONLY},
-                                    {"Annuler", 445, 292, 70, CANCEL}};
-    constexpr DialogButton NO_READING[] = {{"Reprendre", 265, 292, 90, TAKE_OVER}, {"Annuler", 375, 292, 70, CANCEL}};
+        {by, 205}, {on, 225}, {since, 245}, {"Ce programme semble fermé."_cp, 268, colour::EMPHASIS}};
+    constexpr DialogButton ALL[] = {{"Reprendre", 220, 303, 90, TAKE_OVER},
+                                    {"Lecture seule", 335, 303, 110, READ_ONLY},
+                                    {"Annuler", 445, 303, 70, CANCEL}};
+    constexpr DialogButton NO_READING[] = {{"Reprendre", 265, 303, 90, TAKE_OVER}, {"Annuler", 375, 303, 70, CANCEL}};
     const std::span<const DialogButton> buttons = offerReadOnly ? std::span<const DialogButton>(ALL)
                                                                 : std::span<const DialogButton>(NO_READING);
-    const int answer = runDialog({.width = 360, .height = 170, .title = "Attention !", .texts = lines,
+    const int answer = runDialog({.width = 360, .height = 180, .title = "Attention !", .texts = lines,
                                   .buttons = buttons, .defaultAnswer = offerReadOnly ? READ_ONLY : CANCEL,
                                   .escapeAnswer = CANCEL, .firstSlot = first});
     if (answer == TAKE_OVER) return LockedFileAnswer::TakeOver;
