@@ -35,8 +35,11 @@ struct Injection {
 };
 std::array<Injection, FILE_OPERATION_KINDS> injections;
 
+void (*operationHook)(FileOperation) = nullptr;
+
 // Counts the call; true (errno set) when it is the one to fail.
 bool failsNow(FileOperation op) {
+    if (operationHook != nullptr) operationHook(op);
     Injection& i = injections[static_cast<std::size_t>(op)];
     ++i.seen;
     if (i.failAt == 0 || i.seen != i.failAt) return false;
@@ -516,6 +519,8 @@ void injectFailure(FileOperation op, int nth, int err) {
 long long operationsSeen(FileOperation op) { return injections[static_cast<std::size_t>(op)].seen; }
 
 bool injectedFailure(FileOperation op) { return failsNow(op); }
+
+void setOperationHook(void (*hook)(FileOperation op)) { operationHook = hook; }
 
 void clearInjectedFailures() {
     for (Injection& i : injections) i = Injection{};
@@ -1057,6 +1062,96 @@ void SafeWriter::abandon() {
     file_.close();
     ::unlink(tempHost_.c_str());
     active_ = false;
+}
+
+// --- saves that never ended ------------------------------------------------------------
+
+std::string finalNameOfTemporary(std::string_view temporary) {
+    if (temporary.size() <= TEMPORARY_SUFFIX.size() || !temporary.ends_with(TEMPORARY_SUFFIX)) return {};
+    std::string_view name = temporary.substr(0, temporary.size() - TEMPORARY_SUFFIX.size());
+    // ".<pid>" or ".<pid>-<n>" after the final name
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos && dot + 1 < name.size()) {
+        const std::string_view tag = name.substr(dot + 1);
+        const std::size_t dash = tag.find('-');
+        const std::string_view pid = tag.substr(0, dash);
+        const std::string_view count = dash == std::string_view::npos ? std::string_view() : tag.substr(dash + 1);
+        auto digits = [](std::string_view d) {
+            return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+        };
+        if (digits(pid) && (dash == std::string_view::npos || digits(count)) && dot > 0 &&
+            name.substr(0, dot).find('.') != std::string_view::npos)
+            name = name.substr(0, dot);
+    }
+    return std::string(name);
+}
+
+namespace {
+
+// Nobody is writing the temporary: no flock on it (a live writer holds one).
+bool nobodyHolds(int dirFd, const char* name) {
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool free = plain && (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK);
+    ::close(fd);
+    return free;
+}
+
+bool isPdfName(std::string_view name) {
+    return name.size() > 9 && (name.starts_with("LPT1-") || name.starts_with("lpt1-")) &&
+           (name.ends_with(".pdf") || name.ends_with(".PDF"));
+}
+
+}  // namespace
+
+std::vector<InterruptedSave> interruptedSaves(std::string_view dir) {
+    std::vector<InterruptedSave> out;
+    const std::string host = dir.empty() ? std::string(".") : hostPath(dir);
+    DIR* d = ::opendir(host.c_str());
+    if (d == nullptr) return out;
+    const int dirFd = ::dirfd(d);
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = finalNameOfTemporary(e->d_name);
+        if (name.empty() || name[0] == '.' || isPdfName(name)) continue;
+        struct stat st {};
+        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        struct stat other {};
+        if (::fstatat(dirFd, name.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) continue;
+        const std::string stem = name.substr(0, name.find('.'));
+        bool locked = false;
+        for (const char* ext : {".LCK", ".lck"})
+            locked = locked || ::fstatat(dirFd, (stem + ext).c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0;
+        if (locked || !nobodyHolds(dirFd, e->d_name)) continue;
+        out.push_back({e->d_name, name, clampSize(st.st_size), dosTimeOf(st.st_mtime)});
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end(), [](const InterruptedSave& a, const InterruptedSave& b) {
+        return a.temporary < b.temporary;
+    });
+    return out;
+}
+
+bool recoverInterruptedSave(std::string_view dir, const InterruptedSave& save) {
+    if (errorPending()) return false;
+    const std::string base = dir.empty() ? std::string() : hostPath(dir);
+    auto inDir = [&](const std::string& name) { return base.empty() ? name : joinHost(base, name); };
+    const std::string from = inDir(save.temporary), to = inDir(save.name);
+    // A link gives the name only when it is free; a file system without
+    // links has a look just before the rename.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+    } else {
+        int err = errno;
+        if (withoutLinks(err)) err = pathExists(to) ? EEXIST : (::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno);
+        if (err != 0) {
+            setError(errorFromErrno(err, true));
+            return false;
+        }
+    }
+    syncFolderOf(to);
+    return true;
 }
 
 }  // namespace dosfs

@@ -170,6 +170,25 @@ private:
     int error_ = 0;
 };
 
+// --- saves that never ended ------------------------------------------------------------
+// A temporary left in dir by a save that never ended, whose final file is
+// missing: "<name>.$$$" or "<name>.<pid>.$$$" (a PDF's are not among them,
+// printerport removes those).  Only what no running program holds: a plain
+// file nobody has flocked, of a family whose lock file is absent.
+struct InterruptedSave {
+    std::string temporary;   // its name in dir
+    std::string name;        // the file it was to become
+    std::uint32_t size = 0;
+    std::uint32_t dosTime = 0;
+};
+std::vector<InterruptedSave> interruptedSaves(std::string_view dir);
+// Gives the temporary its final name, never over a file that appeared
+// meanwhile (false, with the pending code).
+bool recoverInterruptedSave(std::string_view dir, const InterruptedSave& save);
+// The final name a temporary was made for ("X.FIC" for "X.FIC.$$$" and
+// "X.FIC.123-2.$$$"); empty for any other name.
+std::string finalNameOfTemporary(std::string_view temporary);
+
 // At start-up: a file-size limit (RLIMIT_FSIZE) then makes a write fail with
 // DISK_WRITE_ERROR, its temporary removed and the old file kept, instead of
 // the signal ending the program.
@@ -204,5 +223,9 @@ void clearInjectedFailures();
 // PDFs), called just before each operation: counts it, and true (errno set)
 // when it is the one to fail.
 bool injectedFailure(FileOperation op);
+// A test's other program: called just before each operation counted above
+// (a second program's steps between two of ours, a death at that step).
+// nullptr: none.
+void setOperationHook(void (*hook)(FileOperation op));
 
 }  // namespace dosfs

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -372,5 +373,27 @@ JobResult endJob(Pdf pdf) {
 bool jobOpen() { return inJob; }
 
 void close() { endJob(); }
+
+void removeLeftTemporaries() {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::string made = dosfs::finalNameOfTemporary(name);
+        // Ours: LPT1-NNNN.pdf's temporaries; an earlier writer's: .LPT1-NNNN.pdf-XXXXXX.
+        const bool ours = made.starts_with(PDF_PREFIX) && made.ends_with(PDF_SUFFIX);
+        const std::string_view hidden = std::string_view(name).substr(0, name.size() >= 7 ? name.size() - 7 : 0);
+        const bool earlier = name[0] == '.' && name.size() > 7 && name[name.size() - 7] == '-' &&
+                             hidden.substr(1).starts_with(PDF_PREFIX) && hidden.ends_with(PDF_SUFFIX);
+        if (!ours && !earlier) continue;
+        const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // A live writer holds its temporary flocked.
+        const bool left = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                          (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK);
+        if (left) ::unlink(name.c_str());
+        ::close(fd);
+    }
+}
 
 }  // namespace printerport

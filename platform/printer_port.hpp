@@ -80,4 +80,9 @@ bool jobOpen();
 // Ends a job left open, as endJob does (at the program's exit).
 void close();
 
+// At start-up: what PDFs that were never finished left in the working
+// directory (their temporaries, of this program and of earlier ones) goes,
+// unless a running program still writes it.
+void removeLeftTemporaries();
+
 }  // namespace printerport
