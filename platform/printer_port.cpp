@@ -8,10 +8,13 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -45,12 +48,26 @@ enum class Kind : std::uint8_t { None, File, Device, Pipe };
 struct Destination {
     Kind kind = Kind::None;
     int fd = -1;
-    std::FILE* pipe = nullptr;
+    pid_t command = 0;          // the print command, leader of its own process group
     bool regularFile = false;   // synced at the end of the job, cut back on failure
     dev_t device = 0;           // that file
     ino_t inode = 0;
 };
 
+// A print command that keeps the program waiting: the short while it may
+// take at once, the tick of the wait after it, and how long a command that
+// does not end is given to end once asked.
+constexpr long long COMMAND_GRACE_MS = 300;
+constexpr int COMMAND_TICK_MS = 50;
+constexpr int COMMAND_END_MS = 500;
+constexpr int REAP_STEP_MS = 5;
+
+long long realMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+const CommandWait* commandWait = nullptr;
 std::optional<std::uint8_t> statusOverride;
 Destination dest;
 bool inJob = false;
@@ -94,18 +111,111 @@ std::uint8_t deviceStatus(int fd) {
 
 void fail(Step step, int error, int exitStatus = 0) { latest = Failure{step, error, exitStatus}; }
 
+// The print command, run by /bin/sh in a process group of its own (so that
+// ending it ends what it started), its standard input a pipe whose other end
+// the program writes without ever blocking.  0 or an errno value.
+int startCommand(const char* command, pid_t& child, int& fd) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return errno;
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setpgroup(&attr, 0);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    char sh[] = "/bin/sh", dashC[] = "-c";
+    std::string text(command);
+    char* argv[] = {sh, dashC, text.data(), nullptr};
+    const int err = ::posix_spawn(&child, "/bin/sh", &actions, &attr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    ::close(ends[0]);
+    if (err != 0) {
+        ::close(ends[1]);
+        return err;
+    }
+    ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+    fd = ends[1];
+    return 0;
+}
+
+// True once the command has ended (its status in st), waiting at most ms of real time.
+bool reaped(pid_t child, int& st, int ms) {
+    const long long until = realMs() + ms;
+    for (;;) {
+        const pid_t r = ::waitpid(child, &st, WNOHANG);
+        if (r == child || (r < 0 && errno != EINTR)) return true;
+        const long long left = until - realMs();
+        if (left <= 0) return false;
+        ::poll(nullptr, 0, static_cast<int>(std::min<long long>(left, REAP_STEP_MS)));
+    }
+}
+
+// True once the pipe takes bytes again, waiting at most ms of real time.
+bool writable(int fd, int ms) {
+    pollfd p{fd, POLLOUT, 0};
+    const int r = ::poll(&p, 1, ms);
+    return r > 0 || (r < 0 && errno != EINTR);
+}
+
+// A short while of real time first, then, with the printing screens' box,
+// up to COMMAND_WAIT_MS on the program's clock (which moves with each tick
+// in scripted runs, where delays take no time).  False when it ended
+// without ready() (the time was up, or the user chose to give up).
+template <typename Ready>
+bool waitForCommand(Ready&& ready) {
+    const long long graceEnd = realMs() + COMMAND_GRACE_MS;
+    for (long long left = COMMAND_GRACE_MS; left > 0; left = graceEnd - realMs())
+        if (ready(static_cast<int>(std::min<long long>(left, COMMAND_TICK_MS)))) return true;
+    if (commandWait != nullptr && commandWait->begin != nullptr) commandWait->begin();
+    const long long start = sysclock::steadyMs();
+    bool done = false;
+    for (;;) {
+        if (ready(sysclock::isVirtual() ? 0 : COMMAND_TICK_MS)) {
+            done = true;
+            break;
+        }
+        if (commandWait != nullptr && commandWait->keepWaiting != nullptr && !commandWait->keepWaiting()) break;
+        if (sysclock::isVirtual()) sysclock::delayMs(COMMAND_TICK_MS);
+        if (sysclock::steadyMs() - start >= COMMAND_WAIT_MS) break;
+    }
+    if (commandWait != nullptr && commandWait->end != nullptr) commandWait->end();
+    return done;
+}
+
+// The command and what it started, asked to end, then made to.
+void endCommand(pid_t child) {
+    if (child <= 0) return;
+    ::kill(-child, SIGTERM);
+    int st = 0;
+    if (!reaped(child, st, COMMAND_END_MS)) {
+        ::kill(-child, SIGKILL);
+        while (::waitpid(child, &st, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
 bool openDestination() {
     const std::string setting = destinationSetting();
     const Kind kind = kindOf(setting);
     if (kind == Kind::Pipe) {
         // A command that ends early must not take the program down with it.
         std::signal(SIGPIPE, SIG_IGN);
-        std::FILE* p = ::popen(setting.c_str() + 1, "we");
-        if (p == nullptr) {
-            fail(Step::Open, errno != 0 ? errno : ENOMEM);
+        pid_t child = 0;
+        int fd = -1;
+        const int err = startCommand(setting.c_str() + 1, child, fd);
+        if (err != 0) {
+            fail(Step::Open, err);
             return false;
         }
-        dest = Destination{Kind::Pipe, ::fileno(p), p, false, 0, 0};
+        dest = Destination{Kind::Pipe, fd, child, false, 0, 0};
         return true;
     }
     // Never waiting at the open (a FIFO with no reader), and never through a
@@ -141,7 +251,7 @@ bool openDestination() {
             ::ioctl(fd, LPABORT, 1);
         }
     }
-    dest = Destination{kind, fd, nullptr, S_ISREG(st.st_mode), st.st_dev, st.st_ino};
+    dest = Destination{kind, fd, 0, S_ISREG(st.st_mode), st.st_dev, st.st_ino};
     if (dest.regularFile && jobStart < 0) jobStart = st.st_size;
     return true;
 }
@@ -170,9 +280,15 @@ void cutBackJob(int fd) {
 bool closeDestination(bool report) {
     bool ok = true;
     if (dest.kind == Kind::Pipe) {
-        const int st = ::pclose(dest.pipe);
-        if (st == -1) {
-            if (report) fail(Step::Close, errno);
+        ::close(dest.fd);   // the command's end of file
+        int st = 0;
+        const pid_t child = dest.command;
+        const bool ended = child > 0 && waitForCommand([child, &st](int ms) { return reaped(child, st, ms); });
+        if (child <= 0) {
+            ok = false;   // ended already, for taking too long
+        } else if (!ended) {
+            endCommand(child);
+            if (report) fail(Step::Close, ETIMEDOUT);
             ok = false;
         } else if (WIFEXITED(st) && WEXITSTATUS(st) != 0) {
             if (report) fail(Step::Close, 0, WEXITSTATUS(st));
@@ -312,6 +428,8 @@ std::uint8_t status() {
 
 void setStatus(std::uint8_t s) { statusOverride = s; }
 
+void setCommandWait(const CommandWait* wait) { commandWait = wait; }
+
 void clearStatus() { statusOverride.reset(); }
 
 void beginJob() {
@@ -335,6 +453,14 @@ bool write(std::string_view bytes) {
                               ? -1
                               : ::write(dest.fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN && dest.kind == Kind::Pipe) {
+            // A command that does not take its bytes is waited for as one that does not end.
+            const int fd = dest.fd;
+            if (waitForCommand([fd](int ms) { return writable(fd, ms); })) continue;
+            endCommand(dest.command);
+            dest.command = 0;
+            errno = ETIMEDOUT;
+        }
         if (n <= 0) {
             fail(Step::Write, n < 0 ? errno : EIO);
             // These bytes count as not printed: none of them stays in a file.
@@ -372,7 +498,11 @@ JobResult endJob(Pdf pdf) {
 
 bool jobOpen() { return inJob; }
 
-void close() { endJob(); }
+void close() {
+    // At the program's exit no screen is left to show a wait on.
+    commandWait = nullptr;
+    endJob();
+}
 
 void removeLeftTemporaries() {
     std::error_code ec;

@@ -56,6 +56,7 @@ inline constexpr Range VOTE_BOXES{30, 31};        // over the vote screens
 // --- printing -------------------------------------------------------------------
 inline constexpr Range PRINTER_SETUP{0, 6};          // two buttons, radio buttons from 2, fields from 5
 inline constexpr Range PRINTER_PROBLEM{10, 11};      // over the dialogs a document prints from
+inline constexpr Range PRINTER_WAIT{13, 13};         // the same: a print command that takes its time
 inline constexpr Range MEETING_INFO{0, 11};          // three buttons, radio buttons, option boxes, five fields
 inline constexpr Range LABEL_SETUP{0, 7};            // two buttons, four radio buttons from 2, two fields from 6
 inline constexpr Range ACKNOWLEDGMENT_DIALOG{0, 4};  // three buttons, the identifier's field at 4
@@ -73,6 +74,9 @@ static_assert(apart(RULE_SET_WARNING, QUESTION) && apart(RULE_SET_WARNING, RULE_
 static_assert(apart(VOTE_BOXES, VOTE_SETTINGS) && apart(VOTE_BOXES, MAJORITY_SCREEN) &&
               apart(VOTE_BOXES, ALPHABETICAL_VOTE) && apart(VOTE_BOXES, SHOW_OF_HANDS));
 static_assert(apart(PRINTER_PROBLEM, ACKNOWLEDGMENT_DIALOG) && apart(DOS_ERROR, ACKNOWLEDGMENT_DIALOG));
+static_assert(apart(PRINTER_WAIT, PRINTER_PROBLEM) && apart(PRINTER_WAIT, MEETING_INFO) &&
+              apart(PRINTER_WAIT, LABEL_SETUP) && apart(PRINTER_WAIT, ACKNOWLEDGMENT_DIALOG) &&
+              apart(PRINTER_WAIT, SENDER_FORM) && apart(PRINTER_WAIT, PRINTER_SETUP));
 static_assert(apart(DOS_ERROR, FILE_SELECTOR) && apart(DOS_ERROR, QUESTION) && apart(DOS_ERROR, RULE_SET_RADIOS));
 static_assert(apart(DOS_ERROR, LOCKED_FILE));
 
