@@ -1119,11 +1119,9 @@ std::vector<InterruptedSave> interruptedSaves(std::string_view dir) {
         if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
         struct stat other {};
         if (::fstatat(dirFd, name.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) continue;
-        const std::string stem = name.substr(0, name.find('.'));
-        bool locked = false;
-        for (const char* ext : {".LCK", ".lck"})
-            locked = locked || ::fstatat(dirFd, (stem + ext).c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0;
-        if (locked || !nobodyHolds(dirFd, e->d_name)) continue;
+        // A program that holds the co-ownership may be making the file.
+        const std::string inDir = host == "." ? name : joinHost(host, name);
+        if (filelock::inUse(inDir) || !nobodyHolds(dirFd, e->d_name)) continue;
         out.push_back({e->d_name, name, clampSize(st.st_size), dosTimeOf(st.st_mtime)});
     }
     ::closedir(d);

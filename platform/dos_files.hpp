@@ -174,7 +174,7 @@ private:
 // A temporary left in dir by a save that never ended, whose final file is
 // missing: "<name>.$$$" or "<name>.<pid>.$$$" (a PDF's are not among them,
 // printerport removes those).  Only what no running program holds: a plain
-// file nobody has flocked, of a family whose lock file is absent.
+// file nobody has flocked, of a family no live program has locked.
 struct InterruptedSave {
     std::string temporary;   // its name in dir
     std::string name;        // the file it was to become

@@ -415,6 +415,13 @@ bool holds(std::string_view path) {
     return ownedHere(held) && !held.readOnly && sameFamily(held, familyOf(absoluteHost(path)));
 }
 
+bool inUse(std::string_view path) {
+    const Family f = familyOf(absoluteHost(path));
+    if (!f.ok || (ownedHere(held) && !held.readOnly && sameFamily(held, f))) return false;
+    LockRecord holder;
+    return judge(lockPathOf(f), holder) == Verdict::Held;
+}
+
 bool heldReadOnly(std::string_view path) {
     return ownedHere(held) && held.readOnly && sameFamily(held, familyOf(absoluteHost(path)));
 }

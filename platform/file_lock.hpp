@@ -85,6 +85,7 @@ void drop(Lock& lock);          // its file removed (when still ours), its descr
 void release();                 // the program's lock dropped
 
 bool holds(std::string_view path);            // the family of path is under the program's lock
+bool inUse(std::string_view path);            // another program holds it, and is not gone
 bool heldReadOnly(std::string_view path);     // the family of path is claimed read-only
 bool anyReadOnly();
 
