@@ -228,7 +228,7 @@ bool openDestination() {
                  : ::open(setting.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        fail(Step::Open, errno == ELOOP || errno == ENXIO ? EACCES : errno);
+        fail(Step::Open, errno == ELOOP || errno == ENXIO || errno == EISDIR ? EACCES : errno);
         return false;
     }
     struct stat st {};
