@@ -4,12 +4,12 @@
 
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,7 +57,7 @@ struct Destination {
 // A print command that keeps the program waiting: the short while it may
 // take at once, the tick of the wait after it, and how long a command that
 // does not end is given to end once asked.
-constexpr long long COMMAND_GRACE_MS = 300;
+constexpr long long COMMAND_GRACE_MS = 1000;
 constexpr int COMMAND_TICK_MS = 50;
 constexpr int COMMAND_END_MS = 500;
 constexpr int REAP_STEP_MS = 5;
