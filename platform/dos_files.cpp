@@ -897,7 +897,7 @@ int createExclusively(const std::string& name, int& fd) {
 void syncFolderOf(const std::string& host) {
     const int fd = ::open(parentOf(host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    if (!failsNow(FileOperation::SyncFolder)) ::fsync(fd);
     ::close(fd);
 }
 

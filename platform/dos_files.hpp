@@ -209,13 +209,15 @@ void injectWriteFailureAfter(long long bytes);
 //   Close   every close (the file is closed all the same)
 //   Link    the second name a commit gives the old file before replacing it;
 //           failing it takes the way of a file system without hard links
+//   SyncFolder  the sync of the folder after a rename into place (its
+//           failure changes nothing: the file is in place)
 // The steps of a commit that put the old files back after a failure are never
 // failed.  operationsSeen tells how many of the kind were made since the last
 // injectFailure of that kind (so a test can walk n over every step of a
 // writer); clearInjectedFailures disarms everything, injectWriteFailureAfter
 // included.
-enum class FileOperation : std::uint8_t { Open, Write, Sync, Rename, Close, Link };
-inline constexpr std::size_t FILE_OPERATION_KINDS = 6;
+enum class FileOperation : std::uint8_t { Open, Write, Sync, Rename, Close, Link, SyncFolder };
+inline constexpr std::size_t FILE_OPERATION_KINDS = 7;
 void injectFailure(FileOperation op, int nth, int err = EIO);
 long long operationsSeen(FileOperation op);
 void clearInjectedFailures();

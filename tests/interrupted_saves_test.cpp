@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -244,6 +245,51 @@ TEST_F(Interrupted, AFirstSaveKilledBeforeItsNameIsOfferedBackAtTheNextStart) {
     EXPECT_EQ(readWholeFile(dir / "NEUF.FIC"), NEW);
     EXPECT_EQ(dosfs::ioResult(), 0);
     EXPECT_TRUE(dosfs::interruptedSaves(dir.string() + "/").empty());
+}
+
+// After the rename that puts a file in place, the folder is synced: a power
+// cut cannot bring the old file back.  Not for the side file, which every
+// read makes again.
+std::vector<FileOperation> seenOperations;
+void recordIt(FileOperation op) { seenOperations.push_back(op); }
+
+TEST_F(Interrupted, EveryRenameIntoPlaceIsFollowedByTheFolderSync) {
+    using Op = FileOperation;
+    writeWholeFile(dir / "X.FIC", OLD);
+    struct Case {
+        const char* what;
+        std::function<bool()> write;
+        std::vector<Op> last;   // the file's last operations
+    };
+    const Case cases[] = {
+        {"a save with its backup",
+         [&] { return data::writeFileSafely(path("X.FIC"), path("X.BAK"), std::string_view(NEW)); },
+         {Op::Link, Op::Rename, Op::Rename, Op::SyncFolder}},
+        {"an addition", [&] { return dosfs::appendDurably(path("X.P_V"), NEW); }, {Op::Sync, Op::Close, Op::Rename, Op::SyncFolder}},
+        {"a scratch file",
+         [&] {
+             dosfs::SafeWriter w;
+             if (!w.begin(path("X.TMP"), false)) return false;
+             w.file().write(NEW);
+             return w.commit("");
+         },
+         {Op::Write, Op::Close, Op::Rename}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seenOperations.clear();
+        dosfs::setOperationHook(recordIt);
+        EXPECT_TRUE(c.write());
+        dosfs::setOperationHook(nullptr);
+        ASSERT_GE(seenOperations.size(), c.last.size());
+        EXPECT_EQ(std::vector<Op>(seenOperations.end() - static_cast<std::ptrdiff_t>(c.last.size()), seenOperations.end()),
+                  c.last);
+    }
+    // Its failure is no failure of the save: the file is in place.
+    dosfs::injectFailure(Op::SyncFolder, 1);
+    EXPECT_TRUE(data::writeFileSafely(path("X.FIC"), "", std::string_view(NEWER)));
+    EXPECT_EQ(dosfs::ioResult(), 0);
+    EXPECT_EQ(readWholeFile(dir / "X.FIC"), NEWER);
 }
 
 TEST_F(Interrupted, WhatUnfinishedPdfsLeftGoesAtTheNextStart) {
