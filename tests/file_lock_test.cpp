@@ -18,6 +18,7 @@
 
 #include "data/fic_file.hpp"
 #include "data/store.hpp"
+#include "platform/clock.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/file_lock.hpp"
 #include "platform/whole_files.hpp"
@@ -87,6 +88,7 @@ protected:
         dosfs::ioResult();
         dosfs::clearInjectedFailures();
         filelock::release();
+        sysclock::setVirtual(false);   // the ages below are the host's
         dir = testdirs::ownDir("locks");
         writeWholeFile(dir / "ROSES.FIC", "the file\r\n");
     }
