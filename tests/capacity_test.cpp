@@ -194,31 +194,17 @@ TEST(Capacity, TotalsThatNoLongerFitThirtyTwoBitsAreRefused) {
 class LoadScreen : public ::testing::Test {
 protected:
     fs::path dir;
-    ShortText<79> savedDirectory;
-    ShortText<9> savedName;
     std::string logPath;
 
     void SetUp() override {
-        dosfs::ioResult();
         dir = testdirs::ownDir("capacity");
-        savedDirectory = ui::workDirectory;
-        savedName = ui::currentFileName;
         ui::workDirectory = dir.string() + "/";
         data::resetToNoCoownership();
-        data::forgetSideLines();
         logPath = (dir / "text.log").string();
         ui::initGraphics(3);
         ui::applyPalette();
     }
-    void TearDown() override {
-        gfx::setTextLogPath(nullptr);
-        dosfs::ioResult();
-        ui::workDirectory = savedDirectory;
-        ui::currentFileName = savedName;
-        data::resetToNoCoownership();
-        data::forgetSideLines();
-        testdirs::removeIfPassed(dir);
-    }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
     std::vector<testsupport::Drawn> load(const std::string& name) {
         fs::remove(logPath);
         gfx::setTextLogPath(logPath.c_str());
@@ -619,18 +605,11 @@ class FullSaveStack : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         gfx::initGraph();
-        while (ui::saveDepth() > 0) ui::restoreRegion();
-        ui::releaseExpandedMemory();
         ems::setAvailable(GetParam());
         ui::claimExpandedMemory();
         ASSERT_EQ(ui::emsInUse, GetParam());
         for (int y = 0; y < gfx::SCREEN_H; ++y)
             for (int x = 0; x < gfx::SCREEN_W; ++x) gfx::putPixel(x, y, (x / 3 + y / 7) % 16);
-    }
-    void TearDown() override {
-        while (ui::saveDepth() > 0) ui::restoreRegion();
-        ui::releaseExpandedMemory();
-        ems::setAvailable(true);
     }
 };
 

@@ -31,34 +31,15 @@ class FileDialogs : public ::testing::Test {
 protected:
     fs::path dir;
     std::string logPath;
-    ShortText<79> savedDirectory;
-    ShortText<9> savedName;
 
     void SetUp() override {
-        dosfs::ioResult();
-        dosfs::injectWriteFailureAfter(-1);
         dir = testdirs::ownDir("dlg");   // short: the selector's path field holds 79 characters
-        savedDirectory = ui::workDirectory;
-        savedName = ui::currentFileName;
         ui::workDirectory = dir.string() + "/";
-        ui::currentFileName = "SANSNOM";
         data::resetToNoCoownership();
-        data::forgetSideLines();
-        data::printerSettings = data::PrinterSettings{};
-        ui::widget(0).label = "";   // the boxes below are recognised by their first button
         logPath = (dir / "text.log").string();
         gfx::setTextLogPath(logPath.c_str());
     }
-    void TearDown() override {
-        gfx::setTextLogPath(nullptr);
-        dosfs::injectWriteFailureAfter(-1);
-        dosfs::ioResult();
-        ui::workDirectory = savedDirectory;
-        ui::currentFileName = savedName;
-        data::resetToNoCoownership();
-        data::printerSettings = data::PrinterSettings{};
-        testdirs::removeIfPassed(dir);
-    }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
 
     std::string shown() const { return readWholeFile(logPath); }
     bool showed(const std::string& line) const { return shown().find(line + "\n") != std::string::npos; }

@@ -32,33 +32,17 @@ class DocumentScreens : public ::testing::Test {
 protected:
     fs::path dir;
     std::string logPath;
-    ShortText<79> savedDirectory;
-    ShortText<9> savedName;
 
     void SetUp() override {
-        dosfs::ioResult();
-        dosfs::injectWriteFailureAfter(-1);
         dir = testdirs::ownDir("docs");
-        savedDirectory = ui::workDirectory;
-        savedName = ui::currentFileName;
         ui::workDirectory = dir.string() + "/";
         ui::currentFileName = "PARC";
         logPath = (dir / "text.log").string();
         gfx::setTextLogPath(logPath.c_str());
-        ui::widget(0).label = "";
         loadParc((dir / "PARC.TMP").string());
         store.currentBasePath = (dir / "PARC").string();
     }
-    void TearDown() override {
-        gfx::setTextLogPath(nullptr);
-        dosfs::injectWriteFailureAfter(-1);
-        dosfs::ioResult();
-        ui::workDirectory = savedDirectory;
-        ui::currentFileName = savedName;
-        printing::exportToFile = false;
-        data::resetToNoCoownership();
-        testdirs::removeIfPassed(dir);
-    }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
     bool showed(const std::string& text) const {
         for (const auto& d : testsupport::parseTextLog(testsupport::readWholeFile(logPath)))
             if (d.text == text) return true;

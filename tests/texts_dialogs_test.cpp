@@ -28,35 +28,18 @@ const std::string M(1, texts::LINE_END_MARK);
 struct TextDialogs : ::testing::Test {
     fs::path dir;
     std::string logPath;
-    ShortText<79> savedDirectory;
-    ShortText<9> savedName;
 
     void SetUp() override {
-        dosfs::ioResult();
-        dosfs::injectWriteFailureAfter(-1);
         gfx::initGraph();
         dir = testdirs::ownDir("tdl");   // short: the selector's path field holds 79 characters
-        savedDirectory = ui::workDirectory;
-        savedName = ui::currentFileName;
         ui::workDirectory = dir.string() + "/";
         ui::currentFileName = "DEMO";
         data::resetToNoCoownership();
         store.currentBasePath = (dir / "DEMO").string();
-        texts::clearEditorText();
         logPath = (dir / "text.log").string();
         gfx::setTextLogPath(logPath.c_str());
     }
-    void TearDown() override {
-        gfx::setTextLogPath(nullptr);
-        fs::remove(logPath);
-        dosfs::injectWriteFailureAfter(-1);
-        dosfs::ioResult();
-        ui::workDirectory = savedDirectory;
-        ui::currentFileName = savedName;
-        data::resetToNoCoownership();
-        texts::clearEditorText();
-        testdirs::removeIfPassed(dir);
-    }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
 
     std::string shown() const { return readWholeFile(logPath); }
     bool showed(const std::string& line) const { return shown().find(line + "\n") != std::string::npos; }

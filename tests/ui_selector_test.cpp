@@ -253,15 +253,9 @@ struct SelectorRun : ::testing::Test {
         gfx::initGraph();
         ui::applyPalette();
         ui::workDirectory = d;
-        ui::currentFileName = "SANSNOM";
-        ui::fileChosen = false;
-        data::store.currentFileTime = 0;
     }
     void TearDown() override {
-        ui::workDirectory.clear();
-        ui::currentFileName = "SANSNOM";
         EXPECT_EQ(ui::saveDepth(), 0) << "every dialog closed";
-        while (ui::saveDepth() > 0) ui::restoreRegion();
         testdirs::removeIfPassed(dir);
         testdirs::removeIfPassed(logPath);
     }

@@ -86,11 +86,8 @@ protected:
     std::string logPath;
 
     void SetUp() override {
-        dosfs::ioResult();
-        dosfs::injectWriteFailureAfter(-1);
         dir = testdirs::ownDir("vote");
         ASSERT_TRUE(openRoses(dir));
-        while (ui::saveDepth() > 0) ui::restoreRegion();
         shell::installMenuTable();
         ui::initGraphics(3);
         ui::applyPalette();
@@ -98,13 +95,7 @@ protected:
         logPath = (dir / "text.log").string();
         gfx::setTextLogPath(logPath.c_str());
     }
-    void TearDown() override {
-        gfx::setTextLogPath(nullptr);
-        dosfs::injectWriteFailureAfter(-1);
-        dosfs::ioResult();
-        data::ruleSet = data::RuleSet::ProgramRules;
-        testdirs::removeIfPassed(dir);
-    }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
 
     std::vector<testsupport::Drawn> shown() const {
         return testsupport::parseTextLog(testsupport::readWholeFile(logPath));   // flushed at each text
