@@ -111,8 +111,7 @@ TEST_F(FailingDisk, EveryFailingStepOfASaveIsShownAndLosesNothing) {
             dosfs::injectFailure(k.op, n);
             EXPECT_TRUE(saveAnsweringTheErrorBox());
             const std::string log = readWholeFile(logPath);
-            EXPECT_NE(log.find("320 230 11 Attention Erreur DOS\n"), std::string::npos);
-            EXPECT_NE(log.find("320 250 11 No 101\n"), std::string::npos);
+            EXPECT_NE(log.find("320 230 11 Attention Erreur DOS\n320 250 11 No 101\n"), std::string::npos);
             EXPECT_EQ(temporariesLeft(), "");
             EXPECT_EQ(dosfs::ioResult(), 0);
             const std::string fic = readWholeFile(dir / "DUPONT.FIC");

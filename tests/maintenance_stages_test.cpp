@@ -689,8 +689,12 @@ TEST(FileSummary, SaysWhenTheBuildingTableOverflows) {
             store.lots[static_cast<std::size_t>(i)].building = "B" + std::to_string(i % c.buildings);
         std::string log;
         ASSERT_TRUE(runScreen("key Enter\n", [] { maintenance::showFileInformation(); }, "summary", &log));
-        expectDrawnInOrder(log, {{180, 275, c.shownCount}});
-        EXPECT_EQ(log.find("Plus de 80 batiments !") != std::string::npos, c.overflow);
+        if (c.overflow) {
+            expectDrawnInOrder(log, {{180, 275, c.shownCount}, {212, 275, "Plus de 80 batiments !"}});
+        } else {
+            expectDrawnInOrder(log, {{180, 275, c.shownCount}});
+            EXPECT_EQ(log.find("Plus de 80 batiments !"), std::string::npos);
+        }
     }
 }
 

@@ -226,11 +226,8 @@ Listing lastListing(const std::vector<LogLine>& log) {
     return l;
 }
 
-bool logged(const std::vector<LogLine>& log, std::string_view text) {
-    for (const LogLine& l : log)
-        if (l.text == text) return true;
-    return false;
-}
+// The notice of a name the program cannot hold.
+const std::string NAME_TOO_LONG = "320 230 11 Nom trop long\n";
 
 // Where the dialog's parts are.
 constexpr int OK_X = 384, OK_Y = 340, CANCEL_Y = 380, UP_X = 354, DOWN_X = 414, SCROLL_Y = 310;
@@ -242,6 +239,7 @@ struct SelectorRun : ::testing::Test {
     std::string d;
     fs::path logPath;
     std::vector<LogLine> log;
+    std::string logText;
 
     void SetUp() override {
         dir = makeFixture("selector-dialog");
@@ -265,8 +263,13 @@ struct SelectorRun : ::testing::Test {
         gfx::setTextLogPath(logPath.c_str());
         ui::runFileSelector(mask, initialName);
         gfx::setTextLogPath(nullptr);
-        log = readLog(testsupport::readWholeFile(logPath));
+        logText = testsupport::readWholeFile(logPath);
+        log = readLog(logText);
         EXPECT_TRUE(s.allUsed());
+    }
+    // The lines of the excerpt drawn in this order (see tests/README.md).
+    ::testing::AssertionResult showedInOrder(const std::string& excerpt) const {
+        return testsupport::logFollowsExcerpt(logText, excerpt);
     }
 };
 
@@ -330,10 +333,10 @@ TEST_F(SelectorRun, IntoASubdirectoryAndBackThenPickALowerCaseFile) {
     s.click(LIST_X, rowY(dupont - 1 - downs)).click(OK_X, OK_Y);
     run(s, "*.FIC", "");
 
-    EXPECT_TRUE(logged(log, "   4 Fichier(s)"));
     EXPECT_TRUE(pathShown(log, d + "sub/*.FIC")) << "the path field shows the subdirectory";
     EXPECT_EQ(lastListing(log).count, "  26 Fichier(s)");
-    EXPECT_TRUE(logged(log, "dupont  .fic"));
+    // Inside sub, back, then dupont.fic clicked: the name field shows it.
+    EXPECT_TRUE(showedInOrder("320 280 13    4 Fichier(s)\n320 280 13   26 Fichier(s)\n335 206 13 dupont  .fic\n"));
     ASSERT_TRUE(ui::fileChosen);
     EXPECT_EQ(ui::workDirectory.view(), d);
     EXPECT_EQ(ui::currentFileName.view(), "dupont  ");
@@ -362,7 +365,7 @@ TEST_F(SelectorRun, LongNamesOpenTheRightFileOrAreRefused) {
         EXPECT_EQ(ui::fileChosen, c.chosen);
         EXPECT_EQ(ui::currentFileName.view(), c.name);
         EXPECT_EQ(ui::workDirectory.view(), d);
-        EXPECT_EQ(logged(log, "Nom trop long"), !c.chosen);
+        EXPECT_TRUE(showedInOrder(c.chosen ? "!! Nom trop long\n" : NAME_TOO_LONG));
         if (c.chosen) {
             EXPECT_TRUE(dosfs::exists(ui::programFilePath(".FIC")));
         }
@@ -385,10 +388,11 @@ TEST_F(SelectorRun, LongDirectoriesAreEnteredByTheirRealNamesButRefusedWhenTooLo
     s.click(LIST_X, rowY(2)).click(OK_X, OK_Y);                // deep.fic
     s.untilDepth(2).enter().untilDepth(1).esc();
     run(s, "*.FIC", "");
-    EXPECT_TRUE(logged(log, "<aaaaaaaaa~>"));
-    EXPECT_TRUE(logged(log, "<bbbbbbbbb~>"));
-    EXPECT_TRUE(logged(log, "deep    .fic")) << "the deep directory was listed";
-    EXPECT_TRUE(logged(log, "Chemin trop long"));
+    // Each directory listed in its turn, the last one (its file) too, then refused.
+    EXPECT_TRUE(showedInOrder("215 " + std::to_string(180 + 14 * (outerIndex - 1)) + " 13 <aaaaaaaaa~>\n"
+                              "215 208 13 <bbbbbbbbb~>\n"
+                              "215 208 13 deep    .fic\n"
+                              "320 230 11 Chemin trop long\n"));
     EXPECT_FALSE(ui::fileChosen);
     EXPECT_EQ(ui::workDirectory.view(), d);
     EXPECT_EQ(ui::currentFileName.view(), "SANSNOM");
@@ -434,7 +438,7 @@ TEST_F(SelectorRun, TypedNames) {
         run(s, "*.FIC", "");
         EXPECT_EQ(ui::fileChosen, c.chosen);
         EXPECT_EQ(ui::currentFileName.view(), c.name);
-        EXPECT_EQ(logged(log, "Nom trop long"), !c.chosen);
+        EXPECT_TRUE(showedInOrder(c.chosen ? "!! Nom trop long\n" : NAME_TOO_LONG));
     }
     EXPECT_TRUE(dosfs::exists(d + "MARTIN.FIC"));
 }
@@ -482,8 +486,7 @@ TEST_F(SelectorRun, AClickedFileShowsItsSizeAndDateAndTheLoadedFileKeepsItsDate)
     s.click(LIST_X, rowY(martin - 1 - downs));
     s.idle().esc();
     run(s, "*.FIC", "");
-    EXPECT_TRUE(logged(log, "  1234 Octets"));
-    EXPECT_TRUE(logged(log, " 7 Mars 2023"));
+    EXPECT_TRUE(showedInOrder("332 240 11   1234 Octets\n342 260 11  7 Mars 2023\n"));
     for (const LogLine& l : log) {
         if (l.text == "  1234 Octets") {
             EXPECT_TRUE(l.x == 332 && l.y == 240 && l.colour == 11);
@@ -531,7 +534,7 @@ TEST_F(SelectorRun, AMissingDirectoryListsNothingAndSaysWhy) {
     s.untilDepth(2).enter().untilDepth(1).esc();   // "VU" on the DOS error box, then leave
     run(s, "*.FIC", "");
     EXPECT_EQ(lastListing(log).count, "   0 Fichier(s)");
-    EXPECT_TRUE(logged(log, "Attention Erreur DOS"));
+    EXPECT_TRUE(showedInOrder("320 230 11 Attention Erreur DOS\n"));
     EXPECT_FALSE(ui::fileChosen);
     EXPECT_EQ(ui::workDirectory.view(), d + "nothere/");
 }
