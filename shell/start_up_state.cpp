@@ -76,8 +76,9 @@ void resetPlatform() {
     dosfs::clearInjectedFailures();
     dosfs::ioResult();
 
-    // Every handle is released whoever took it; a handle never taken is
-    // refused, and the free-page count then clears that error.
+    // Every handle is released whoever took it (the manager has one handle
+    // per page at most); a handle never taken is refused, and the free-page
+    // count then clears that error.
     ems::setAvailable(true);
     for (int handle = 0; handle < ems::TOTAL_PAGES; ++handle) ems::release(handle);
     std::memset(ems::pageFrame(), 0, EMS_FRAME_BYTES);
