@@ -32,17 +32,8 @@ const fs::path FIXTURES = fs::path(TALMEDOR_SOURCE_DIR) / "tests" / "data_data";
 class FicTest : public ::testing::Test {
 protected:
     fs::path dir;
-    void SetUp() override {
-        dosfs::ioResult();
-        dosfs::injectWriteFailureAfter(-1);
-        data::forgetSideLines();
-        dir = testdirs::ownDir("fic");
-    }
-    void TearDown() override {
-        dosfs::injectWriteFailureAfter(-1);
-        dosfs::ioResult();
-        testdirs::removeIfPassed(dir);
-    }
+    void SetUp() override { dir = testdirs::ownDir("fic"); }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
     std::string path(const std::string& name) const { return (dir / name).string(); }
     std::string fixture(const std::string& name, const std::string& as) const {
         fs::copy_file(FIXTURES / name, dir / as);

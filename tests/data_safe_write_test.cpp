@@ -34,15 +34,12 @@ class SafeWrites : public ::testing::Test {
 protected:
     fs::path dir, outside;
     void SetUp() override {
-        dosfs::ioResult();
-        dosfs::clearInjectedFailures();
         dir = testdirs::ownDir("safe");
         outside = testdirs::ownDir("safe-outside");
         writeWholeFile(dir / "X.FIC", OLD);
         writeWholeFile(dir / "X.BAK", OLDER);
     }
     void TearDown() override {
-        dosfs::ioResult();
         for (const fs::path& d : {dir, outside}) {
             std::error_code ignored;
             for (auto& e : fs::recursive_directory_iterator(d, ignored))
