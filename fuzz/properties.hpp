@@ -47,6 +47,13 @@ std::string checkText(std::string_view bytes);
 std::string checkAbsenteeList(std::string_view bytes);
 std::string checkNotificationRecord(std::string_view bytes);
 
+// ".LCK", the lock another program left: an accepted record holds fields
+// within their capacities and ranges, writes and reads back the same and
+// writes the same bytes again; one in the form the program writes comes
+// back byte for byte; and it is accepted exactly when its five lines are
+// what the layout says (worked out apart from the codec).
+std::string checkLockRecord(std::string_view bytes);
+
 // The script parser: a script parses, or the error names its last line read
 // with a message; every action comes from a line of the script and holds
 // values in range.
@@ -99,6 +106,7 @@ inline constexpr Target TARGETS[] = {
     {"script", checkScript}, {"escp", checkPrinterBytes},  {"lines", checkLines},
     {"tmp", checkSideFile},  {"printout", checkPrintout},   {"csv", checkCsv},
     {"res", checkResolutions}, {"vpc", checkPostalForms},   {"dec", checkDecisions},
+    {"lck", checkLockRecord},
 };
 
 // The body of a libFuzzer entry point: a finding is printed and aborts the

@@ -5,53 +5,16 @@
 #include <array>
 
 #include "meeting/postal_forms_file.hpp"
+#include "meeting/record_fields.hpp"
 #include "platform/line_reader.hpp"
 
 namespace meeting {
 
 namespace {
 
+using namespace records;
+
 constexpr std::size_t RECORD_CHARS_MAX = 512;
-constexpr char SEPARATOR = ';';
-
-std::string_view trimmed(std::string_view s) {
-    const std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const std::size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
-// The line cut at its first N - 1 separators; the last field holds the rest.
-template <std::size_t N>
-bool splitFields(std::string_view line, std::array<std::string_view, N>& fields) {
-    for (std::size_t i = 0; i + 1 < N; ++i) {
-        const std::size_t at = line.find(SEPARATOR);
-        if (at == std::string_view::npos) return false;
-        fields[i] = trimmed(line.substr(0, at));
-        line.remove_prefix(at + 1);
-    }
-    fields[N - 1] = trimmed(line);
-    return true;
-}
-
-bool smallNumber(std::string_view s, int low, int high, int& value) {
-    if (s.empty() || s.size() > 4) return false;
-    value = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return value >= low && value <= high;
-}
-
-bool articleOf(std::string_view s, Article& a) {
-    if (s == "24") a = Article::Art24;
-    else if (s == "25") a = Article::Art25;
-    else if (s == "26") a = Article::Art26;
-    else if (s == "U" || s == "u") a = Article::Unanimity;
-    else return false;
-    return true;
-}
 
 bool secondOf(std::string_view s, SecondVoteArticle& out) {
     if (s == "-") out = SecondVoteArticle::None;
@@ -74,15 +37,8 @@ bool codeOf(std::string_view s, VoterCode& out) {
     }
 }
 
-bool sameWrittenName(std::string_view stored, std::string_view written) {
-    if (stored.size() != written.size()) return false;
-    for (std::size_t i = 0; i < stored.size(); ++i)
-        if ((stored[i] == SEPARATOR ? ',' : stored[i]) != written[i]) return false;
-    return true;
-}
-
 void appendText(std::string& out, std::string_view text) {
-    for (char c : text) out.push_back(c == SEPARATOR || c == '\r' || c == '\n' ? ',' : c);
+    for (char c : text) out.push_back(writtenChar(c));
 }
 
 }  // namespace
@@ -148,7 +104,7 @@ DecisionsParse parseDecisions(std::string_view bytes, const data::CoownershipSto
             int point = 0;
             SecondVoteArticle second = SecondVoteArticle::None;
             if (!splitFields(line, v) || trimmed(v[0]) != "D" || !smallNumber(v[1], 1, RESOLUTION_POINT_MAX, point) ||
-                !articleOf(v[2], d.article) || (v[3] != "A" && v[3] != "R") || !secondOf(v[4], second) ||
+                !articleOfCode(v[2], d.article) || (v[3] != "A" && v[3] != "R") || !secondOf(v[4], second) ||
                 v[5].size() > static_cast<std::size_t>(RESOLUTION_TITLE_MAX)) {
                 refuse(DecisionLineProblem::BadField);
                 continue;

@@ -3,22 +3,17 @@
 
 #include <algorithm>
 
+#include "meeting/record_fields.hpp"
 #include "platform/line_reader.hpp"
 
 namespace meeting {
 
 namespace {
 
-constexpr std::size_t RECORD_CHARS_MAX = 512;
-constexpr char SEPARATOR = ';';
-constexpr int DAYS_BEFORE_FOR_FORMS = 4;
+using namespace records;
 
-std::string_view trimmed(std::string_view s) {
-    const std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const std::size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
+constexpr std::size_t RECORD_CHARS_MAX = 512;
+constexpr int DAYS_BEFORE_FOR_FORMS = 4;
 
 bool choiceOfCode(char c, FormChoice& out) {
     switch (c) {
@@ -28,14 +23,6 @@ bool choiceOfCode(char c, FormChoice& out) {
         case '-': out = FormChoice::None; return true;
         default: return false;
     }
-}
-
-// The name as a line of the file holds it: a ";" is written ",".
-bool sameWrittenName(std::string_view stored, std::string_view written) {
-    if (stored.size() != written.size()) return false;
-    for (std::size_t i = 0; i < stored.size(); ++i)
-        if ((stored[i] == SEPARATOR ? ',' : stored[i]) != written[i]) return false;
-    return true;
 }
 
 bool rowNumber(std::string_view s, int& value) {
@@ -160,7 +147,7 @@ std::string formatPostalForms(const PostalFormsFile& file, const data::Coownersh
         out += "F;";
         out += std::to_string(f.row);
         out.push_back(SEPARATOR);
-        for (char c : nameOfListRow(store, f.row)) out.push_back(c == SEPARATOR ? ',' : c);
+        for (char c : nameOfListRow(store, f.row)) out.push_back(writtenChar(c));
         out.push_back(SEPARATOR);
         out += data::formatDate(f.received);
         out.push_back(SEPARATOR);

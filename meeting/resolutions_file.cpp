@@ -3,37 +3,18 @@
 
 #include <algorithm>
 
+#include "meeting/record_fields.hpp"
 #include "platform/line_reader.hpp"
 
 namespace meeting {
 
 namespace {
 
+using namespace records;
+
 // Long enough for a resolution on every building; a longer line is refused
 // rather than read cut.
 constexpr std::size_t RECORD_CHARS_MAX = 1024;
-
-constexpr char SEPARATOR = ';';
-
-std::string_view trimmed(std::string_view s) {
-    const std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const std::size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
-// The line cut at its first count - 1 separators; the last field holds the rest.
-template <std::size_t N>
-bool splitFields(std::string_view line, std::array<std::string_view, N>& fields) {
-    for (std::size_t i = 0; i + 1 < N; ++i) {
-        const std::size_t at = line.find(SEPARATOR);
-        if (at == std::string_view::npos) return false;
-        fields[i] = trimmed(line.substr(0, at));
-        line.remove_prefix(at + 1);
-    }
-    fields[N - 1] = trimmed(line);
-    return true;
-}
 
 bool sameWord(std::string_view a, std::string_view upper) {
     if (a.size() != upper.size()) return false;
@@ -44,30 +25,23 @@ bool sameWord(std::string_view a, std::string_view upper) {
     return true;
 }
 
-// A number of at most digits digits, nothing else, within low..high.
-bool smallNumber(std::string_view s, int low, int high, int& value) {
-    if (s.empty() || s.size() > 4) return false;
-    value = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return value >= low && value <= high;
-}
-
 bool parseTime(std::string_view s, int& hour, int& minute) {
     if (s.size() != 5 || s[2] != ':') return false;
     return smallNumber(s.substr(0, 2), 0, 23, hour) && smallNumber(s.substr(3, 2), 0, 59, minute);
 }
 
-bool parseArticle(std::string_view s, Article& a) {
+}  // namespace
+
+bool articleOfCode(std::string_view s, Article& a) {
     if (s == "24") a = Article::Art24;
     else if (s == "25") a = Article::Art25;
     else if (s == "26") a = Article::Art26;
-    else if (sameWord(s, "U")) a = Article::Unanimity;
+    else if (s == "U" || s == "u") a = Article::Unanimity;
     else return false;
     return true;
 }
+
+namespace {
 
 bool parseBuildings(std::string_view s, Resolution& r) {
     if (s == "*") {
@@ -101,7 +75,7 @@ bool fitText(std::string_view s, ShortText<N>& out, bool mayBeEmpty) {
 
 template <int N>
 void appendText(std::string& out, const ShortText<N>& text) {
-    for (char c : text.view()) out.push_back(c == SEPARATOR || c == '\r' || c == '\n' ? ',' : c);
+    for (char c : text.view()) out.push_back(writtenChar(c));
 }
 
 void appendNumber(std::string& out, int value) { out += std::to_string(value); }
@@ -195,7 +169,7 @@ ResolutionsParse parseResolutions(std::string_view bytes) {
             Resolution r;
             int point = 0, key = 0;
             if (!splitFields(line, v) || !smallNumber(v[1], 1, RESOLUTION_POINT_MAX, point) ||
-                !parseArticle(v[2], r.article) || !smallNumber(v[3], 1, data::KEY_COUNT, key) ||
+                !articleOfCode(v[2], r.article) || !smallNumber(v[3], 1, data::KEY_COUNT, key) ||
                 !parseBuildings(v[4], r) || !fitText(v[5], r.title, false)) {
                 refuse(ResolutionLineProblem::BadField);
                 continue;

@@ -39,8 +39,9 @@ inline constexpr int JOINED_DOCUMENT_MAX = 70;
 
 enum class Article : std::uint8_t { Art24, Art25, Art26, Unanimity };
 
-// "24", "25", "26", "U".
+// "24", "25", "26", "U"; reading takes "u" too.
 std::string_view articleCode(Article a);
+bool articleOfCode(std::string_view code, Article& a);
 
 struct Resolution {
     std::uint8_t point = 1;                 // 1..99

@@ -9,6 +9,7 @@
 #include "platform/clock.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/ems.hpp"
+#include "platform/printer_port.hpp"
 #include "shell/handlers.hpp"
 #include "shell/menu_table.hpp"
 #include "ui/screen.hpp"
@@ -33,6 +34,10 @@ void startUp(const StartOptions& options) {
     desk::readGeneralSettings();
     // The rule set read decides which titles and items the menus show.
     applyMenuPhase();
+    // What a run that was killed left: the PDF it was writing goes, a file
+    // it was saving for the first time is offered back.
+    printerport::removeLeftTemporaries();
+    offerInterruptedSaves();
     sysrandom::seedFromTimeOfDay();
 }
 

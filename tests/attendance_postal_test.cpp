@@ -54,7 +54,6 @@ TEST(AttendancePostal, TogglesOfARowUnderEachRuleSet) {
             EXPECT_EQ(row.carriedVotes, 0);
         }
     }
-    data::ruleSet = RuleSet::ProgramRules;
 }
 
 TEST(AttendancePostal, TheCellGoesRoundPresentPostalAbsent) {

@@ -128,34 +128,12 @@ void stopTheClock() {
 class FaultInjection : public ::testing::Test {
 protected:
     fs::path dir;
-    ShortText<79> savedDirectory;
-    ShortText<9> savedName;
 
     void SetUp() override {
-        dosfs::ioResult();
-        dosfs::clearInjectedFailures();
         dir = testdirs::ownDir("faults");
-        savedDirectory = ui::workDirectory;
-        savedName = ui::currentFileName;
         ui::workDirectory = dir.string() + "/";
-        data::printerSettings = data::PrinterSettings{};
-        data::ruleSet = data::RuleSet::ProgramRules;
     }
-    void TearDown() override {
-        gfx::setTextLogPath(nullptr);
-        dosfs::clearInjectedFailures();
-        dosfs::ioResult();
-        ui::workDirectory = savedDirectory;
-        ui::currentFileName = savedName;
-        data::ruleSet = data::RuleSet::ProgramRules;
-        sysclock::setVirtual(false);
-        data::resetToNoCoownership();
-        data::forgetSideLines();
-        meeting::clearAttendance();
-        texts::clearEditorText();
-        votingtest::resetVote();
-        testdirs::removeIfPassed(dir);
-    }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
 
     std::string logPath() const { return (dir / LOG_NAME).string(); }
 
@@ -467,15 +445,11 @@ protected:
         fs::current_path(dir);   // the PDFs go to the working directory
         unsetenv("TALMEDOR_PRINTER");
         unsetenv("TALMEDOR_PDF");
-        printerport::clearStatus();
-        dosfs::clearInjectedFailures();
         stopTheClock();
     }
     void TearDown() override {
-        printerport::endJob();
-        dosfs::clearInjectedFailures();
+        printerport::endJob();   // in the test's directory, where its PDF goes
         unsetenv("TALMEDOR_PRINTER");
-        sysclock::setVirtual(false);
         fs::current_path(oldCwd);
     }
 };
@@ -558,12 +532,10 @@ protected:
         fs::current_path(dir);
         unsetenv("TALMEDOR_PRINTER");
         unsetenv("TALMEDOR_PDF");
-        printerport::clearStatus();
         stopTheClock();
     }
     void TearDown() override {
-        printerport::endJob();
-        sysclock::setVirtual(false);
+        printerport::endJob();   // in the test's directory, where its PDF goes
         fs::current_path(oldCwd);
         FaultInjection::TearDown();
     }

@@ -332,6 +332,7 @@ TEST(ScriptExcerpts, TheDirectivesOfAScript) {
                                 "#: given B.FIC from other.FIC\n"
                                 "  #: given C.LIS from each of one.LIS two.LIS\n"
                                 "#: given directory D.LIS\n"
+                                "#: given G.FIC from other.FIC dated 1995-03-14 10:30\n"
                                 "#: options --no-ems\n"
                                 "#: exit 3\n"
                                 "#: then A.FIC unchanged\n"
@@ -342,12 +343,15 @@ TEST(ScriptExcerpts, TheDirectivesOfAScript) {
                                 "shot one\nkey Enter\nshot two\n");
     const testsupport::ScriptSetup setup = testsupport::readScriptSetup(dir / "a.script");
     EXPECT_TRUE(setup.errors.empty());
-    ASSERT_EQ(setup.given.size(), 4u);
+    ASSERT_EQ(setup.given.size(), 5u);
     EXPECT_EQ(setup.given[0].name, "A.FIC");
     EXPECT_EQ(setup.given[0].sources, std::vector<std::string>{"A.FIC"});
     EXPECT_EQ(setup.given[1].sources, std::vector<std::string>{"other.FIC"});
     EXPECT_EQ(setup.given[2].sources, (std::vector<std::string>{"one.LIS", "two.LIS"}));
     EXPECT_TRUE(setup.given[3].directory);
+    EXPECT_EQ(setup.given[4].sources, std::vector<std::string>{"other.FIC"});
+    EXPECT_EQ(setup.given[4].dated, "1995-03-14 10:30");
+    EXPECT_TRUE(setup.given[0].dated.empty()) << "the fixed date";
     EXPECT_EQ(setup.options, " --no-ems");
     EXPECT_EQ(setup.exitCode, 3);
     ASSERT_EQ(setup.then.size(), 4u);
@@ -365,7 +369,8 @@ TEST(ScriptExcerpts, TheDirectivesOfAScript) {
 
     for (const char* bad : {"#: given\n", "#: giv A\n", "#: then A.FIC\n", "#: exit x\n", "#: then A equals\n",
                             "#: given A from each of x y\n#: given B from each of z w\n", "shot a\nshot a\n",
-                            "#: unchecked a 1 2 3\n", "#: unchecked a 1 2 3 x\n"}) {
+                            "#: unchecked a 1 2 3\n", "#: unchecked a 1 2 3 x\n", "#: given A dated 1995-03-14\n",
+                            "#: given A dated 14/03/1995 10:30\n", "#: given A dated 1995-03-14 10:30x\n"}) {
         testsupport::writeWholeFile(dir / "b.script", bad);
         EXPECT_FALSE(testsupport::readScriptSetup(dir / "b.script").errors.empty()) << bad;
     }

@@ -153,17 +153,6 @@ protected:
         while (ui::saveDepth() > 0) ui::restoreRegion();
     }
 
-    void TearDown() override {
-        scripted::Session in;
-        in.click(395, 285);
-        shell::resetProgram();
-        shell::applyMenuPhase();
-        data::printerSettings = data::PrinterSettings{};
-        data::ruleSet = data::RuleSet::ProgramRules;
-        ui::workDirectory.clear();
-        ui::currentFileName = "SANSNOM";
-    }
-
     void answer(bool oui, bool byClick) {
         scripted::Session in;
         if (oui) in.click(395, 285);

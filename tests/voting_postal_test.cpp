@@ -55,10 +55,7 @@ voting::VoteContext current() {
     return {data::store, meeting::attendanceList, voting::voteSettings, voting::voteTally, data::ruleSet};
 }
 
-class VotingPostal : public ::testing::Test {
-protected:
-    void TearDown() override { resetVote(); }
-};
+class VotingPostal : public ::testing::Test {};
 
 TEST_F(VotingPostal, APostalVoterVotesUnlessTheResolutionWasAmended) {
     struct Case {

@@ -339,7 +339,6 @@ TEST(VotingResultTextForms, MajorityLines) {
             EXPECT_TRUE(has(screen, "4 Copropriétaires ont voté pour soit 60/100 ème des voix disponibles"));
         }
     }
-    data::ruleSet = data::RuleSet::ProgramRules;
 }
 
 }  // namespace
