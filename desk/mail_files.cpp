@@ -32,14 +32,16 @@ void reportFailedWrite() {
 MailFileRead readBytes(std::string_view ext, std::string& bytes) {
     bytes.clear();
     const std::string path = mailFilePath(ext);
-    if (path.empty() || !dosfs::exists(path)) return MailFileRead::Absent;
+    if (path.empty()) return MailFileRead::Absent;
     bool cut = false;
-    if (!dosfs::readWholeFile(path, bytes, MAIL_FILE_BYTES_MAX, cut)) {
-        ui::checkIoResult();
-        bytes.clear();
-        return MailFileRead::Failed;
-    }
-    return MailFileRead::Read;
+    if (dosfs::readWholeFile(path, bytes, MAIL_FILE_BYTES_MAX, cut)) return MailFileRead::Read;
+    bytes.clear();
+    // No file yet is no fault; anything else at its name (a folder, a
+    // special file, a file that cannot be read) is shown and read as nothing.
+    const int code = dosfs::ioResult();
+    if (code == dosfs::FILE_NOT_FOUND) return MailFileRead::Absent;
+    ui::showDosError(code != 0 ? code : dosfs::DISK_READ_ERROR);
+    return MailFileRead::Failed;
 }
 
 bool writeBytes(std::string_view ext, std::string_view backupExt, std::string_view bytes, bool keepBackup) {

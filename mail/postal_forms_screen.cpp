@@ -301,6 +301,7 @@ void runForm(int row) {
 void runListScreen() {
     state.listTop = 1;
     drawListScreen();
+    ui::flushKeys();   // nothing typed during a box before the screen answers it
     bool leftWasDown = ui::MouseState.buttons != 0;
     const int rows = data::store.coownerCount;
     for (;;) {

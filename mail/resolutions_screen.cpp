@@ -584,6 +584,7 @@ bool mayLeave() {
 
 void runResolutionsScreen() {
     drawScreen();
+    ui::flushKeys();   // nothing typed during a box before the screen answers it
     bool leftWasDown = ui::MouseState.buttons != 0;
     for (;;) {
         ui::pollMouse();
