@@ -43,9 +43,14 @@ bool assemblyCanReach(Majority majority, const QuorumFigures& q, data::RuleSet r
     const bool currentLaw = rules == data::RuleSet::CurrentLaw;
     switch (majority) {
         case Majority::Simple: return currentLaw ? n >= 1 : n >= 2;
-        case Majority::Absolute: return 2 * v > s;
+        // Today a third of the votes there (exactly a third is enough) holds
+        // the second vote of article 25-1; the program's own rule wants more than half.
+        case Majority::Absolute: return currentLaw ? 3 * v >= s : 2 * v > s;
         case Majority::ReducedDouble: return !currentLaw && 2 * n > m;
-        case Majority::Double: return 3 * v >= 2 * s && 2 * n > m;
+        // Today somebody there with a third of the votes holds the 26-1
+        // second vote; the program's own rule wants two thirds (exactly is
+        // enough) and more than half of the co-owners.
+        case Majority::Double: return currentLaw ? 3 * v >= s && n >= 1 : 3 * v >= 2 * s && 2 * n > m;
         case Majority::Unanimity: return n == m;
     }
     return false;

@@ -24,8 +24,10 @@ inline constexpr std::array<Majority, 5> MAJORITIES = {Majority::Simple, Majorit
 
 // Whether the assembly, as the attendance list makes it up, can reach the
 // majority at all: the quorum screen's answer for each.  Under today's law
-// the simple majority (article 24) is reachable with one co-owner there, and
-// the reduced double majority is not offered.
+// the simple majority (article 24) is reachable with one co-owner there, the
+// absolute and double majorities (articles 25 and 26) as soon as their
+// second votes are (a third of the votes there), and the reduced double
+// majority is not offered.
 bool assemblyCanReach(Majority majority, const QuorumFigures& q, data::RuleSet rules);
 
 // From the attendance list and the store (counts the list first).

@@ -13,7 +13,7 @@ namespace meeting {
 
 // ByPost exists under today's law only: a co-owner who voted on a form before
 // the meeting.  He counts as present, holds no proxies, and on a resolution
-// amended during the meeting his vote is that of an absent co-owner.
+// amended during the meeting his vote for it is that of a défaillant.
 enum class AttendanceState : std::uint8_t { Absent = 0, Present = 1, Represented = 2, ByPost = 3 };
 
 struct AttendanceRow {
@@ -55,12 +55,6 @@ std::int32_t rowVotes(const data::CoownershipStore& coowners, int row);
 bool togglePresentRow(int row, data::RuleSet rules);
 bool togglePresentRow(int row);
 bool toggleRepresentedRow(int row);
-
-// Whether a row's co-owner counts as absent in a vote: an absent one, and on
-// an amended resolution one who voted by post.
-constexpr bool votesAsAbsent(AttendanceState state, bool amendedResolution) {
-    return state == AttendanceState::Absent || (amendedResolution && state == AttendanceState::ByPost);
-}
 
 // Rows 1..coownerCount that are ByPost become Absent; returns how many did.
 int clearPostalVotes();
