@@ -8,6 +8,7 @@
 #include "desk/coownership_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "meeting/attendance_list_file.hpp"
+#include "meeting/proxy_holders_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
 #include "ui/dialog.hpp"
@@ -39,6 +40,14 @@ constexpr ui::DialogLayout SAVE_QUESTION = {.width = 219, .height = 140, .title 
                                             .buttons = SAVE_BUTTONS, .defaultAnswer = YES,
                                             .firstSlot = BOX_FIRST_SLOT};
 
+// Our layout: the refusal's size, its button at the same place.
+constexpr ui::DialogText HOLDERS_REFUSAL_LINES[] = {
+    {"Des mandataires du fichier", 220}, {"*.mdt ne concordent pas avec", 240}, {"la liste : ils sont ignorés."_cp, 260}};
+constexpr ui::DialogButton HOLDERS_REFUSAL_BUTTONS[] = {{"Retour", 320, 295, 70, BACK}};
+constexpr ui::DialogLayout HOLDERS_REFUSAL = {.width = 250, .height = 145, .title = "Attention !",
+                                              .texts = HOLDERS_REFUSAL_LINES, .buttons = HOLDERS_REFUSAL_BUTTONS,
+                                              .defaultAnswer = BACK, .firstSlot = BOX_FIRST_SLOT};
+
 constexpr ui::DialogText REFUSAL_LINES[] = {
     {"Ce fichier *.lis n'est pas en", 220}, {"concordance avec le fichier", 240}, {"*.fic !", 260}};
 constexpr ui::DialogButton REFUSAL_BUTTONS[] = {{"Retour", 320, 295, 70, BACK}};
@@ -47,6 +56,9 @@ constexpr ui::DialogLayout REFUSAL = {.width = 250, .height = 145, .title = "Att
                                       .firstSlot = BOX_FIRST_SLOT};
 
 std::string displayName(std::string_view ext) { return ui::currentFileName.str() + std::string(ext); }
+
+// Under today's law the proxies' holders are recorded.
+bool recordsHolders() { return data::ruleSet == data::RuleSet::CurrentLaw; }
 
 void reportPendingError() {
     int code = dosfs::ioResult();
@@ -72,6 +84,20 @@ ListReadOutcome readAttendanceList(const std::string& path) {
     return ListReadOutcome::Loaded;
 }
 
+bool writeProxyHolders(const std::string& path, const std::string& backupPath) {
+    return data::writeFileSafely(path, backupPath, meeting::formatProxyHolders(data::store, meeting::attendanceList));
+}
+
+HoldersRead readProxyHolders(const std::string& path) {
+    HoldersRead out;
+    meeting::AttendanceRows staged = meeting::attendanceList;
+    std::string bytes;
+    if (dosfs::exists(path) && !dosfs::readWholeFile(path, bytes)) out.ioError = true;
+    out.refused = meeting::parseProxyHolders(bytes, data::store, staged).refused;
+    meeting::attendanceList = staged;
+    return out;
+}
+
 bool askReloadList() { return ui::runDialog(RELOAD_QUESTION) == YES; }
 
 void saveAttendanceFile() {
@@ -85,7 +111,12 @@ void saveAttendanceFile() {
         const std::string path = ui::programFilePath(ATTENDANCE_EXT);
         const std::string backup = ui::programFilePath(ATTENDANCE_BACKUP_EXT);
         ui::showWritingNote(displayName(ATTENDANCE_EXT));
-        if (writeAttendanceList(path, backup)) ui::checkIoResult();
+        bool written = writeAttendanceList(path, backup);
+        // The holders go with the list they belong to, never with an older one.
+        if (written && recordsHolders())
+            written = writeProxyHolders(ui::programFilePath(meeting::HOLDERS_EXT),
+                                        ui::programFilePath(meeting::HOLDERS_BACKUP_EXT));
+        if (written) ui::checkIoResult();
         else reportPendingError();
     }
     desk::drawDesktop();
@@ -101,7 +132,13 @@ LoadResult loadAttendanceFile() {
     ui::showReadingNote(displayName(ATTENDANCE_EXT));
     LoadResult result = LoadResult::Loaded;
     switch (readAttendanceList(*path)) {
-        case ListReadOutcome::Loaded: break;
+        case ListReadOutcome::Loaded:
+            if (recordsHolders()) {
+                const HoldersRead holders = readProxyHolders(ui::programFilePath(meeting::HOLDERS_EXT));
+                if (holders.ioError) ui::checkIoResult();
+                else if (holders.refused != 0) ui::runDialog(HOLDERS_REFUSAL);
+            }
+            break;
         case ListReadOutcome::NotInConcordance:
             ui::runDialog(REFUSAL);
             result = LoadResult::Refused;

@@ -15,6 +15,7 @@ struct QuorumFigures {
     std::int32_t votes = 0;            // V: their votes
     std::int32_t syndicateVotes = 0;   // S: voteTotalAvailable
     std::int32_t postalVoters = 0;     // of N, those who voted by post
+    std::int32_t withoutHolder = 0;    // of N, today's law: the represented without a holder recorded
 };
 
 enum class Majority : std::uint8_t { Simple, Absolute, ReducedDouble, Double, Unanimity };
@@ -37,6 +38,9 @@ QuorumFigures currentQuorum();
 std::array<std::string, 4> quorumStatement(const QuorumFigures& q);
 // The line under it naming the postal voters among N; empty when there is none.
 std::string postalVotersLine(const QuorumFigures& q);
+// The line under the majorities naming the represented co-owners whose
+// proxy's holder is not recorded; empty when there is none.
+std::string withoutHolderLine(const QuorumFigures& q);
 // The short line naming the rule set in force.
 std::string_view ruleSetLine();
 

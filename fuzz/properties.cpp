@@ -179,7 +179,7 @@ std::string sideImage(const data::FicSideLines& side) {
 
 // --- attendance lists ---------------------------------------------------------------
 
-constexpr AttendanceRow JUNK_ROW{AttendanceState::Present, 9, 1234};
+constexpr AttendanceRow JUNK_ROW{AttendanceState::Present, 9, 1234, 3, ShortText<meeting::HOLDER_NAME_MAX>("JUNK")};
 
 // What parseAttendanceList promises of every row it did not take from the file.
 std::string rowsReset(const CoownershipStore& coowners, const AttendanceRows& rows) {
@@ -187,6 +187,7 @@ std::string rowsReset(const CoownershipStore& coowners, const AttendanceRows& ro
         const AttendanceRow& r = rows[static_cast<std::size_t>(p)];
         const bool listed = p >= 1 && p <= coowners.coownerCount;
         if (r.carriedVotes != 0) return "row " + std::to_string(p) + " keeps carried votes";
+        if (meeting::holderRecorded(r) || r.holderRow != 0) return "row " + std::to_string(p) + " keeps a holder";
         if (r.attendanceState != AttendanceState::Present && r.proxyCount != 0)
             return "row " + std::to_string(p) + " holds proxies without being present";
         if (!listed && (r.attendanceState != AttendanceState::Absent || r.proxyCount != 0))

@@ -43,6 +43,16 @@ std::string_view attendanceWord(meeting::AttendanceState state) {
     return "Présent"_cp;
 }
 
+// Today's law: " par " and the holder recorded for a represented voter.
+std::string holderText(const VoteContext& vote, const Voter& v) {
+    if (vote.rules != data::RuleSet::CurrentLaw || v.attendance != meeting::AttendanceState::Represented ||
+        v.row < 1 || v.row > data::MAX_COOWNERS)
+        return {};
+    const meeting::AttendanceRow& row = vote.rows[static_cast<std::size_t>(v.row)];
+    if (!meeting::holderRecorded(row)) return {};
+    return " par " + row.holderName.str();
+}
+
 // "n Copropriétaire a voté pour soit " or its plural.
 struct ChoiceLineWords {
     VoteChoice choice;
@@ -269,7 +279,7 @@ std::string formatVoteDetail(const VoteContext& vote) {
         const VoteChoice choice = choiceIn(vote.tally, v, deciding);
         if (choice == VoteChoice::None || defaultedIn(vote.tally, v, deciding)) continue;
         line(numtext::leftAligned(coownerName(vote.store, v.coowner), 40) + numtext::leftAligned(choiceText(choice), 14) + rightAligned(v.votes, 6) +
-             "   " + std::string(attendanceWord(v.attendance)));
+             "   " + std::string(attendanceWord(v.attendance)) + holderText(vote, v));
     }
     line(" ");
     for (const std::string& l : absentListLines(vote.store, vote.rows, &vote.tally, deciding)) line(l);

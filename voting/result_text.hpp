@@ -51,8 +51,9 @@ std::vector<std::string> absentListLines(const data::CoownershipStore& store, co
 std::vector<std::string> voteResultText(const VoteContext& vote);
 
 // The vote detail file: the result text, every voter's choice in the
-// deciding vote, then the absent co-owners (its défaillants among them);
-// CR LF line ends.
+// deciding vote (under today's law a represented voter's with " par " and
+// the holder of his proxy, when recorded), then the absent co-owners (its
+// défaillants among them); CR LF line ends.
 std::string formatVoteDetail(const VoteContext& vote);
 
 }  // namespace voting

@@ -105,6 +105,7 @@ VoteTally computeVoteTally(const data::CoownershipStore& store, const Attendance
         if (!isConcerned) continue;
         Voter& voter = t.voters[static_cast<std::size_t>(++t.voterCount)];
         voter.coowner = static_cast<std::int16_t>(c);
+        voter.row = static_cast<std::int16_t>(p);
         voter.votes = v;
         voter.attendance = row.attendanceState;
         voter.holdsProxies = row.proxyCount != 0;

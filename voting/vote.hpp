@@ -62,6 +62,7 @@ struct VoteSettings {
 
 struct Voter {
     std::int16_t coowner = 0;
+    std::int16_t row = 0;              // his row of the attendance list
     std::int64_t votes = 0;            // in this vote; the reduced votes for the reduced co-owner
     meeting::AttendanceState attendance = meeting::AttendanceState::Present;   // Present, Represented or ByPost
     bool holdsProxies = false;         // his row holds proxies: he votes as proxy holder too
