@@ -34,6 +34,7 @@ void startUp(const StartOptions& options) {
     meeting::clearAttendance();
     desk::drawDesktop();
     showTitleBox();
+    if (options.newUserFolder) desk::startNewUserUnderTodaysLaw();
     desk::readGeneralSettings();
     sysrandom::seedFromTimeOfDay();
 }
