@@ -312,6 +312,27 @@ TEST_F(VotingPostal, TheDetailWritesCorrespondanceAndTheAbsentListFollowsTheAmen
     EXPECT_EQ(detail.back(), cesarDenis);
 }
 
+// Today's law records who holds a represented voter's proxy; the detail names him.
+TEST_F(VotingPostal, TheDetailNamesTheHolderOfARepresentedVoter) {
+    auto detailHas = [](const std::string& line) {
+        const std::vector<std::string> lines = testsupport::crlfLines(voting::formatVoteDetail(current()));
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    const std::string bruno = std::string("BRUNO").append(35, ' ') + std::string("Contre").append(8, ' ') + "   200   ";
+    fiveCoowners();
+    meeting::recordHolder(2, 1);
+    voteAs({{"ALBERT", FOR}, {"BRUNO", AGAINST}, {"CESAR", FOR}, {"EMILE", ABSTAIN}});
+    EXPECT_TRUE(detailHas(bruno + "Repr\x82sent\x82 par ALBERT"));
+    meeting::recordHolder(2, 0, "DUPUIS ANDRE");
+    EXPECT_TRUE(detailHas(bruno + "Repr\x82sent\x82 par DUPUIS ANDRE"));
+    // Without a holder recorded, or under the program's own rules, the word alone.
+    data::ruleSet = RuleSet::ProgramRules;
+    EXPECT_TRUE(detailHas(bruno + "Repr\x82sent\x82"));
+    data::ruleSet = RuleSet::CurrentLaw;
+    meeting::clearHolder(meeting::attendanceList[2]);
+    EXPECT_TRUE(detailHas(bruno + "Repr\x82sent\x82"));
+}
+
 TEST_F(VotingPostal, TheAmendmentHoldsForTheWholeDeliberation) {
     fiveCoowners();
     voting::voteSettings.amendedResolution = true;
