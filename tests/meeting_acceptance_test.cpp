@@ -128,6 +128,17 @@ const std::map<std::string, std::function<void(const PlayedScript&)>> MORE_CHECK
          // The second vote opens on the first vote's choice.
          EXPECT_EQ(rollCallChoice(shotOf(p, "second-fabre")), 0) << "Pour";
      }},
+    {"third-present",
+     [](const PlayedScript& p) {
+         // Today's law, 350 of 1000 present: the articles 25 and 26 as far
+         // as their second votes, a third of the votes.
+         const IndexedImage quorum = shotOf(p, "quorum");
+         const std::array<Reach, 5> quorumReach = {Y, Y, N, Y, N};
+         for (int row = 0; row < 5; ++row)
+             EXPECT_EQ(quorumRow(quorum, row), quorumReach[static_cast<std::size_t>(row)]) << "quorum row " << row;
+         expectMajorities(shotOf(p, "majority-point1"), {Y, Y, N, Y, N}, 1, "majority-point1", RADIO_X_TODAY);
+         expectMajorities(shotOf(p, "majority-point2"), {Y, Y, N, Y, N}, 3, "majority-point2", RADIO_X_TODAY);
+     }},
     {"roses-article-26-1",
      [](const PlayedScript& p) {
          // The second vote opens on the first vote's hands.
