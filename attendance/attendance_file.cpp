@@ -2,6 +2,8 @@
 // of meeting/attendance_list_file.hpp, and the screens.
 #include "attendance/attendance_file.hpp"
 
+#include "attendance/proxy_verification.hpp"
+
 #include "data/fic_file.hpp"
 #include "data/settings.hpp"
 #include "data/store.hpp"
@@ -56,9 +58,6 @@ constexpr ui::DialogLayout REFUSAL = {.width = 250, .height = 145, .title = "Att
                                       .firstSlot = BOX_FIRST_SLOT};
 
 std::string displayName(std::string_view ext) { return ui::currentFileName.str() + std::string(ext); }
-
-// Under today's law the proxies' holders are recorded.
-bool recordsHolders() { return data::ruleSet == data::RuleSet::CurrentLaw; }
 
 void reportPendingError() {
     int code = dosfs::ioResult();

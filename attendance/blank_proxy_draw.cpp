@@ -132,7 +132,7 @@ void acceptDraw(int absentRow, int holderRow) {
     meeting::attendanceList[static_cast<std::size_t>(absentRow)].attendanceState =
         meeting::AttendanceState::Represented;
     meeting::setProxyCount(absentRow, 0);
-    if (data::ruleSet == data::RuleSet::CurrentLaw) meeting::recordHolder(absentRow, holderRow);
+    if (recordsHolders()) meeting::recordHolder(absentRow, holderRow);
 }
 
 void applyProxyEntry(int row, int proxyCount, std::int32_t votesEntered) {
@@ -221,7 +221,7 @@ void runBlankProxyDraw(int line) {
         showDrawImpossible();
         return;
     }
-    if (data::ruleSet == data::RuleSet::CurrentLaw) {
+    if (recordsHolders()) {
         const BlankProxyWay way = askBlankProxyWay(a);
         if (way == BlankProxyWay::Abandoned) return;
         if (way == BlankProxyWay::Designated) {

@@ -42,13 +42,13 @@ enum class RowClick { Nothing, HolderMarked, MandateMarked, MandateRemoved, Must
 // marked with him.
 RowClick clickVerificationRow(int row);
 
-// Today's law.  Whether the marks are kept as the holders' record.
+// Whether the proxies' holders are recorded: under today's law.
 bool recordsHolders();
 // The holder from outside named: his recorded mandates are marked; returns
 // how many.
 int chooseExternalHolder(std::string_view name);
 // The holder recorded for a row when it is not the one being verified
-// (the proxy marked moves to him); empty otherwise.
+// (marked, the proxy moves from him to this one); empty otherwise.
 std::string_view otherHolderOf(int row);
 // What leaving the screen records: the mandates marked become the chosen
 // holder's, those recorded as his and unmarked have no holder any more.  A
