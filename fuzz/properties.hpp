@@ -55,6 +55,13 @@ std::string checkText(std::string_view bytes);
 std::string checkAbsenteeList(std::string_view bytes);
 std::string checkNotificationRecord(std::string_view bytes);
 
+// ".LCK", the lock another program left: an accepted record holds fields
+// within their capacities and ranges, writes and reads back the same and
+// writes the same bytes again; one in the form the program writes comes
+// back byte for byte; and it is accepted exactly when its five lines are
+// what the layout says (worked out apart from the codec).
+std::string checkLockRecord(std::string_view bytes);
+
 // The script parser: a script parses, or the error names its last line read
 // with a message; every action comes from a line of the script and holds
 // values in range.
@@ -86,6 +93,14 @@ std::string checkLines(std::string_view bytes);
 // writing, and writes again the same bytes.
 std::string checkCsv(std::string_view bytes);
 
+// ".RES", ".VPC", ".DEC": refused lines are numbered in order within the
+// bytes; what a read keeps writes, reads back with nothing refused as the
+// same records, and writes again the same bytes; the forms and decisions
+// against a small list of co-owners.
+std::string checkResolutions(std::string_view bytes);
+std::string checkPostalForms(std::string_view bytes);
+std::string checkDecisions(std::string_view bytes);
+
 using Check = std::string (*)(std::string_view);
 
 struct Target {
@@ -98,6 +113,8 @@ inline constexpr Target TARGETS[] = {
     {"text", checkText},     {"acc", checkAbsenteeList},   {"nda", checkNotificationRecord},
     {"script", checkScript}, {"escp", checkPrinterBytes},  {"lines", checkLines},
     {"tmp", checkSideFile},  {"printout", checkPrintout},   {"csv", checkCsv},
+    {"res", checkResolutions}, {"vpc", checkPostalForms},   {"dec", checkDecisions},
+    {"lck", checkLockRecord},
     {"mdt", checkProxyHolders},
 };
 

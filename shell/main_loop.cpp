@@ -9,15 +9,12 @@
 #include "platform/clock.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/ems.hpp"
+#include "platform/printer_port.hpp"
 #include "shell/handlers.hpp"
 #include "shell/menu_table.hpp"
 #include "ui/screen.hpp"
 
 namespace shell {
-
-namespace {
-constexpr int LAST_MENU_INDEX = 3;
-}
 
 void startUp(const StartOptions& options) {
     // The processor needs no check here; the graphics driver and the fonts are
@@ -28,7 +25,7 @@ void startUp(const StartOptions& options) {
     ui::claimExpandedMemory();
     installMenuTable();
     ui::resetMouse();
-    ui::initGraphics(LAST_MENU_INDEX);
+    ui::initGraphics(ui::lastMenuTitle());
     ui::applyPalette();
     data::clearStoreRecords();
     meeting::clearAttendance();
@@ -36,6 +33,12 @@ void startUp(const StartOptions& options) {
     showTitleBox();
     if (options.newUserFolder) desk::startNewUserUnderTodaysLaw();
     desk::readGeneralSettings();
+    // The rule set read decides which titles and items the menus show.
+    applyMenuPhase();
+    // What a run that was killed left: the PDF it was writing goes, a file
+    // it was saving for the first time is offered back.
+    printerport::removeLeftTemporaries();
+    offerInterruptedSaves();
     sysrandom::seedFromTimeOfDay();
 }
 

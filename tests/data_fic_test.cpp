@@ -198,6 +198,23 @@ TEST_F(FicTest, SideFileHoldsNameLineSixteenAndLineFifteenOncePerCoowner) {
     EXPECT_EQ(data::sideLinesFor("NOBODY").identifier, "");
 }
 
+TEST_F(FicTest, ASideFileAlreadyAsItWouldBeWrittenIsLeftAndAnyOtherIsWrittenAnew) {
+    loadDupont();
+    const std::string expected = readWholeFile(dir / "DUPONT.TMP");
+    struct stat first {};
+    ASSERT_EQ(::stat((dir / "DUPONT.TMP").c_str(), &first), 0);
+    ASSERT_EQ(data::readFic(path("dupont.fic"), path("DUPONT.TMP")), ReadOutcome::Ok);
+    struct stat again {};
+    ASSERT_EQ(::stat((dir / "DUPONT.TMP").c_str(), &again), 0);
+    EXPECT_EQ(again.st_ino, first.st_ino);   // not replaced
+    for (const std::string& other : {std::string("stale\r\n"), expected + "MORE\r\n", expected.substr(0, 10)}) {
+        writeWholeFile(dir / "DUPONT.TMP", other);
+        ASSERT_EQ(data::readFic(path("dupont.fic"), path("DUPONT.TMP")), ReadOutcome::Ok);
+        EXPECT_EQ(readWholeFile(dir / "DUPONT.TMP"), expected);
+    }
+    EXPECT_EQ(dosfs::ioResult(), 0);
+}
+
 TEST_F(FicTest, SaveThenLoadGivesBackTheSameBytes) {
     loadDupont();
     const std::string original = readWholeFile(FIXTURES / "dupont.fic");

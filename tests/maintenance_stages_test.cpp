@@ -758,12 +758,14 @@ TEST(MeetingOpening, ReducesTheMajorityHolderOnceAndSwitchesTheMenu) {
         EXPECT_EQ(store.meetingOpened, c.opens);
         for (const auto& [name, votes] : c.votes)
             EXPECT_EQ(store.coownerVotes[static_cast<std::size_t>(data::findCoowner(name))], votes) << name;
-        const int on = c.opens ? 0 : 1;
-        EXPECT_EQ(ui::menuState(FILE_MENU, 1), on);
-        EXPECT_EQ(ui::menuState(FILE_MENU, 2), on);
-        EXPECT_EQ(ui::menuState(FILE_MENU, 3), on);
-        EXPECT_EQ(ui::menuState(MEETING_MENU, 1), on);
-        EXPECT_EQ(ui::menuState(MEETING_MENU, 2), 1 - on);
+        using enum ui::MenuItemState;
+        const ui::MenuItemState preparing = c.opens ? Disabled : Enabled;
+        const ui::MenuItemState meeting = c.opens ? Enabled : Disabled;
+        EXPECT_EQ(ui::menuState(FILE_MENU, 1), preparing);
+        EXPECT_EQ(ui::menuState(FILE_MENU, 2), preparing);
+        EXPECT_EQ(ui::menuState(FILE_MENU, 3), preparing);
+        EXPECT_EQ(ui::menuState(MEETING_MENU, 1), preparing);
+        EXPECT_EQ(ui::menuState(MEETING_MENU, 2), meeting);
         for (int k = 1; k <= store.coownerCount; ++k)
             EXPECT_EQ(meeting::assentFlag[static_cast<std::size_t>(k)], c.opens ? 1 : 0) << "co-owner " << k;
         if (c.opens) {

@@ -35,12 +35,13 @@ const fs::path FIXTURE = fs::path(TALMEDOR_SOURCE_DIR) / "tests" / "maintenance_
 // writer puts back as it was read, until Reset.
 const std::string OTHER_FIRST_LINE = "AUTRE LOGICIEL 2.1";
 
-struct MenuItem { int menu, item, startState, meetingState; };
+using enum ui::MenuItemState;
+struct MenuItem { int menu, item; ui::MenuItemState startState, meetingState; };
 // Création, Mise à jour, Analyse, Ouverture, Liste des présents, Ordre du
 // jour, Délibération, Fermeture: at start, and once the agenda is written.
 constexpr MenuItem MEETING_ITEMS[] = {
-    {2, 1, 1, 0}, {2, 2, 1, 0}, {2, 3, 0, 0}, {3, 1, 1, 0},
-    {3, 2, 0, 1}, {3, 3, 0, 1}, {3, 4, 0, 1}, {3, 5, 0, 1},
+    {2, 1, Enabled, Disabled}, {2, 2, Enabled, Disabled}, {2, 3, Disabled, Disabled}, {3, 1, Enabled, Disabled},
+    {3, 2, Disabled, Enabled}, {3, 3, Disabled, Enabled}, {3, 4, Disabled, Enabled}, {3, 5, Disabled, Enabled},
 };
 
 // What a meeting under way holds, taken before and after the question.
