@@ -183,7 +183,8 @@ int main(int argc, char** argv) {
     filelock::releaseAtSignals();
     int code = 0;
     try {
-        shell::startUp({options.ems});
+        // The menu entry's start: a new user works under today's law.
+        shell::startUp({.ems = options.ems, .newUserFolder = options.documents});
         shell::runMainLoop();
         code = shell::shutDown();
     } catch (const backend::HostExit& exit) {

@@ -20,6 +20,7 @@
 #include "meeting/closing_lists_file.hpp"
 #include "meeting/decisions_file.hpp"
 #include "meeting/postal_forms_file.hpp"
+#include "meeting/proxy_holders_file.hpp"
 #include "meeting/resolutions_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/escp.hpp"
@@ -198,7 +199,7 @@ std::string sideImage(const data::FicSideLines& side) {
 
 // --- attendance lists ---------------------------------------------------------------
 
-constexpr AttendanceRow JUNK_ROW{AttendanceState::Present, 9, 1234};
+constexpr AttendanceRow JUNK_ROW{AttendanceState::Present, 9, 1234, 3, ShortText<meeting::HOLDER_NAME_MAX>("JUNK")};
 
 // What parseAttendanceList promises of every row it did not take from the file.
 std::string rowsReset(const CoownershipStore& coowners, const AttendanceRows& rows) {
@@ -206,6 +207,7 @@ std::string rowsReset(const CoownershipStore& coowners, const AttendanceRows& ro
         const AttendanceRow& r = rows[static_cast<std::size_t>(p)];
         const bool listed = p >= 1 && p <= coowners.coownerCount;
         if (r.carriedVotes != 0) return "row " + std::to_string(p) + " keeps carried votes";
+        if (meeting::holderRecorded(r) || r.holderRow != 0) return "row " + std::to_string(p) + " keeps a holder";
         if (r.attendanceState != AttendanceState::Present && r.proxyCount != 0)
             return "row " + std::to_string(p) + " holds proxies without being present";
         if (!listed && (r.attendanceState != AttendanceState::Absent || r.proxyCount != 0))
@@ -655,6 +657,92 @@ std::string checkListRead(std::string_view bytes) {
     return listReloads(*w.named, hashBytes(bytes));
 }
 
+// --- holders of the proxies ------------------------------------------------------------
+
+constexpr int HOLDERS_ROWS = 12;
+constexpr std::array<std::string_view, HOLDERS_ROWS> HOLDERS_NAMES = {
+    "ALBERT", "BRUNO", "CESAR", "DENIS", "EMILE", "FELIX", "GASTON", "HENRI", "IRENE", "JULES", "KARINE", "LEON"};
+
+const CoownershipStore& holdersCoowners() {
+    static const std::unique_ptr<CoownershipStore> store = [] {
+        auto s = std::make_unique<CoownershipStore>();
+        s->coownerCount = HOLDERS_ROWS;
+        for (int p = 1; p <= HOLDERS_ROWS; ++p) {
+            s->coownerOrder[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(p);
+            s->coowners[static_cast<std::size_t>(p)].name = HOLDERS_NAMES[static_cast<std::size_t>(p - 1)];
+            s->coownerVotes[static_cast<std::size_t>(p)] = 10 * p;
+        }
+        return s;
+    }();
+    return *store;
+}
+
+// Whether a row's holder is one a line of the file may give.
+bool holderAllowed(const AttendanceRows& rows, int p) {
+    const AttendanceRow& r = rows[static_cast<std::size_t>(p)];
+    if (!meeting::holderRecorded(r)) return r.holderRow == 0;
+    if (p < 1 || p > HOLDERS_ROWS || r.attendanceState != AttendanceState::Represented) return false;
+    const std::string_view name = r.holderName.view();
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        return false;
+    if (r.holderRow == 0)
+        return name.size() <= static_cast<std::size_t>(meeting::EXTERNAL_HOLDER_NAME_MAX) &&
+               name.find_first_not_of(' ') != std::string_view::npos;
+    return r.holderRow >= 1 && r.holderRow <= HOLDERS_ROWS && r.holderRow != p &&
+           rows[static_cast<std::size_t>(r.holderRow)].attendanceState == AttendanceState::Present &&
+           name == HOLDERS_NAMES[static_cast<std::size_t>(r.holderRow - 1)];
+}
+
+std::string sameHolders(const AttendanceRows& a, const AttendanceRows& b) {
+    for (int p = 0; p <= data::MAX_COOWNERS; ++p) {
+        const AttendanceRow& x = a[static_cast<std::size_t>(p)];
+        const AttendanceRow& y = b[static_cast<std::size_t>(p)];
+        if (x.holderRow != y.holderRow || x.holderName.view() != y.holderName.view())
+            return "row " + std::to_string(p) + " has another holder";
+        if (x.attendanceState != y.attendanceState || x.proxyCount != y.proxyCount || x.carriedVotes != y.carriedVotes)
+            return "row " + std::to_string(p) + " is no longer as it was";
+    }
+    return {};
+}
+
+std::string checkHoldersRead(std::string_view bytes) {
+    const CoownershipStore& coowners = holdersCoowners();
+    AttendanceRows& rows = rowsBuffer(0);
+    AttendanceRows& again = rowsBuffer(1);
+    rows.fill(AttendanceRow{});
+    std::uint32_t seed = hashBytes(bytes);
+    for (int p = 1; p <= HOLDERS_ROWS; ++p) {
+        AttendanceRow& r = rows[static_cast<std::size_t>(p)];
+        r.attendanceState = static_cast<AttendanceState>(nextRandom(seed) % 4);
+        // A holder from before, which the read must not keep.
+        r.holderRow = static_cast<std::int16_t>(nextRandom(seed) % (HOLDERS_ROWS + 1));
+        r.holderName = "JUNK";
+    }
+    again = rows;
+    const meeting::HoldersParse read = meeting::parseProxyHolders(bytes, coowners, rows);
+    const meeting::HoldersParse second = meeting::parseProxyHolders(bytes, coowners, again);
+    if (read.taken != second.taken || read.refused != second.refused) return "a second read counts otherwise";
+    if (std::string f = sameHolders(rows, again); !f.empty()) return "a second read differs: " + f;
+
+    int lines = 0, held = 0;
+    for (const std::string_view line : readerLines(bytes)) lines += line.empty() ? 0 : 1;
+    for (int p = 0; p <= data::MAX_COOWNERS; ++p) {
+        if (!holderAllowed(rows, p)) return "row " + std::to_string(p) + " has a holder no line may give";
+        held += meeting::holderRecorded(rows[static_cast<std::size_t>(p)]) ? 1 : 0;
+    }
+    if (read.taken != held) return "the lines taken are not the holders recorded";
+    if (read.taken < 0 || read.refused < 0 || read.taken + read.refused != lines)
+        return "lines neither taken nor refused, or counted twice";
+
+    const std::string written = meeting::formatProxyHolders(coowners, rows);
+    const meeting::HoldersParse back = meeting::parseProxyHolders(written, coowners, again);
+    if (back.refused != 0) return "a line the program wrote is refused";
+    if (back.taken != read.taken) return "the holders written read back as others";
+    if (std::string f = sameHolders(rows, again); !f.empty()) return "the holders written read back changed: " + f;
+    if (meeting::formatProxyHolders(coowners, again) != written) return "the second writing of the holders differs";
+    return {};
+}
+
 // --- printer settings --------------------------------------------------------------------
 
 bool samePrinter(const data::PrinterSettings& a, const data::PrinterSettings& b) {
@@ -1026,6 +1114,12 @@ std::string checkFic(std::string_view bytes) {
 std::string checkAttendanceList(std::string_view bytes) {
     const GlobalsKept globals;
     if (std::string f = checkListRead(bytes); !f.empty()) return f;
+    return globals.changed();
+}
+
+std::string checkProxyHolders(std::string_view bytes) {
+    const GlobalsKept globals;
+    if (std::string f = checkHoldersRead(bytes); !f.empty()) return f;
     return globals.changed();
 }
 

@@ -29,6 +29,14 @@ std::string checkFic(std::string_view bytes);
 // writes again unchanged; a list of any states and proxies reloads as it was.
 std::string checkAttendanceList(std::string_view bytes);
 
+// ".MDT", against the rows of a list of twelve co-owners in states the
+// bytes choose: every holder the read leaves is one the file may give (a
+// represented row, held from outside under a name of 1 to 32 characters or
+// by another row present under its own name), the states are untouched,
+// each line not empty is taken or refused; what a read gives writes, reads
+// back the same with nothing refused, and writes the same bytes again.
+std::string checkProxyHolders(std::string_view bytes);
+
 // ".DFT", printer and general: a damaged number line keeps what came before
 // it and takes nothing after it; a good read writes and reads back the same
 // settings over any others, and writes again the same bytes.
@@ -107,6 +115,7 @@ inline constexpr Target TARGETS[] = {
     {"tmp", checkSideFile},  {"printout", checkPrintout},   {"csv", checkCsv},
     {"res", checkResolutions}, {"vpc", checkPostalForms},   {"dec", checkDecisions},
     {"lck", checkLockRecord},
+    {"mdt", checkProxyHolders},
 };
 
 // The body of a libFuzzer entry point: a finding is printed and aborts the

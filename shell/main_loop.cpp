@@ -31,6 +31,7 @@ void startUp(const StartOptions& options) {
     meeting::clearAttendance();
     desk::drawDesktop();
     showTitleBox();
+    if (options.newUserFolder) desk::startNewUserUnderTodaysLaw();
     desk::readGeneralSettings();
     // The rule set read decides which titles and items the menus show.
     applyMenuPhase();

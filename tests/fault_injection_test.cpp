@@ -285,6 +285,16 @@ TEST_F(FaultInjection, TheAttendanceList) {
           withRoses({{"ROSES.LIS", "an older list\r\n"}, {"ROSES.BLS", "older still\r\n"}}),
           [d] { openRoses(d); },
           [](scripted::Session& s) { s.enter().enter(); }, attendance::saveAttendanceFile});
+    // Today's law: the holders of the proxies go with the list.
+    walk({"ROSES.LIS and ROSES.MDT with their .BLS and .BMD", {"ROSES.LIS", "ROSES.BLS", "ROSES.MDT", "ROSES.BMD"},
+          withRoses({{"ROSES.LIS", "an older list\r\n"}, {"ROSES.BLS", "older still\r\n"},
+                     {"ROSES.MDT", "older holders\r\n"}, {"ROSES.BMD", "older still\r\n"}}),
+          [d] {
+              openRoses(d);
+              data::ruleSet = data::RuleSet::CurrentLaw;
+              meeting::recordHolder(2, 1);   // BERTIN's proxy held by ARNAUD
+          },
+          [](scripted::Session& s) { s.enter().enter(); }, attendance::saveAttendanceFile});
 }
 
 void someText() {

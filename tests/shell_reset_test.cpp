@@ -142,7 +142,7 @@ protected:
         // The meeting: opened, DUPONT present with two proxies, the next
         // co-owner represented, the agenda written.
         data::store.meetingOpened = true;
-        meeting::attendanceList[1] = {AttendanceState::Present, 2, 1234};
+        meeting::attendanceList[1] = {AttendanceState::Present, 2, 1234, 0, {}};
         meeting::attendanceList[2].attendanceState = AttendanceState::Represented;
         meeting::advancePhase(meeting::Phase::AgendaWritten);
         shell::applyMenuPhase();

@@ -66,7 +66,7 @@ const Piece PIECES[] = {
          data::store.coownerCount = 3;
          data::store.currentFileFullName = "TILLEULS.FIC";
          data::store.meetingOpened = true;
-         meeting::attendanceList[1] = {meeting::AttendanceState::Present, 2, 1234};
+         meeting::attendanceList[1] = {meeting::AttendanceState::Present, 2, 1234, 0, {}};
          meeting::presentCount = 1;
          meeting::assentFlag[1] = 1;
          meeting::advancePhase(meeting::Phase::AgendaWritten);

@@ -416,7 +416,8 @@ TEST_F(VotingScreens, SecondVoteOfArticleTwentyFiveOneUnderTodaysLaw) {
 
     ASSERT_EQ(voting::writeVoteDetailFile(path("ROSES_04.SCR"), path("ROSES_04.BBK")), voting::DetailWrite::Written);
     std::vector<std::string> expected = LIFT_VOTE_START;
-    for (const char* l : {"Second vote en application de l'article 25-1",
+    expected[1] = "Concernant le point n° 4 de l'ordre du jour et réclamant la majorité de l'article 25";
+    for (const char* l : {"Second vote en application de l'article 25-1 à la majorité de l'article 24",
                           "1 Copropriétaire a voté pour soit 400/800 ème des voix disponibles",
                           "1 Copropriétaire s'est abstenu soit 100/800 ème des voix disponibles",
                           "La majorité des voix exprimées demandant au minimum 1/800 ème des voix disponibles",

@@ -43,6 +43,7 @@ inline constexpr Range ATTENDANCE_LIST{10, 22};      // ten NP fields, then thre
 inline constexpr Range PROXY_VERIFICATION{23, 24};   // drawn over the list, which is drawn again after
 inline constexpr Range ATTENDANCE_BOXES{30, 31};     // over both screens
 inline constexpr Range PROXY_VOTES_BOX{34, 35};      // over the list: its button, then its field
+inline constexpr Range HOLDER_NAME_BOX{36, 38};      // over the verification: two buttons, then the field
 inline constexpr Range QUORUM_BOXES{40, 49};
 
 // --- voting ---------------------------------------------------------------------
@@ -76,6 +77,8 @@ static_assert(apart(TABLE_FULL, LOT_ATTRIBUTION) && apart(TABLE_FULL, ADDRESS_EN
 static_assert(apart(ATTENDANCE_BOXES, ATTENDANCE_LIST) && apart(ATTENDANCE_BOXES, PROXY_VERIFICATION));
 static_assert(apart(PROXY_VOTES_BOX, ATTENDANCE_LIST) && apart(ATTENDANCE_BOXES, PROXY_VOTES_BOX));
 static_assert(apart(PROXY_VERIFICATION, ATTENDANCE_LIST));
+static_assert(apart(HOLDER_NAME_BOX, PROXY_VERIFICATION) && apart(HOLDER_NAME_BOX, ATTENDANCE_BOXES) &&
+              apart(HOLDER_NAME_BOX, ATTENDANCE_LIST));
 static_assert(apart(QUORUM_SUITE, QUORUM_BOXES));
 static_assert(apart(RULE_SET_RADIOS, QUESTION));
 static_assert(apart(RULE_SET_WARNING, QUESTION) && apart(RULE_SET_WARNING, RULE_SET_RADIOS));
