@@ -16,8 +16,10 @@ namespace {
 std::bitset<data::MAX_COOWNERS + 1> rowsWithForm;
 }
 
+void forgetFormsReceived() { rowsWithForm.reset(); }
+
 void readFormsReceived() {
-    rowsWithForm.reset();
+    forgetFormsReceived();
     if (data::ruleSet != data::RuleSet::CurrentLaw) return;
     meeting::ResolutionsFile resolutions;
     if (desk::readResolutionsFile(resolutions) != desk::MailFileRead::Read || resolutions.resolutionCount == 0) return;

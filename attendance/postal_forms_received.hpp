@@ -8,6 +8,7 @@ namespace attendance {
 // the forms that answer the resolutions of the meeting.
 void readFormsReceived();
 bool formReceived(int row);
+void forgetFormsReceived();
 // At an opening where no list was read back, every co-owner with a form
 // votes by post.  Returns how many rows became postal voters.
 int markPostalVoters();

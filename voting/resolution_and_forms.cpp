@@ -67,10 +67,14 @@ FormChoices formChoicesFor(const meeting::ResolutionsFile& resolutions, const me
     return out;
 }
 
-void readMeetingMail() {
+void forgetMeetingMail() {
     meetingResolutions = {};
     meetingForms = {};
     formChoices = {};
+}
+
+void readMeetingMail() {
+    forgetMeetingMail();
     if (data::ruleSet != data::RuleSet::CurrentLaw) return;
     if (desk::readResolutionsFile(meetingResolutions) != desk::MailFileRead::Read ||
         meetingResolutions.resolutionCount == 0)

@@ -42,6 +42,8 @@ FormChoices formChoicesFor(const meeting::ResolutionsFile& resolutions, const me
 // Read when the vote of a deliberation starts (from the editor), under
 // today's law only: the boxes of a read name the lines refused.
 void readMeetingMail();
+// Nothing read: no resolution, no form, no choice.
+void forgetMeetingMail();
 // The resolution of the agenda point, or nullptr (none read, or not there).
 const meeting::Resolution* resolutionOfPoint(int agendaPoint);
 // The forms' choices for voteTally, once it is tallied; the vote entry
