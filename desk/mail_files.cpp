@@ -86,10 +86,8 @@ MailFileRead readResolutionsFile(meeting::ResolutionsFile& file) {
     return read;
 }
 
-MailFileRead readPostalFormsFile(const meeting::ResolutionsFile& resolutions, meeting::PostalFormsFile& forms,
-                                 bool& refusedSome) {
+MailFileRead readPostalFormsFile(const meeting::ResolutionsFile& resolutions, meeting::PostalFormsFile& forms) {
     forms = {};
-    refusedSome = false;
     std::string bytes;
     const MailFileRead read = readBytes(meeting::POSTAL_FORMS_EXT, bytes);
     if (read != MailFileRead::Read) return read;
@@ -97,7 +95,6 @@ MailFileRead readPostalFormsFile(const meeting::ResolutionsFile& resolutions, me
         meeting::parsePostalForms(bytes, store, meeting::formLineCount(resolutions));
     forms = parsed.file;
     if (!parsed.refused.empty()) {
-        refusedSome = true;
         std::vector<int> lines;
         for (const meeting::RefusedForm& r : parsed.refused) lines.push_back(r.line);
         showRefusedLines(mailFileName(meeting::POSTAL_FORMS_EXT), lines);

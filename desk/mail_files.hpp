@@ -29,15 +29,8 @@ enum class MailFileRead : std::uint8_t {
 // The resolutions, emptied first.
 MailFileRead readResolutionsFile(meeting::ResolutionsFile& file);
 // The forms, emptied first, checked against the co-owners in memory and the
-// lines of the form the resolutions give.  refusedSome tells whether a line
-// was refused (so that the next write keeps the file as read in its backup).
-MailFileRead readPostalFormsFile(const meeting::ResolutionsFile& resolutions, meeting::PostalFormsFile& forms,
-                                 bool& refusedSome);
-inline MailFileRead readPostalFormsFile(const meeting::ResolutionsFile& resolutions,
-                                        meeting::PostalFormsFile& forms) {
-    bool refused = false;
-    return readPostalFormsFile(resolutions, forms, refused);
-}
+// lines of the form the resolutions give.
+MailFileRead readPostalFormsFile(const meeting::ResolutionsFile& resolutions, meeting::PostalFormsFile& forms);
 
 // How many forms the ".VPC" holds for these resolutions, read without a box.
 int postalFormsRecorded(const meeting::ResolutionsFile& resolutions);

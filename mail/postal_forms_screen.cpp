@@ -114,6 +114,13 @@ void drawListScreen() {
 // --- one co-owner's form -------------------------------------------------------------------
 
 enum FormButton : int { WITHDRAW, CANCEL, VALIDATE, FORM_BUTTON_COUNT };
+struct ButtonPlace {
+    int x, y, width;
+    std::string_view label;
+};
+constexpr ButtonPlace FORM_BUTTONS[FORM_BUTTON_COUNT] = {
+    {130, 418, 180, "Retirer le formulaire"}, {390, 418, 90, "Annuler"}, {520, 418, 90, "Valider"}};
+void drawFormButton(FormButton b);
 constexpr int FORM_FIRST = ui::slots::POSTAL_FORM.first;
 constexpr int PAGE_UP_SLOT = FORM_FIRST + FORM_BUTTON_COUNT, PAGE_DOWN_SLOT = PAGE_UP_SLOT + 1;
 constexpr int DATE_SLOT = PAGE_DOWN_SLOT + 1;
@@ -201,10 +208,16 @@ void drawForm(const FormEdit& e, bool withdrawable) {
     ui::drawCaptionBox(500, 146, 20, "A");
     ui::drawButton(567, 182, 40, "\x1E", PAGE_UP_SLOT, ui::ButtonStyle::Raised);
     ui::drawButton(567, 362, 40, "\x1F", PAGE_DOWN_SLOT, ui::ButtonStyle::Raised);
-    if (withdrawable) ui::drawButton(130, 418, 180, "Retirer le formulaire", FORM_FIRST + WITHDRAW, ui::ButtonStyle::Raised);
-    ui::drawButton(390, 418, 90, "Annuler", FORM_FIRST + CANCEL, ui::ButtonStyle::Raised);
-    ui::drawDefaultButton(520, 418, 90, "Valider", FORM_FIRST + VALIDATE);
+    if (withdrawable) drawFormButton(WITHDRAW);
+    drawFormButton(CANCEL);
+    drawFormButton(VALIDATE);
     drawFormLines(e);
+}
+
+void drawFormButton(FormButton b) {
+    const ButtonPlace& p = FORM_BUTTONS[b];
+    if (b == VALIDATE) ui::drawDefaultButton(p.x, p.y, p.width, p.label, FORM_FIRST + b);
+    else ui::drawButton(p.x, p.y, p.width, p.label, FORM_FIRST + b, ui::ButtonStyle::Raised);
 }
 
 // The form as typed, checked: a day that exists, and in time for the meeting.
@@ -283,7 +296,7 @@ void runForm(int row) {
                 if (save()) break;
                 state.forms = before;   // nothing is kept that the disk does not hold
             }
-            ui::drawDefaultButton(520, 418, 90, "Valider", FORM_FIRST + VALIDATE);
+            drawFormButton(VALIDATE);   // Valider stays the default
         }
         if (choice == FORM_FIRST + WITHDRAW && askWithdraw(meeting::rowName(row))) {
             const meeting::PostalFormsFile before = state.forms;
