@@ -6,6 +6,7 @@
 #include <string>
 
 #include "attendance/blank_proxy_draw.hpp"
+#include "attendance/postal_forms_received.hpp"
 #include "ui/letter_jump_panel.hpp"
 #include "attendance/proxy_verification.hpp"
 #include "desk/coownership_file.hpp"
@@ -13,6 +14,7 @@
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "platform/number_text.hpp"
+#include "ui/boxes.hpp"
 #include "ui/colours.hpp"
 #include "ui/fields.hpp"
 #include "ui/screen.hpp"
@@ -103,6 +105,21 @@ void onVerifyButton() {
     if (meeting::presentCount < 1) return;
     runProxyVerification();
     drawAttendanceScreen();
+}
+
+// Once a screen: a co-owner whose form came back, present or represented,
+// votes in the meeting and his form is set aside.
+void tellFormSetAside(int row) {
+    const meeting::AttendanceState state = meeting::attendanceList[static_cast<std::size_t>(row)].attendanceState;
+    if (attendanceScreen.formSetAsideTold || !formReceived(row) ||
+        (state != meeting::AttendanceState::Present && state != meeting::AttendanceState::Represented))
+        return;
+    attendanceScreen.formSetAsideTold = true;
+    const std::string name(meeting::rowName(row).substr(0, 32));
+    ui::showNotice(320, 150, "Vote par correspondance",
+                   {{name, 215}, {"a envoyé son formulaire : présent"_cp, 235}, {"ou représenté, il vote en séance"_cp, 255},
+                    {"et son formulaire est mis de côté."_cp, 275}},
+                   "VU", 50, 303, ui::slots::ATTENDANCE_BOXES.first);
 }
 
 }  // namespace
@@ -199,11 +216,24 @@ void drawAfterStateChange() {
 }
 
 void togglePresent(int line) {
-    if (meeting::togglePresentRow(rowOnLine(line))) drawAfterStateChange();
+    const int row = rowOnLine(line);
+    if (!meeting::rowExists(row)) return;
+    // A postal voter who comes to the meeting is present: his form, which
+    // counts while he is not there, is never lost by a click on his P cell.
+    meeting::AttendanceRow& r = meeting::attendanceList[static_cast<std::size_t>(row)];
+    if (formReceived(row) && r.attendanceState == meeting::AttendanceState::ByPost)
+        r.attendanceState = meeting::AttendanceState::Present;
+    else
+        meeting::togglePresentRow(row);
+    drawAfterStateChange();
+    tellFormSetAside(row);
 }
 
 void toggleRepresented(int line) {
-    if (meeting::toggleRepresentedRow(rowOnLine(line))) drawAfterStateChange();
+    const int row = rowOnLine(line);
+    if (!meeting::toggleRepresentedRow(row)) return;
+    drawAfterStateChange();
+    tellFormSetAside(row);
 }
 
 void jumpToLetter(char letter) {

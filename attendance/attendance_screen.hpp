@@ -17,6 +17,9 @@ struct AttendanceScreenState {
     // Today's law: the absent co-owner's row whose blank proxy the next
     // click on a present co-owner's name gives him; 0 while none.
     std::int16_t designatingFor = 0;
+    // Today's law: the box saying that a postal voter present or represented
+    // has his form set aside was shown.
+    bool formSetAsideTold = false;
 };
 extern AttendanceScreenState attendanceScreen;
 

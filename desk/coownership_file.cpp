@@ -106,6 +106,13 @@ void noteFileIdentity(const std::string& ficPath, const std::string& fileName) {
 
 bool lastLoadSucceeded() { return lastLoadOk; }
 
+void showSaveCoownershipFirst() {
+    constexpr ui::DialogText LINES[] = {{"Enregistrez d'abord le", 230}, {"fichier de la copropriété"_cp, 250}};
+    constexpr ui::DialogButton BUTTONS[] = {{"Retour", 320, 285, 70, 0}};
+    ui::runDialog({.width = 226, .height = 130, .title = "Attention !", .texts = LINES, .buttons = BUTTONS,
+                   .defaultAnswer = 0, .radios = {}, .fields = {}});
+}
+
 void loadCoownershipFile() {
     lastLoadOk = false;
     ui::openDialog(592, 380, "Chargez le fichier *.fic", ui::Beneath::Redrawn);

@@ -11,6 +11,9 @@ void loadCoownershipFile();
 void saveCoownershipFile();
 // True when the last loadCoownershipFile read a whole file into the store.
 bool lastLoadSucceeded();
+// "Enregistrez d'abord le fichier de la copropriété": for the files that lie
+// beside a co-ownership file never saved.
+void showSaveCoownershipFirst();
 
 // The desktop with the identity of the co-ownership in memory.
 void drawDesktop();

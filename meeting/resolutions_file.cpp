@@ -259,6 +259,16 @@ int formLineOf(const ResolutionsFile& f, int resolutionIndex, bool secondVote) {
     return hasSecondVote(f.resolutions[static_cast<std::size_t>(resolutionIndex)]) ? line + 1 : -1;
 }
 
+bool sameFormLines(const ResolutionsFile& a, const ResolutionsFile& b) {
+    if (a.resolutionCount != b.resolutionCount) return false;
+    for (int i = 0; i < a.resolutionCount; ++i) {
+        const Resolution& x = a.resolutions[static_cast<std::size_t>(i)];
+        const Resolution& y = b.resolutions[static_cast<std::size_t>(i)];
+        if (x.point != y.point || hasSecondVote(x) != hasSecondVote(y)) return false;
+    }
+    return true;
+}
+
 std::vector<Resolution> resolutionsFromAgenda(std::string_view text) {
     std::vector<Resolution> out;
     textlines::LineReader in(text);

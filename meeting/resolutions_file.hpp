@@ -100,6 +100,10 @@ int resolutionOfPoint(const ResolutionsFile& file, int point);
 int formLineCount(const ResolutionsFile& file);
 // The form line (0-based) of a resolution's first or second vote; -1 when it has none.
 int formLineOf(const ResolutionsFile& file, int resolutionIndex, bool secondVote);
+// Whether two lists of resolutions give the same voting form: the same
+// agenda points in the same order, each with a second line or without.  The
+// forms received for one are read line by line for the other only then.
+bool sameFormLines(const ResolutionsFile& a, const ResolutionsFile& b);
 
 // The titles an agenda template gives: every line that starts (after blanks)
 // with a number 1..99 followed by "." or ")", its title the rest of the line

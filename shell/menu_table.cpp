@@ -4,6 +4,7 @@
 #include "shell/menu_table.hpp"
 
 #include "attendance/attendance.hpp"
+#include "mail/mail.hpp"
 #include "maintenance/maintenance.hpp"
 #include "meeting/phase.hpp"
 #include "platform/cp437.hpp"
@@ -30,6 +31,10 @@ constexpr PhaseSet FILE_IN_STORE = inPhases({Phase::FileInStore});
 constexpr PhaseSet MEETING = inPhases({Phase::MeetingOpened, Phase::AttendanceTaken, Phase::AgendaWritten});
 constexpr PhaseSet AFTER_ATTENDANCE = inPhases({Phase::AttendanceTaken, Phase::AgendaWritten});
 constexpr PhaseSet AFTER_AGENDA = inPhases({Phase::AgendaWritten});
+// The rows whose screens are still to come: in place, so that the menu has
+// its final shape, but enabled in no phase until their handlers are put in.
+constexpr PhaseSet NOT_YET = 0;
+constexpr data::RuleSet LAW = data::RuleSet::CurrentLaw;
 
 using enum ItemType;
 constexpr MenuRow MENU_ROWS[] = {
@@ -60,13 +65,23 @@ constexpr MenuRow MENU_ROWS[] = {
     {5, 7, SubmenuCommand, "    Détails des votes"_cp, 0, 0, ALWAYS, printing::printVoteDetails},
     {5, 8, SubmenuCommand, "    Enveloppes", 0, 0, ALWAYS, printing::printLabels},
     {5, 9, SubmenuCommand, "    Accusés"_cp, 0, 0, ALWAYS, printing::printAcknowledgments},
+    // Courrier, under today's law only: the mail before and after the
+    // meeting.  S, V, K, N and H are free among the hotkeys.
+    {6, 1, Command, "Résolutions..."_cp, 'S', 0x1F, ALWAYS, mail::runResolutions, LAW},
+    {6, 2, Command, "Convocations", 'V', 0x2F, NOT_YET, nullptr, LAW},
+    {6, 3, Command, "Votes par correspondance...", 'K', 0x25, ALWAYS, mail::runPostalForms, LAW},
+    {6, 4, Separator, "", 0, 0, ALWAYS, nullptr, LAW},
+    {6, 5, Command, "Notifications", 'N', 0x31, NOT_YET, nullptr, LAW},
+    {6, 6, Command, "Echéancier"_cp, 'H', 0x23, NOT_YET, nullptr, LAW},
 };
 
-constexpr MenuTitleRow MENU_TITLES[] = {{1, "Info"}, {2, "Fichier"}, {3, "Séance"_cp}, {4, "Aide"}};
+constexpr MenuTitleRow MENU_TITLES[] = {
+    {1, "Info"}, {2, "Fichier"}, {3, "Séance"_cp}, {4, "Aide"}, {6, "Courrier", LAW}};
 
 constexpr MenuTable PROGRAM_MENUS{MENU_TITLES, MENU_ROWS};
 static_assert(fitsTheMenus(PROGRAM_MENUS), "an item beyond the rows its menu draws, or a title beyond the bar");
 static_assert(eachRowOnce(PROGRAM_MENUS), "a row of a menu given twice");
+static_assert(hotkeysApart(PROGRAM_MENUS), "a hotkey that is not its letter's key, or one that two items answer");
 
 MenuTable installed = PROGRAM_MENUS;
 

@@ -10,6 +10,7 @@
 
 #include "data/settings.hpp"
 #include "meeting/phase.hpp"
+#include "platform/keys.hpp"
 #include "ui/menu.hpp"
 
 namespace shell {
@@ -84,6 +85,34 @@ constexpr bool eachRowOnce(const MenuTable& table) {
     for (std::size_t i = 0; i < table.titles.size(); ++i)
         for (std::size_t j = i + 1; j < table.titles.size(); ++j)
             if (table.titles[i].menu == table.titles[j].menu) return false;
+    return true;
+}
+
+// What Alt with a letter reports: the scan code of the letter's key on the
+// BIOS table; 0 for a character that is no letter.
+constexpr std::uint8_t scanOfLetter(char letter) {
+    const char lower = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+    if (lower < 'a' || lower > 'z') return 0;
+    for (const keys::BiosKey& k : keys::BIOS_KEYS)
+        if (k.name.size() == 1 && k.name[0] == lower) return k.scan;
+    return 0;
+}
+
+constexpr bool hasHotkey(const MenuRow& r) { return r.type == ItemType::Command || r.type == ItemType::OpensSubmenu; }
+constexpr bool shownTogether(const ShownUnder& a, const ShownUnder& b) { return !a || !b || *a == *b; }
+
+// Every hotkey is the scan code of the letter shown, and no two items shown
+// under the same rule set answer the same one (the search would only ever
+// find the first).
+constexpr bool hotkeysApart(const MenuTable& table) {
+    for (const MenuRow& r : table.rows)
+        if (hasHotkey(r) && (r.scanCode == 0 || scanOfLetter(r.letter) != r.scanCode)) return false;
+    for (std::size_t i = 0; i < table.rows.size(); ++i)
+        for (std::size_t j = i + 1; j < table.rows.size(); ++j) {
+            const MenuRow &a = table.rows[i], &b = table.rows[j];
+            if (hasHotkey(a) && hasHotkey(b) && a.scanCode == b.scanCode && shownTogether(a.shownUnder, b.shownUnder))
+                return false;
+        }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "attendance/attendance_file.hpp"
 #include "attendance/attendance_screen.hpp"
 #include "attendance/blank_proxy_draw.hpp"
+#include "attendance/postal_forms_received.hpp"
 #include "attendance/proxy_verification.hpp"
 #include "data/fic_file.hpp"
 #include "data/settings.hpp"
@@ -44,6 +45,7 @@
 #include "ui/menu.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
+#include "voting/resolution_and_forms.hpp"
 #include "voting/vote.hpp"
 #include "voting/vote_entry.hpp"
 #include "voting/vote_settings_screen.hpp"
@@ -158,6 +160,7 @@ void resetFeatures() {
     attendance::drawCandidateCount = 0;
     attendance::verificationMark = {};
     attendance::verification = {};
+    attendance::forgetFormsReceived();
 
     texts::lastAnswerKey = 0;
     texts::clearEditorText();
@@ -171,6 +174,7 @@ void resetFeatures() {
     voting::voteTally = {};
     voting::showOfHands = {};
     voting::voteSettingsScreen = {};
+    voting::forgetMeetingMail();
 
     printing::captureOutput(false);
     printing::exportToFile = false;

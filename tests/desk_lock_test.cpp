@@ -18,6 +18,7 @@
 #include "data/settings.hpp"
 #include "data/store.hpp"
 #include "desk/coownership_file.hpp"
+#include "mail/mail.hpp"
 #include "meeting/attendance_list.hpp"
 #include "meeting/vote_state.hpp"
 #include "platform/clock.hpp"
@@ -175,6 +176,7 @@ TEST_F(DeskLock, ReadingWithoutTheLockEveryWriterIsRefusedWithItsBox) {
     ui::currentFileName = "ROSES";
     writeWholeFile(dir / "ROSES.P_V", "\n\r**********\n\r\r\nORDRE DU JOUR\r\n");
     writeWholeFile(dir / "ROSES.LIS", "an older list\r\n");
+    writeWholeFile(dir / "ROSES.RES", "AG;15/03/2027;18:30;SALLE DES FETES\r\nR;1;24;1;*;COMPTES\r\n");
     writeWholeFile(dir / "ROSES.LCK", OTHER_LOCK);
     filelock::Lock none = filelock::exchange(filelock::readOnly((dir / "ROSES.FIC").string()));
     texts::setLine(texts::editorText, 1, "PREMIERE RESOLUTION", false);
@@ -211,6 +213,20 @@ TEST_F(DeskLock, ReadingWithoutTheLockEveryWriterIsRefusedWithItsBox) {
         {"the attendance sheet's export", [](scripted::Session& s) { s.enter().click(240, 385); },
          printing::printAttendanceSheet},
         {"the printer settings", [](scripted::Session& s) { s.enter(); }, printing::runPrinterSetup},
+        {"the resolutions",
+         [](scripted::Session& s) {
+             s.click(300, 126).esc().type("ICI").enter();   // the place
+             s.click(520, 436).click(382, 285);              // "Retour au menu", saved: refused
+             s.click(520, 436).click(261, 285);              // left without saving
+         },
+         mail::runResolutions},
+        {"the postal forms",
+         [](scripted::Session& s) {
+             s.click(150, 156).click(240, 120).type("11/03/2027").enter();   // ARNAUD's form, received on the 11th
+             s.click(456, 182).click(520, 418);                              // Pour, "Valider": refused
+             s.click(390, 418).click(535, 411);                              // "Annuler", then out
+         },
+         mail::runPostalForms},
     };
     const Folder before = folderOf(dir);
     for (const Writer& w : writers) {

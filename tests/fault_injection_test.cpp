@@ -25,6 +25,7 @@
 #include "data/settings.hpp"
 #include "data/store.hpp"
 #include "desk/coownership_file.hpp"
+#include "mail/mail.hpp"
 #include "meeting/assent.hpp"
 #include "meeting/attendance_list.hpp"
 #include "platform/clock.hpp"
@@ -407,6 +408,39 @@ TEST_F(FaultInjection, ThePrinterSettingsOfTheSetupScreen) {
               data::printerSettings.linesPerPage = 70;
           },
           [](scripted::Session& s) { s.enter(); }, printing::runPrinterSetup});
+}
+
+// The mail's files, beside LES ROSES: the resolutions (the place changed,
+// then "Retour au menu" and "Oui") and a postal form (ARNAUD's, Pour on the
+// first line, validated).  A failed save leaves the screen open: it is left
+// without saving.
+const std::string MAIL_RESOLUTIONS = "AG;15/03/2027;18:30;SALLE DES FETES\r\nR;1;24;1;*;COMPTES\r\nR;2;25;1;*;SYNDIC\r\n";
+
+TEST_F(FaultInjection, TheResolutions) {
+    const fs::path d = dir;
+    walk({"ROSES.RES with its .BRS", {"ROSES.RES", "ROSES.BRS"},
+          withRoses({{"ROSES.RES", MAIL_RESOLUTIONS}, {"ROSES.BRS", "older still\r\n"}}), [d] { openRoses(d); },
+          [](scripted::Session& s) {
+              s.click(300, 126).esc().type("ICI").enter();
+              s.click(520, 436).click(382, 285);
+              s.click(520, 436).click(261, 285);
+          },
+          mail::runResolutions});
+}
+
+TEST_F(FaultInjection, ThePostalForms) {
+    const fs::path d = dir;
+    walk({"ROSES.VPC with its .BVP", {"ROSES.VPC", "ROSES.BVP"},
+          withRoses({{"ROSES.RES", MAIL_RESOLUTIONS},
+                     {"ROSES.VPC", "F;2;BERTIN MARIE;10/03/2027;CC-\r\n"},
+                     {"ROSES.BVP", "older still\r\n"}}),
+          [d] { openRoses(d); },
+          [](scripted::Session& s) {
+              s.click(150, 156).click(240, 120).type("11/03/2027").enter();
+              s.click(456, 182).click(520, 418);
+              s.click(390, 418).click(535, 411);
+          },
+          mail::runPostalForms});
 }
 
 // The printer port to a file, and the PDF of each job: earlier jobs are never

@@ -27,6 +27,7 @@
 #include "data/settings.hpp"
 #include "data/store.hpp"
 #include "desk/coownership_file.hpp"
+#include "mail/mail.hpp"
 #include "meeting/assent.hpp"
 #include "meeting/attendance_list.hpp"
 #include "meeting/vote_state.hpp"
@@ -300,8 +301,19 @@ void openRoses(const fs::path& dir) {
     texts::setLine(texts::editorText, 1, "PREMIERE RESOLUTION", false);
 }
 
+// The mail's screens also name the lines of a file they could not read
+// (what is planted at its name holds none): that box answered, the steps
+// wait for the screen, known by its default button.
+void answerMailBoxes(scripted::Session& s, int returnSlot) {
+    s.answerWithEnter({{ui::slots::DOS_ERROR.first, "VU"}, {ui::slots::MAIL_FILE_BOX.first, "VU"}});
+    s.until([returnSlot] {
+        return ui::defaultButton == returnSlot && ui::widget(returnSlot).label.view() == "Retour au menu";
+    });
+}
+
 std::vector<Writer> writers() {
     const std::string minutes = "\n\r**********\n\r\r\nORDRE DU JOUR\r\n";
+    const std::string resolutions = "AG;15/03/2027;18:30;SALLE DES FETES\r\nR;1;24;1;*;COMPTES\r\nR;2;25;1;*;SYNDIC\r\n";
     auto nothing = [](scripted::Session&) {};
     auto enter = [](scripted::Session& s) { s.enter(); };
     return {
@@ -357,6 +369,29 @@ std::vector<Writer> writers() {
         {"the attendance sheet's export", {"ROSES.L_P"}, withRoses({{"ROSES.L_P", "an older sheet\r\n"}}), openRoses,
          [](scripted::Session& s) { s.enter().click(240, 385); },
          [](const fs::path&) { printing::printAttendanceSheet(); }},
+        {"the resolutions", {"ROSES.RES", "ROSES.BRS"},
+         withRoses({{"ROSES.RES", resolutions}, {"ROSES.BRS", "older still\r\n"}}), openRoses,
+         [](scripted::Session& s) {
+             answerMailBoxes(s, ui::slots::RESOLUTIONS_SCREEN.first + 6);
+             // The meeting's date, time, sending day and place, whatever was read.
+             s.click(190, 100).esc().type("15/03/2027").enter().esc().type("18:30").enter().enter();
+             s.esc().type("ICI").enter();
+             s.click(520, 436).click(382, 285);   // "Retour au menu", saved
+             s.click(520, 436).click(261, 285);   // when refused: left without saving
+         },
+         [](const fs::path&) { mail::runResolutions(); }},
+        {"the postal forms", {"ROSES.VPC", "ROSES.BVP"},
+         withRoses({{"ROSES.RES", resolutions},
+                    {"ROSES.VPC", "F;2;BERTIN MARIE;10/03/2027;CC-\r\n"},
+                    {"ROSES.BVP", "older still\r\n"}}),
+         openRoses,
+         [](scripted::Session& s) {
+             answerMailBoxes(s, ui::slots::POSTAL_FORMS_LIST.first);
+             s.click(150, 156).click(240, 120).type("11/03/2027").enter();   // ARNAUD's form, received on the 11th
+             s.click(456, 182).click(520, 418);                              // Pour, "Valider"
+             s.click(390, 418).click(535, 411);                              // when refused: "Annuler", then out
+         },
+         [](const fs::path&) { mail::runPostalForms(); }},
         {"the general settings", {"TALMEDOR.DFT"}, {{"TALMEDOR.DFT", "\r\n66\r\n0\r\n0\r\n"}},
          [](const fs::path&) {
              data::resetToNoCoownership();

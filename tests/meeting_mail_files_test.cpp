@@ -86,6 +86,26 @@ TEST(ResolutionsFile, AFileWrittenReadsBackAndWritesTheSameBytes) {
     EXPECT_EQ(meeting::resolutionOfPoint(f, 2), -1);
 }
 
+TEST(ResolutionsFile, TwoListsGiveTheSameFormOnlyWithTheSamePointsInOrderAndTheirSecondLines) {
+    const meeting::ResolutionsFile base =
+        meeting::parseResolutions("R;1;24;1;*;UN\r\nR;4;25;2;A;QUATRE\r\nR;7;U;1;*;SEPT\r\n").file;
+    struct Case { const char* what; const char* bytes; bool same; };
+    const Case cases[] = {
+        {"titles, keys and buildings changed", "AG;15/03/2027;18:00;ICI\r\nR;1;24;3;A;AUTRE\r\nR;4;26;1;*;Q\r\nR;7;24;1;*;S\r\n", true},
+        {"two resolutions swapped", "R;4;25;2;A;QUATRE\r\nR;1;24;1;*;UN\r\nR;7;U;1;*;SEPT\r\n", false},
+        {"a second line gone (25 to 24)", "R;1;24;1;*;UN\r\nR;4;24;2;A;QUATRE\r\nR;7;U;1;*;SEPT\r\n", false},
+        {"a second line more (24 to 26)", "R;1;26;1;*;UN\r\nR;4;25;2;A;QUATRE\r\nR;7;U;1;*;SEPT\r\n", false},
+        {"a point renumbered", "R;2;24;1;*;UN\r\nR;4;25;2;A;QUATRE\r\nR;7;U;1;*;SEPT\r\n", false},
+        {"one more", "R;1;24;1;*;UN\r\nR;4;25;2;A;QUATRE\r\nR;7;U;1;*;SEPT\r\nR;8;24;1;*;HUIT\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const meeting::ResolutionsFile other = meeting::parseResolutions(c.bytes).file;
+        EXPECT_EQ(meeting::sameFormLines(base, other), c.same);
+        EXPECT_EQ(meeting::sameFormLines(other, base), c.same);
+    }
+}
+
 TEST(ResolutionsFile, DamagedLinesAreRefusedByNumberAndTheRestKept) {
     using P = meeting::ResolutionLineProblem;
     const std::string bytes =

@@ -39,6 +39,7 @@
 #include "ui/menu.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
+#include "voting/resolution_and_forms.hpp"
 #include "voting/vote.hpp"
 
 namespace {
@@ -219,6 +220,7 @@ const Piece PIECES[] = {
      [] {
          voting::voteSettings.agendaPoint = 5;
          voting::voteTally.voterCount = 3;
+         voting::formChoices.first[1] = voting::VoteChoice::For;
          texts::setLine(texts::editorText, 1, "Ordre du jour", false);
          texts::editorCursorRow = 7;
          printing::exportToFile = true;
@@ -232,6 +234,7 @@ const Piece PIECES[] = {
      [] {
          EXPECT_EQ(voting::voteSettings.agendaPoint, voting::VoteSettings{}.agendaPoint);
          EXPECT_EQ(voting::voteTally.voterCount, 0);
+         EXPECT_EQ(voting::formChoices.of(1, voting::Ballot::First), voting::VoteChoice::None);
          EXPECT_EQ(texts::lineText(texts::editorText, 1), std::string(80, ' '));
          EXPECT_EQ(texts::editorCursorRow, 1);
          EXPECT_FALSE(printing::exportToFile);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/settings.hpp"
+#include "meeting/phase.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "shell/menu_table.hpp"
@@ -22,6 +23,7 @@ class MenuBar : public ::testing::Test {
 protected:
     void SetUp() override {
         gfx::initGraph();
+        meeting::resetPhase();   // the states are those of a start, whatever ran before
         shell::installMenuTable();
         ui::drawMenuBar(3);
     }
@@ -155,6 +157,7 @@ TEST_F(MenuBar, PullDownsAnswerOnlyForRowsUnderThePointer) {
 // today's law only.
 using enum shell::ItemType;
 constexpr auto LAW = data::RuleSet::CurrentLaw;
+constexpr auto LAW_ONLY = data::RuleSet::CurrentLaw;
 constexpr shell::MenuTitleRow LAW_TITLES[] = {
     {1, "Info"}, {2, "Fichier"}, {3, "Séance"_cp}, {4, "Aide"}, {6, "Courrier", LAW}};
 constexpr shell::MenuRow LAW_ROWS[] = {
@@ -200,6 +203,19 @@ static_assert(!shell::fitsTheMenus({OWN_TITLES, TENTH_SUBMENU_ROW}));
 static_assert(!shell::fitsTheMenus({OWN_TITLES, ROW_OF_NO_MENU}));
 static_assert(shell::fitsTheMenus({OWN_TITLES, TWICE}) && !shell::eachRowOnce({OWN_TITLES, TWICE}));
 static_assert(!shell::fitsTheMenus({SIX_TITLES, {}}));
+// A hotkey must be its letter's key, and answered by one item among those
+// shown together: two rows shown under different rule sets may share one.
+constexpr shell::MenuRow WRONG_SCAN[] = {{2, 1, Command, "Un", 'U', 0x17, shell::ALWAYS, nullptr}};
+constexpr shell::MenuRow SAME_KEY[] = {{2, 1, Command, "Un", 'U', 0x16, shell::ALWAYS, nullptr},
+                                       {4, 1, Command, "Autre", 'U', 0x16, shell::ALWAYS, nullptr, LAW_ONLY}};
+constexpr shell::MenuRow SAME_KEY_APART[] = {
+    {2, 1, Command, "Un", 'U', 0x16, shell::ALWAYS, nullptr, data::RuleSet::ProgramRules},
+    {4, 1, Command, "Autre", 'U', 0x16, shell::ALWAYS, nullptr, LAW_ONLY}};
+static_assert(!shell::hotkeysApart({OWN_TITLES, WRONG_SCAN}));
+static_assert(!shell::hotkeysApart({OWN_TITLES, SAME_KEY}));
+static_assert(shell::hotkeysApart({OWN_TITLES, SAME_KEY_APART}));
+static_assert(shell::scanOfLetter('S') == 0x1F && shell::scanOfLetter('v') == 0x2F && shell::scanOfLetter('K') == 0x25 &&
+              shell::scanOfLetter('N') == 0x31 && shell::scanOfLetter('H') == 0x23 && shell::scanOfLetter('1') == 0);
 static_assert(!shell::fitsTheMenus({SUBMENU_TITLE, {}}));
 
 class RuleSetMenus : public MenuBar {
@@ -294,6 +310,28 @@ TEST_F(RuleSetMenus, AHiddenRowMovesTheRowsBelowUpAndLosesItsHotkey) {
     EXPECT_EQ(pair(choose({{80, 10, 0}, {80, 91, 0}, {80, 91, 1}})), std::pair(2, 5)) << "Quitter";
     EXPECT_EQ(pair(hotkey(0x30)), std::pair(2, 3));
     EXPECT_EQ(ui::saveDepth(), 0);
+}
+
+// The program's own table: Courrier's rows answer their hotkeys under
+// today's law, those whose screens are to come none; under the program's
+// own rules none of them does.
+TEST_F(RuleSetMenus, CourrierAnswersItsHotkeysUnderTodaysLawOnly) {
+    struct Case { const char* what; std::uint8_t scan; std::pair<int, int> law; };
+    const Case cases[] = {
+        {"Alt+S: Résolutions", 0x1F, {6, 1}},
+        {"Alt+V: Convocations, still grey", 0x2F, {0, 0}},
+        {"Alt+K: Votes par correspondance", 0x25, {6, 3}},
+        {"Alt+N: Notifications, still grey", 0x31, {0, 0}},
+        {"Alt+H: Echéancier, still grey", 0x23, {0, 0}},
+    };
+    for (const data::RuleSet rules : {data::RuleSet::ProgramRules, LAW}) {
+        data::ruleSet = rules;
+        shell::installMenuTable();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(pair(hotkey(c.scan)), rules == LAW ? c.law : std::pair(0, 0));
+        }
+    }
 }
 
 TEST_F(MenuBar, ClosingTheWindowAsksTheQuitQuestion) {

@@ -13,7 +13,10 @@
 #include "meeting/assent.hpp"
 #include "platform/cp437.hpp"
 #include "support/run_script.hpp"
+#include "meeting/postal_forms_file.hpp"
+#include "meeting/resolutions_file.hpp"
 #include "voting/majority.hpp"
+#include "voting/resolution_and_forms.hpp"
 #include "voting/result_text.hpp"
 #include "voting/tally.hpp"
 #include "voting/vote_settings_screen.hpp"
@@ -339,6 +342,84 @@ TEST_F(VotingPostal, TheAmendmentHoldsForTheWholeDeliberation) {
     voting::prepareVoteSettings();
     EXPECT_EQ(voting::voteSettings.agendaPoint, 0);
     EXPECT_TRUE(voting::voteSettings.amendedResolution);
+}
+
+}  // namespace
+
+namespace {
+
+// The forms received give the postal voters their choices: CESAR's and
+// EMILE's rows (3 and 5) answer point 2 (article 24) and point 4 (article
+// 25, with its second line); ALBERT (row 1), present, has a form too, which
+// is set aside; DENIS (row 4), absent, is no voter.
+TEST_F(VotingPostal, TheFormsGiveThePostalVotersTheirLineOfTheirResolution) {
+    fiveCoowners();
+    voting::tallyVote();
+    const meeting::ResolutionsFile resolutions =
+        meeting::parseResolutions("R;2;24;1;*;DEUX\r\nR;4;25;1;*;QUATRE\r\nR;6;U;1;*;SIX\r\n").file;
+    const meeting::PostalFormsFile forms =
+        meeting::parsePostalForms("F;1;ALBERT;01/03/2027;PPPP\r\nF;3;CESAR;01/03/2027;PC-A\r\n"
+                                  "F;5;EMILE;01/03/2027;-ACC\r\nF;4;DENIS;01/03/2027;PPPP\r\n",
+                                  data::store, meeting::formLineCount(resolutions))
+            .file;
+    ASSERT_EQ(forms.forms.size(), 4u);
+    auto voterOf = [](std::string_view name) {
+        for (int k = 1; k <= voting::voteTally.voterCount; ++k)
+            if (data::store.coowners[static_cast<std::size_t>(voting::voteTally.voters[static_cast<std::size_t>(k)].coowner)]
+                    .name.view() == name)
+                return k;
+        return 0;
+    };
+    struct Case {
+        const char* what;
+        int point;
+        const char* name;
+        VoteChoice first, second;
+    };
+    const Case cases[] = {
+        {"a present co-owner's form is set aside", 2, "ALBERT", VoteChoice::None, VoteChoice::None},
+        {"a represented co-owner has none", 2, "BRUNO", VoteChoice::None, VoteChoice::None},
+        {"CESAR on point 2", 2, "CESAR", FOR, VoteChoice::None},
+        {"EMILE's blank line on point 2 is an abstention", 2, "EMILE", ABSTAIN, VoteChoice::None},
+        {"CESAR on point 4 and its second line, blank", 4, "CESAR", AGAINST, ABSTAIN},
+        {"EMILE on point 4 and its second line", 4, "EMILE", ABSTAIN, AGAINST},
+        {"EMILE on point 6, the form's last line", 6, "EMILE", AGAINST, VoteChoice::None},
+        {"a point that is no resolution: entered by hand", 3, "CESAR", VoteChoice::None, VoteChoice::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int k = voterOf(c.name);
+        ASSERT_NE(k, 0);
+        const voting::FormChoices choices = voting::formChoicesFor(resolutions, forms, voting::voteTally, c.point);
+        EXPECT_EQ(choices.of(k, Ballot::First), c.first);
+        EXPECT_EQ(choices.of(k, Ballot::Second), c.second);
+    }
+}
+
+// A resolution's key and buildings go to the settings; its article gives the
+// majority the screen starts on.
+TEST_F(VotingPostal, AResolutionGivesItsKeyBuildingsAndMajority) {
+    build({{"ALBERT", PRESENT}, {"BRUNO", PRESENT}, {"CESAR", PRESENT}},
+          {{"A", 100, 10, 1}, {"B", 200, 20, 2}, {"C", 300, 30, 3}});
+    data::rebuildBuildingTable();
+    const meeting::ResolutionsFile resolutions =
+        meeting::parseResolutions("R;1;26;2;A C;TROIS\r\nR;2;24;1;*;TOUS\r\n").file;
+    voting::VoteSettings settings;
+    voting::takeResolutionSettings(resolutions.resolutions[0], settings, data::store);
+    EXPECT_EQ(settings.selectedKey, 2);
+    EXPECT_FALSE(settings.standardVote);
+    std::string chosen;
+    for (int b = 1; b <= data::store.buildingCount; ++b)
+        if (data::store.buildings[static_cast<std::size_t>(b)].selected) chosen += data::store.buildings[static_cast<std::size_t>(b)].name.str();
+    EXPECT_EQ(chosen, "AC");
+    voting::takeResolutionSettings(resolutions.resolutions[1], settings, data::store);
+    EXPECT_EQ(settings.selectedKey, 1);
+    EXPECT_TRUE(settings.standardVote);
+    for (int b = 1; b <= data::store.buildingCount; ++b) EXPECT_EQ(data::store.buildings[static_cast<std::size_t>(b)].selected, 1);
+    EXPECT_EQ(voting::majorityOfArticle(meeting::Article::Art24), MajorityRule::SimpleMajority);
+    EXPECT_EQ(voting::majorityOfArticle(meeting::Article::Art25), MajorityRule::AbsoluteMajority);
+    EXPECT_EQ(voting::majorityOfArticle(meeting::Article::Art26), MajorityRule::DoubleMajority);
+    EXPECT_EQ(voting::majorityOfArticle(meeting::Article::Unanimity), MajorityRule::Unanimity);
 }
 
 }  // namespace

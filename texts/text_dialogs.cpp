@@ -31,13 +31,6 @@ void reportFailedWrite() {
     ui::showDosError(code != 0 ? code : dosfs::DISK_WRITE_ERROR);
 }
 
-void showSaveCoownershipFirst() {
-    constexpr ui::DialogText LINES[] = {{"Enregistrez d'abord le", 230}, {"fichier de la copropriété"_cp, 250}};
-    constexpr ui::DialogButton BUTTONS[] = {{"Retour", 320, 285, 70, 0}};
-    ui::runDialog({.width = 226, .height = 130, .title = "Attention !", .texts = LINES, .buttons = BUTTONS,
-                   .defaultAnswer = 0, .radios = {}, .fields = {}});
-}
-
 }  // namespace
 
 bool askForTemplate(std::string_view extension) {
@@ -104,7 +97,7 @@ SaveResult saveTextAs(std::string_view extension) {
 
 bool appendToMinutes() {
     if (data::store.currentBasePath.empty()) {
-        showSaveCoownershipFirst();
+        desk::showSaveCoownershipFirst();
         return false;
     }
     if (appendTextToFile(data::store.currentBasePath.str() + std::string(MINUTES_EXT))) return true;

@@ -63,6 +63,14 @@ inline constexpr Range LABEL_SETUP{0, 7};            // two buttons, four radio 
 inline constexpr Range ACKNOWLEDGMENT_DIALOG{0, 4};  // three buttons, the identifier's field at 4
 inline constexpr Range SENDER_FORM{0, 6};            // two buttons, three fields from 4
 
+// --- mail -----------------------------------------------------------------------
+inline constexpr Range MAIL_FILE_BOX{50, 50};       // the lines a read refused, over any screen that reads a mail file
+inline constexpr Range MAIL_BOXES{52, 53};          // questions and notices over the mail's screens and forms
+inline constexpr Range RESOLUTIONS_SCREEN{7, 19};   // seven buttons, two scroll buttons from 14, four fields from 16
+inline constexpr Range RESOLUTION_FORM{60, 69};     // over the list: two buttons, four radio buttons from 62, four fields from 66
+inline constexpr Range POSTAL_FORMS_LIST{0, 0};     // "Retour au menu"
+inline constexpr Range POSTAL_FORM{0, 5};           // three buttons, two scroll buttons from 3, the date field at 5
+
 static_assert(apart(GO_TO_LOT, QUOTE_PART_GRID) && apart(GO_TO_LOT, LOT_ATTRIBUTION));
 static_assert(apart(GRID_TOTALS_BOX, QUOTE_PART_GRID) && apart(GRID_TOTALS_BOX, GO_TO_LOT));
 static_assert(apart(TABLE_FULL, LOT_ATTRIBUTION) && apart(TABLE_FULL, ADDRESS_ENTRY));
@@ -81,6 +89,13 @@ static_assert(apart(PRINTER_WAIT, PRINTER_PROBLEM) && apart(PRINTER_WAIT, MEETIN
               apart(PRINTER_WAIT, LABEL_SETUP) && apart(PRINTER_WAIT, ACKNOWLEDGMENT_DIALOG) &&
               apart(PRINTER_WAIT, SENDER_FORM) && apart(PRINTER_WAIT, PRINTER_SETUP));
 static_assert(apart(DOS_ERROR, FILE_SELECTOR) && apart(DOS_ERROR, QUESTION) && apart(DOS_ERROR, RULE_SET_RADIOS));
+static_assert(apart(MAIL_FILE_BOX, VOTE_SETTINGS) && apart(MAIL_FILE_BOX, ATTENDANCE_LIST) &&
+              apart(MAIL_FILE_BOX, QUORUM_BOXES) && apart(MAIL_FILE_BOX, RESOLUTIONS_SCREEN) &&
+              apart(MAIL_FILE_BOX, POSTAL_FORMS_LIST) && apart(MAIL_FILE_BOX, MAIL_BOXES));
+static_assert(apart(MAIL_BOXES, RESOLUTIONS_SCREEN) && apart(MAIL_BOXES, RESOLUTION_FORM) &&
+              apart(MAIL_BOXES, POSTAL_FORM) && apart(RESOLUTION_FORM, RESOLUTIONS_SCREEN));
+static_assert(apart(DOS_ERROR, RESOLUTIONS_SCREEN) && apart(DOS_ERROR, RESOLUTION_FORM) &&
+              apart(DOS_ERROR, POSTAL_FORM) && apart(DOS_ERROR, MAIL_BOXES));
 static_assert(apart(DOS_ERROR, LOCKED_FILE));
 
 }  // namespace ui::slots

@@ -11,6 +11,7 @@
 #include "ui/slots.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
+#include "voting/resolution_and_forms.hpp"
 #include "voting/tally.hpp"
 #include "voting/vote_entry.hpp"
 
@@ -24,6 +25,8 @@ constexpr int BOX_SLOT = ui::slots::VOTE_BOXES.first;
 constexpr int RADIO_ON = 2, RADIO_OFF = 1;
 constexpr int FACE_COLOUR = 8, TEXT_COLOUR = 11, WARNING_COLOUR = 12;
 constexpr int REPRESENTED_Y = 210, VOTES_Y = 250, SHARE_Y = 270;
+// How long a choice taken from a postal form stays on screen before the next voter.
+constexpr int FORM_SHOWN_MS = 700;
 
 struct ChoiceRadio { VoteChoice choice; int x; };
 constexpr ChoiceRadio RADIOS[] = {
@@ -91,7 +94,7 @@ void centredLine(std::string_view text, int y, int colour) {
     ui::drawText(text, 320, y);
 }
 
-void drawVoterBlock(const Voter& voter) {
+void drawVoterBlock(const Voter& voter, bool fromForm) {
     const data::CoownershipStore& s = data::store;
     const data::Coowner& c = s.coowners[static_cast<std::size_t>(voter.coowner)];
     {
@@ -116,6 +119,7 @@ void drawVoterBlock(const Voter& voter) {
         }
     }
     centredLine(voter.attendance == meeting::AttendanceState::Represented ? "Attention ce copropriétaire est représenté"_cp
+                : fromForm ? "Vote par correspondance : formulaire reçu"_cp
                 : voter.attendance == meeting::AttendanceState::ByPost  ? std::string_view("Vote par correspondance")
                                                                         : std::string_view(),
                 REPRESENTED_Y, WARNING_COLOUR);
@@ -154,10 +158,18 @@ void runAlphabeticalVote(Ballot ballot) {
     drawScreen();
     for (int k = 1; k <= voteTally.voterCount; ++k) {
         Voter& voter = voteTally.voters[static_cast<std::size_t>(k)];
+        // A postal voter's form gives his choice: it is shown, and the roll-call goes on.
+        if (const VoteChoice onForm = formChoices.of(k, ballot); onForm != VoteChoice::None) {
+            voter.choice = onForm;
+            drawRadios(voter.choice, false);
+            drawVoterBlock(voter, true);
+            ui::delay(FORM_SHOWN_MS);
+            continue;
+        }
         // A second ballot never brings a blank vote to a postal voter: the first had none.
         drawRadios(voter.choice, blankOffered(voter));
         ui::setDefaultButton(VALIDATE_SLOT);
-        drawVoterBlock(voter);
+        drawVoterBlock(voter, false);
         for (;;) {
             ui::pollMouse();
             const int radio = radioClicked(voter);

@@ -91,6 +91,12 @@ MajorityExit runMajoritySelection() {
     ui::drawButton(380, 385, 190, "Retour au paramétrage"_cp, SETTINGS_SLOT, ui::ButtonStyle::Raised);
     ui::drawDefaultButton(195, 385, 61, "Vote", VOTE_SLOT);
     drawRows(f);
+    // Today's law: the majority of the resolution's article, when it can be reached.
+    if (const MajorityRule proposed = voteSettings.proposedMajority;
+        proposed != MajorityRule::None && votersCanReach(proposed, f, data::ruleSet)) {
+        switchOn(static_cast<int>(proposed) - 1);
+        voteSettings.majorityRule = proposed;
+    }
     for (;;) {
         ui::pollMouse();
         if (MouseState.buttons == 1) {

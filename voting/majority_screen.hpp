@@ -7,7 +7,8 @@ namespace voting {
 
 enum class MajorityExit : std::uint8_t { Vote, BackToSettings };
 
-// Starts from no choice; only a reachable majority can be chosen, and
+// Starts from no choice (under today's law from the majority of the
+// resolution's article, when reachable); only a reachable majority can be chosen, and
 // "Vote" answers only once one is.  The choice is voteSettings.majorityRule.
 MajorityExit runMajoritySelection();
 

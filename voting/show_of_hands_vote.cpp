@@ -11,6 +11,7 @@
 #include "platform/number_text.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
+#include "voting/resolution_and_forms.hpp"
 #include "voting/vote_entry.hpp"
 
 namespace voting {
@@ -157,7 +158,7 @@ void onCellPress(int x, int y) {
     for (int k = 0; k < LINES; ++k) {
         if (y < lineY(k) || y > lineY(k) + CELL_HEIGHT) continue;
         Voter* v = voterOnLine(k);
-        if (v == nullptr) return;
+        if (v == nullptr || formChoices.of(showOfHands.listTop + k, showOfHands.ballot) != VoteChoice::None) return;
         if (v->choice == VoteChoice::None) v->choice = showOfHands.currentQuestion;
         else if (v->choice == showOfHands.currentQuestion) v->choice = VoteChoice::None;
         drawCellsAndVotes();
@@ -203,8 +204,11 @@ void runShowOfHandsVote(Ballot ballot) {
     for (int k = 1; k <= voteTally.voterCount; ++k) {
         Voter& v = voteTally.voters[static_cast<std::size_t>(k)];
         v.choice = ballot == Ballot::Second ? v.firstChoice : VoteChoice::None;
+        // A postal voter's form raises his hand: it is ticked and stays so.
+        if (const VoteChoice onForm = formChoices.of(k, ballot); onForm != VoteChoice::None) v.choice = onForm;
     }
     showOfHands = ShowOfHandsState{};
+    showOfHands.ballot = ballot;
     drawShowOfHandsScreen();
     bool leftWasDown = MouseState.buttons != 0;
     for (;;) {

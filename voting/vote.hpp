@@ -58,6 +58,9 @@ struct VoteSettings {
     // postal vote for it is that of a défaillant (defaultedIn).  Kept for
     // the whole deliberation.
     bool amendedResolution = false;
+    // Today's law: the majority of the resolution of the agenda point, which
+    // the majority screen starts on; None when the point is no resolution.
+    MajorityRule proposedMajority = MajorityRule::None;
 };
 
 struct Voter {

@@ -14,7 +14,10 @@ enum class VoteType : std::uint8_t { ShowOfHands, Alphabetical };
 VoteType askVoteType();
 
 // The first ballot starts with no choice; a second ballot starts from the
-// choices of the first, which each voter may change.
+// choices of the first, which each voter may change.  Under today's law a
+// postal voter whose form answers the ballot has its choice, which nobody
+// changes: the roll-call shows it and goes on, the show of hands has it
+// ticked (resolution_and_forms.hpp).
 void runAlphabeticalVote(Ballot ballot);
 void runShowOfHandsVote(Ballot ballot);
 void runVoteEntry(VoteType type, Ballot ballot);
@@ -24,6 +27,7 @@ struct ShowOfHandsState {
     VoteChoice currentQuestion = VoteChoice::None;   // For, Against or Abstention once one is selected
     std::uint8_t askedQuestions = 0;                 // one bit per question selected at least once
     std::int16_t listTop = 1;                        // the voter on the first line
+    Ballot ballot = Ballot::First;                   // the ballot being entered
 };
 extern ShowOfHandsState showOfHands;
 

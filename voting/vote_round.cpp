@@ -11,6 +11,7 @@
 #include "ui/file_boxes.hpp"
 #include "voting/majority.hpp"
 #include "voting/majority_screen.hpp"
+#include "voting/resolution_and_forms.hpp"
 #include "voting/result_screen.hpp"
 #include "voting/result_text.hpp"
 #include "voting/tally.hpp"
@@ -44,6 +45,7 @@ void clearAssentOfOpponents() {
 
 // The entry, and the second vote it may call for at once.
 void takeVotes(VoteType type) {
+    takeFormChoices();
     runVoteEntry(type, Ballot::First);
     const SecondVote second = secondVoteAfter(voteSettings.majorityRule, figuresOf(voteTally, Ballot::First),
                                               ballotFigures(totalsOf(voteTally, Ballot::First)), data::ruleSet);

@@ -16,6 +16,7 @@
 #include "ui/fields.hpp"
 #include "ui/screen.hpp"
 #include "ui/widgets.hpp"
+#include "voting/resolution_and_forms.hpp"
 #include "voting/tally.hpp"
 #include "voting/vote.hpp"
 
@@ -181,6 +182,17 @@ void onPress(int x, int y) {
     drawBuildingList();
 }
 
+// Today's law: a point that is a resolution of the meeting brings its key,
+// its buildings and its majority, which the user may still change.
+void takeSettingsOfResolution() {
+    const meeting::Resolution* r = resolutionOfPoint(voteSettings.agendaPoint);
+    voteSettings.proposedMajority = r != nullptr ? majorityOfArticle(r->article) : MajorityRule::None;
+    if (r == nullptr) return;
+    takeResolutionSettings(*r, voteSettings, data::store);
+    drawKeyList();
+    drawBuildingList();
+}
+
 void editNumberField(int slot) {
     if (slot == EXPENSE_FIELD_SLOT) {
         const std::string text =
@@ -189,6 +201,7 @@ void editNumberField(int slot) {
     } else {
         const std::string text = ui::editField(slot, ui::DIGIT_CHARS, numberText(voteSettings.agendaPoint), POINT_DIGITS);
         voteSettings.agendaPoint = static_cast<std::int16_t>(numberOf(text));
+        takeSettingsOfResolution();
     }
 }
 
@@ -213,6 +226,8 @@ void prepareVoteSettings() {
     voteSettings.selectedKey = data::QPC_KEY;
     voteSettings.standardVote = true;
     voteSettings.majorityRule = MajorityRule::None;
+    voteSettings.proposedMajority = MajorityRule::None;
+    readMeetingMail();
 }
 
 SettingsExit runVoteSettings() {

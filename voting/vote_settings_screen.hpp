@@ -7,7 +7,9 @@ namespace voting {
 
 // What the settings start from each time the user comes from the text: the
 // building table rebuilt from the lots, no building chosen, the
-// co-ownership quote-part, no expense, no agenda point.
+// co-ownership quote-part, no expense, no agenda point.  Under today's law
+// the meeting's resolutions and forms are read then: an agenda point typed
+// that is a resolution brings its key, buildings and majority.
 void prepareVoteSettings();
 
 enum class SettingsExit : std::uint8_t { Continue, BackToEditor };

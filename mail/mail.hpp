@@ -1,0 +1,9 @@
+#pragma once
+// The menu "Courrier", under today's law: what is sent to the co-owners
+// before and after the meeting, and what comes back.
+namespace mail {
+
+void runResolutions();   // "Résolutions..."
+void runPostalForms();   // "Votes par correspondance..."
+
+}  // namespace mail
