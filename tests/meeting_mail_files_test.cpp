@@ -57,6 +57,7 @@ TEST(ResolutionsFile, AFileWrittenReadsBackAndWritesTheSameBytes) {
     const std::string bytes =
         "AG;15/03/2027;18:30;SALLE DES FETES, 2 RUE DES ECOLES\r\n"
         "ENVOI;15/02/2027\r\n"
+        "NOTIF;02/04/2027\r\n"
         "DOC;COMPTES DE L'EXERCICE 2026\r\n"
         "R;1;24;1;*;ELECTION DU PRESIDENT DE SEANCE\r\n"
         "R;4;25;2;A B;DESIGNATION DU SYNDIC\r\n"
@@ -65,8 +66,9 @@ TEST(ResolutionsFile, AFileWrittenReadsBackAndWritesTheSameBytes) {
     const meeting::ResolutionsParse read = meeting::parseResolutions(bytes);
     EXPECT_TRUE(read.refused.empty());
     const meeting::ResolutionsFile& f = read.file;
-    ASSERT_TRUE(f.hasMeeting && f.hasSending);
+    ASSERT_TRUE(f.hasMeeting && f.hasSending && f.hasNotification);
     EXPECT_EQ(f.meetingDate, (Date{15, 3, 2027}));
+    EXPECT_EQ(f.notificationDate, (Date{2, 4, 2027}));
     EXPECT_EQ(f.hour * 100 + f.minute, 1830);
     ASSERT_EQ(f.resolutionCount, 4);
     EXPECT_EQ(f.resolutions[1].article, meeting::Article::Art25);
@@ -124,12 +126,15 @@ TEST(ResolutionsFile, DamagedLinesAreRefusedByNumberAndTheRestKept) {
         "X;WHAT\r\n"                             // 13 unknown
         "R;2;24\r\n"                             // 14 fields missing
         "ENVOI;12/02/2027\r\n"                   // 15 kept
-        "R;3;24;1;*;" + std::string(77, 'T') + "\r\n";   // 16 title too long
+        "R;3;24;1;*;" + std::string(77, 'T') + "\r\n"    // 16 title too long
+        "NOTIF;31/04/2027\r\n"                  // 17 no such day
+        "notif;30/04/2027\r\n"                  // 18 kept
+        "NOTIF;02/05/2027\r\n";                 // 19 a second notification
     const meeting::ResolutionsParse read = meeting::parseResolutions(bytes);
     const std::vector<std::pair<int, P>> expected = {
         {1, P::BadDate},  {2, P::BadField}, {4, P::Repeated},  {6, P::BadField}, {7, P::BadField},
         {8, P::BadField}, {9, P::BadField}, {10, P::BadField}, {12, P::Repeated}, {13, P::UnknownRecord},
-        {14, P::BadField}, {16, P::BadField},
+        {14, P::BadField}, {16, P::BadField}, {17, P::BadDate},  {19, P::Repeated},
     };
     ASSERT_EQ(read.refused.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -140,6 +145,7 @@ TEST(ResolutionsFile, DamagedLinesAreRefusedByNumberAndTheRestKept) {
     EXPECT_EQ(read.file.resolutions[0].title, "TITLE, WITH ITS SEMICOLON");
     EXPECT_EQ(read.file.meetingDate, (Date{15, 3, 2027}));
     EXPECT_TRUE(read.file.hasSending);
+    EXPECT_EQ(read.file.notificationDate, (Date{30, 4, 2027}));
 }
 
 TEST(ResolutionsFile, CapacitiesRefuseTheLinesPastThem) {
