@@ -8,6 +8,7 @@
 
 #include "data/calendar.hpp"
 #include "data/store.hpp"
+#include "meeting/deadlines.hpp"
 #include "meeting/decisions_file.hpp"
 #include "meeting/postal_forms_file.hpp"
 #include "meeting/resolutions_file.hpp"
@@ -51,6 +52,47 @@ TEST(Calendar, DeadlinesCountDaysAndMonthsAsTheLawDoes) {
     EXPECT_EQ(data::longFrenchDate(meeting), "lundi 15 mars 2027");
     EXPECT_EQ(data::longFrenchDate(Date{1, 8, 2027}), "dimanche 1er août 2027"_cp);
     EXPECT_EQ(data::longFrenchDate(Date{3, 2, 2027}), "mercredi 3 février 2027"_cp);
+}
+
+// A meeting on Monday 15 March 2027, worked out by hand: 21 days before is
+// Monday 22 February; the fourth day before, Thursday 11 March; a month
+// after, Thursday 15 April; two months after that, Tuesday 15 June (92
+// days); from letters sent on Friday 2 April, Wednesday 2 June (79 days).
+// None is moved off a weekend.
+TEST(Deadlines, AMeetingOnMondayFifteenthOfMarch2027) {
+    using S = meeting::DeadlineStep;
+    meeting::ResolutionsFile f;
+    EXPECT_FALSE(meeting::deadlinesOf(f).has_value()) << "no meeting date, no deadline";
+    f.hasMeeting = true;
+    f.meetingDate = {15, 3, 2027};
+    struct Row { S step; const char* date; int days; };
+    const Row rows[] = {
+        {S::Convocations, "lundi 22 février 2027", -21}, {S::Forms, "jeudi 11 mars 2027", -4},
+        {S::Meeting, "lundi 15 mars 2027", 0},           {S::Notification, "jeudi 15 avril 2027", 31},
+        {S::ContestEnd, "mardi 15 juin 2027", 92},
+    };
+    const auto d = meeting::deadlinesOf(f);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_FALSE(d->fromNotification);
+    EXPECT_EQ(d->notifiedOn, (Date{15, 4, 2027})) << "the last day to notify";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.date);
+        EXPECT_EQ(d->of(r.step).step, r.step);
+        EXPECT_EQ(cp437::toUtf8(data::longFrenchDate(d->of(r.step).date)), r.date);
+        EXPECT_EQ(d->of(r.step).daysFromMeeting, r.days);
+    }
+    f.hasNotification = true;
+    f.notificationDate = {2, 4, 2027};
+    const auto sent = meeting::deadlinesOf(f);
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_TRUE(sent->fromNotification);
+    EXPECT_EQ(data::longFrenchDate(sent->of(S::ContestEnd).date), "mercredi 2 juin 2027");
+    EXPECT_EQ(sent->of(S::ContestEnd).daysFromMeeting, 79);
+    // The month of the notification ends on the 15th of April.
+    EXPECT_FALSE(meeting::notificationLate({15, 4, 2027}, f.meetingDate));
+    EXPECT_TRUE(meeting::notificationLate({16, 4, 2027}, f.meetingDate));
+    // A meeting on the 31st of January: its month ends with February.
+    EXPECT_EQ(meeting::lastDayToNotify({31, 1, 2027}), (Date{28, 2, 2027}));
 }
 
 TEST(ResolutionsFile, AFileWrittenReadsBackAndWritesTheSameBytes) {
