@@ -5,5 +5,6 @@ namespace mail {
 
 void runResolutions();   // "Résolutions..."
 void runPostalForms();   // "Votes par correspondance..."
+void runDeadlines();     // "Echéancier"
 
 }  // namespace mail

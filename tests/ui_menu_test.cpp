@@ -322,7 +322,7 @@ TEST_F(RuleSetMenus, CourrierAnswersItsHotkeysUnderTodaysLawOnly) {
         {"Alt+V: Convocations, still grey", 0x2F, {0, 0}},
         {"Alt+K: Votes par correspondance", 0x25, {6, 3}},
         {"Alt+N: Notifications, still grey", 0x31, {0, 0}},
-        {"Alt+H: Echéancier, still grey", 0x23, {0, 0}},
+        {"Alt+H: Echéancier", 0x23, {6, 6}},
     };
     for (const data::RuleSet rules : {data::RuleSet::ProgramRules, LAW}) {
         data::ruleSet = rules;
