@@ -22,13 +22,6 @@ std::size_t lineEndAt(std::string_view bytes, std::size_t pos) {
     return 0;
 }
 
-CsvRecord refused(CsvProblem problem, std::size_t at) {
-    CsvRecord r;
-    r.next = at;
-    r.problem = problem;
-    return r;
-}
-
 }  // namespace
 
 void appendCsvCell(std::string& out, std::string_view cell) {
@@ -58,45 +51,78 @@ std::string formatCsvRow(std::span<const std::string> cells) {
     return out;
 }
 
-CsvRecord parseCsvRecord(std::string_view bytes, std::size_t from) {
-    CsvRecord record;
-    std::size_t pos = from < bytes.size() ? from : bytes.size();
+void readCsvRecord(std::string_view bytes, std::size_t from, char separator, CsvCells& into) {
+    into.count = 0;
+    into.problem = CsvProblem::None;
+    auto refuse = [&into](CsvProblem problem, std::size_t at) {
+        into.count = 0;
+        into.next = at;
+        into.problem = problem;
+    };
+    const std::size_t size = bytes.size();
+    const char* const data = bytes.data();
+    std::size_t pos = from < size ? from : size;
     for (;;) {
-        std::string cell;
-        if (pos < bytes.size() && bytes[pos] == QUOTE) {
+        if (into.count == into.cells.size()) {
+            into.cells.emplace_back();
+            into.quoted.push_back(0);
+        }
+        std::string& cell = into.cells[into.count];
+        cell.clear();
+        const bool quoted = pos < size && data[pos] == QUOTE;
+        if (quoted) {
             ++pos;
             for (;;) {
-                if (pos >= bytes.size()) return refused(CsvProblem::UnclosedQuote, bytes.size());
-                if (bytes[pos] == QUOTE) {
-                    if (pos + 1 < bytes.size() && bytes[pos + 1] == QUOTE) {
-                        cell += QUOTE;
-                        pos += 2;
-                        continue;
-                    }
-                    ++pos;
-                    break;
+                // The text up to the next quote in one piece.
+                std::size_t end = pos;
+                while (end < size && data[end] != QUOTE) ++end;
+                cell.append(data + pos, end - pos);
+                if (end >= size) return refuse(CsvProblem::UnclosedQuote, size);
+                if (end + 1 < size && data[end + 1] == QUOTE) {
+                    cell += QUOTE;
+                    pos = end + 2;
+                    continue;
                 }
-                cell += bytes[pos++];
+                pos = end + 1;
+                break;
             }
-            if (pos < bytes.size() && bytes[pos] != SEPARATOR && lineEndAt(bytes, pos) == 0)
-                return refused(bytes[pos] == CR ? CsvProblem::StrayCarriageReturn : CsvProblem::StrayQuote, pos);
+            if (pos < size && data[pos] != separator && lineEndAt(bytes, pos) == 0)
+                return refuse(data[pos] == CR ? CsvProblem::StrayCarriageReturn : CsvProblem::StrayQuote, pos);
         } else {
-            while (pos < bytes.size() && bytes[pos] != SEPARATOR && lineEndAt(bytes, pos) == 0) {
-                if (bytes[pos] == QUOTE) return refused(CsvProblem::StrayQuote, pos);
-                if (bytes[pos] == CR) return refused(CsvProblem::StrayCarriageReturn, pos);
-                cell += bytes[pos++];
+            std::size_t end = pos;
+            while (end < size) {
+                const char ch = data[end];
+                if (ch == separator || ch == LF) break;
+                if (ch == CR) {
+                    if (end + 1 < size && data[end + 1] == LF) break;
+                    return refuse(CsvProblem::StrayCarriageReturn, end);
+                }
+                if (ch == QUOTE) return refuse(CsvProblem::StrayQuote, end);
+                ++end;
             }
+            cell.append(data + pos, end - pos);
+            pos = end;
         }
-        record.cells.push_back(std::move(cell));
-        if (pos >= bytes.size()) break;
-        if (bytes[pos] == SEPARATOR) {
+        into.quoted[into.count++] = quoted ? 1 : 0;
+        if (pos >= size) break;
+        if (data[pos] == separator) {
             ++pos;
             continue;
         }
         pos += lineEndAt(bytes, pos);
         break;
     }
-    record.next = pos;
+    into.next = pos;
+}
+
+CsvRecord parseCsvRecord(std::string_view bytes, std::size_t from) {
+    CsvCells read;
+    readCsvRecord(bytes, from, SEPARATOR, read);
+    CsvRecord record;
+    record.next = read.next;
+    record.problem = read.problem;
+    read.cells.resize(read.count);
+    record.cells = std::move(read.cells);
     return record;
 }
 

@@ -40,4 +40,17 @@ struct CsvRecord {
 // need not end with a line end.
 CsvRecord parseCsvRecord(std::string_view bytes, std::size_t from = 0);
 
+// The same reading, for a long file: the cells keep their room from one
+// record to the next (no allocation per cell once the first rows are read),
+// the separator is given (a spreadsheet saved in French uses ';'), and each
+// cell tells whether it was quoted.
+struct CsvCells {
+    std::vector<std::string> cells;    // the first `count` are the record's
+    std::vector<std::uint8_t> quoted;  // 1 for each of them that was quoted
+    std::size_t count = 0;             // 0 unless problem is None
+    std::size_t next = 0;              // as in CsvRecord
+    CsvProblem problem = CsvProblem::None;
+};
+void readCsvRecord(std::string_view bytes, std::size_t from, char separator, CsvCells& into);
+
 }  // namespace data

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "data/record_index.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/line_reader.hpp"
 #include "platform/number_text.hpp"
@@ -60,25 +61,7 @@ struct BlockCoowner {
 // are those of findOrAddCoowner: a name is found as it is, an address only
 // with the same line, city and postal code, and no address at all gives none.
 constexpr std::size_t INDEX_SLOTS = 2048;   // a power of two, over twice the largest table
-
-struct RecordIndex {
-    std::array<std::int16_t, INDEX_SLOTS> slots{};
-    // The slot of the record `same` accepts, or the empty slot where it belongs.
-    template <typename Same>
-    std::size_t probe(std::uint32_t hash, const Same& same) const {
-        std::size_t i = hash & (INDEX_SLOTS - 1);
-        while (slots[i] != 0 && !same(static_cast<std::size_t>(slots[i]))) i = (i + 1) & (INDEX_SLOTS - 1);
-        return i;
-    }
-};
-
-std::uint32_t hashText(std::string_view s, std::uint32_t h = 2166136261u) {
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
-    }
-    return h;
-}
+using FicIndex = RecordIndex<INDEX_SLOTS>;
 
 FicParseResult damaged(int code) { return {ReadOutcome::IoError, code}; }
 
@@ -130,7 +113,7 @@ FicParseResult parseFic(std::string_view bytes, CoownershipStore& into, FicSideL
     side.count = 0;
     side.headerLine = FIC_HEADER_TEXT;
     FicLines in{textlines::LineReader(bytes)};
-    RecordIndex coownerIndex, addressIndex, correspondentIndex;
+    FicIndex coownerIndex, addressIndex, correspondentIndex;
 
     const std::string_view firstLine = in.text(HEADER_LINE_CHARS);
     into.coownershipName = in.stripped(30);
@@ -218,7 +201,7 @@ FicParseResult parseFic(std::string_view bytes, CoownershipStore& into, FicSideL
 
 std::string formatFic(const CoownershipStore& from, const FicSideLines& side) {
     // The side entries by name, for one look-up per co-owner.
-    RecordIndex sideIndex;
+    FicIndex sideIndex;
     const int sideCount = std::clamp(side.count, 0, MAX_COOWNERS);
     auto sameSideName = [&](const ShortText<38>& name) {
         return [&](std::size_t e) { return side.entries[e].name == name; };

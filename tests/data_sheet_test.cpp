@@ -1,0 +1,296 @@
+// The co-ownership as a spreadsheet, on bytes: headers and cells as offices
+// write them, every refusal with its line, and the round trip of every
+// co-ownership fixture through a sheet and back to the same ".FIC".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/csv_codec.hpp"
+#include "data/fic_codec.hpp"
+#include "data/sheet_codec.hpp"
+#include "data/store.hpp"
+#include "platform/cp437.hpp"
+#include "platform/number_text.hpp"
+#include "tests/capacity_fixture.hpp"
+#include "tests/support/run_script.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using data::SheetColumn;
+using data::SheetEncoding;
+using data::SheetProblem;
+using testsupport::readWholeFile;
+
+const fs::path TESTS = fs::path(TALMEDOR_SOURCE_DIR) / "tests";
+
+std::vector<fs::path> ficFixtures() {
+    std::vector<fs::path> out;
+    for (const auto& area : fs::directory_iterator(TESTS)) {
+        if (!area.is_directory() || area.path().filename().string().find("_data") == std::string::npos) continue;
+        for (const auto& f : fs::recursive_directory_iterator(area.path())) {
+            std::string ext = f.path().extension().string();
+            std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });
+            if (f.is_regular_file() && ext == ".FIC") out.push_back(f.path());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A store and its side lines of the test's own.
+struct Holder {
+    std::unique_ptr<data::CoownershipStore> store = std::make_unique<data::CoownershipStore>();
+    std::unique_ptr<data::FicSideLines> side = std::make_unique<data::FicSideLines>();
+};
+
+struct FromFic : Holder {
+    data::FicParseResult result;
+    explicit FromFic(std::string_view bytes) : result(data::parseFic(bytes, *store, *side)) {}
+};
+
+struct FromSheet : Holder {
+    data::SheetResult result;
+    explicit FromSheet(std::string_view bytes, const data::FicLimits& limits = {})
+        : result(data::parseSheet(bytes, *store, *side, limits)) {}
+    std::vector<std::string> errors() const { return texts(result.errors); }
+    std::vector<std::string> notes() const { return texts(result.notes); }
+    std::vector<std::string> texts(const std::vector<data::SheetMessage>& list) const {
+        std::vector<std::string> out;
+        for (const auto& m : list) out.push_back(cp437::toUtf8(data::sheetMessageText(m, result)));
+        return out;
+    }
+};
+
+// The file without its first line, which names the program that wrote it.
+std::string afterFirstLine(const std::string& fic) { return fic.substr(fic.find("\r\n") + 2); }
+
+// A text as an input field gives it: what a sheet's texts become.
+template <int N>
+void fold(ShortText<N>& t) {
+    std::string s(t.view());
+    for (char& c : s) {
+        const auto b = numtext::withoutAccent(static_cast<unsigned char>(c));
+        c = static_cast<char>(b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b);
+    }
+    t = s;
+}
+
+// The co-ownership with every text in the form of the fields (the key
+// names keep theirs): what a sheet of it reads back as.
+void toFieldForm(data::CoownershipStore& s, data::FicSideLines& side) {
+    fold(s.coownershipName);
+    fold(s.coownershipAddress);
+    fold(s.coownershipPostalCode);
+    fold(s.coownershipCity);
+    for (int i = 1; i <= s.lotCount; ++i) {
+        fold(s.lots[static_cast<std::size_t>(i)].number);
+        fold(s.lots[static_cast<std::size_t>(i)].building);
+    }
+    for (int k = 1; k <= s.coownerCount; ++k) {
+        fold(s.coowners[static_cast<std::size_t>(k)].name);
+        fold(s.coowners[static_cast<std::size_t>(k)].building);
+    }
+    for (int a = 1; a <= s.addressCount; ++a) {
+        fold(s.addresses[static_cast<std::size_t>(a)].line);
+        fold(s.addresses[static_cast<std::size_t>(a)].city);
+    }
+    for (int c = 1; c <= s.correspondentCount; ++c) fold(s.correspondents[static_cast<std::size_t>(c)].name);
+    for (int e = 1; e <= side.count; ++e) {
+        fold(side.entries[static_cast<std::size_t>(e)].name);
+        fold(side.entries[static_cast<std::size_t>(e)].identifier);
+        fold(side.entries[static_cast<std::size_t>(e)].secondLine);
+    }
+}
+
+// A ".FIC" through its sheet and back, saved: the same file, its texts in
+// the fields' form, with the same side lines; and the sheet of what was read
+// back is the sheet it was read from.  True when folding changed the file.
+bool expectRoundTrip(const std::string& ficBytes) {
+    FromFic original(ficBytes);
+    EXPECT_EQ(original.result.outcome, data::ReadOutcome::Ok);
+    const std::string sheet = data::formatSheet(*original.store, *original.side);
+    FromSheet back(sheet);
+    EXPECT_TRUE(back.result.accepted()) << (back.errors().empty() ? "" : back.errors().front());
+    EXPECT_TRUE(back.result.notes.empty()) << (back.notes().empty() ? "" : back.notes().front());
+    const std::string saved = data::formatFic(*back.store, *back.side);
+    EXPECT_EQ(saved.substr(0, saved.find("\r\n")), data::FIC_HEADER_TEXT);
+
+    const std::string asRead = data::formatFic(*original.store, *original.side);
+    toFieldForm(*original.store, *original.side);
+    const std::string folded = data::formatFic(*original.store, *original.side);
+    EXPECT_EQ(afterFirstLine(saved), afterFirstLine(folded));
+    EXPECT_EQ(data::formatSideFile(*back.side), data::formatSideFile(*original.side));
+    EXPECT_EQ(data::formatSheet(*back.store, *back.side), data::formatSheet(*original.store, *original.side));
+    return folded != asRead;
+}
+
+TEST(Sheet, EveryCoownershipFixtureComesBackTheSameFile) {
+    const auto fixtures = ficFixtures();
+    ASSERT_GE(fixtures.size(), 10u);
+    std::vector<std::string> folded;
+    for (const fs::path& p : fixtures) {
+        SCOPED_TRACE(p.string());
+        if (expectRoundTrip(readWholeFile(p))) folded.push_back(p.filename().string());
+    }
+    // Only the files that hold a name with an accent differ: "ÉCOLE DU PARC" comes back "ECOLE DU PARC".
+    EXPECT_EQ(folded, std::vector<std::string>{"dupont.fic"});
+}
+
+TEST(Sheet, AFileAtEveryCapacityComesBackTheSameFile) {
+    SCOPED_TRACE("capacity fixture");
+    EXPECT_TRUE(expectRoundTrip(capacity::ficBytes()));   // co-owner 700 is "\x90TIENNE ...": "ETIENNE ..."
+}
+
+// --- headers and cells ------------------------------------------------------------------
+
+std::string crlf(std::initializer_list<std::string_view> lines) {
+    std::string out;
+    for (std::string_view l : lines) {
+        out.append(l);
+        out += "\r\n";
+    }
+    return out;
+}
+
+// What lot 1 holds in a column, in UTF-8: its own fields, its owner's, the co-ownership's.
+std::string firstLot(const Holder& h, SheetColumn c) {
+    const data::CoownershipStore& s = *h.store;
+    const data::Lot& lot = s.lots[1];
+    const data::Coowner& owner = s.coowners[static_cast<std::size_t>(lot.owner)];
+    const data::PostalAddress& address = s.addresses[static_cast<std::size_t>(owner.address)];
+    data::FicSideEntry entry;
+    for (int e = 1; e <= h.side->count; ++e)
+        if (h.side->entries[static_cast<std::size_t>(e)].name == owner.name) entry = h.side->entries[static_cast<std::size_t>(e)];
+    auto key = [&](int k) { return std::to_string(lot.quoteParts[static_cast<std::size_t>(k)]); };
+    std::string cp;
+    switch (c) {
+        case SheetColumn::Lot: cp = lot.number.str(); break;
+        case SheetColumn::Building: cp = lot.building.str(); break;
+        case SheetColumn::Qpc: return key(1);
+        case SheetColumn::Key2: return key(2);
+        case SheetColumn::Key3: return key(3);
+        case SheetColumn::Key4: return key(4);
+        case SheetColumn::Key5: return key(5);
+        case SheetColumn::Key6: return key(6);
+        case SheetColumn::Name: cp = owner.name.str(); break;
+        case SheetColumn::Address1: cp = address.line.str(); break;
+        case SheetColumn::Address2: cp = entry.secondLine.str(); break;
+        case SheetColumn::PostalCode: return numtext::postalCodeText(address.postalCode);
+        case SheetColumn::City: cp = address.city.str(); break;
+        case SheetColumn::Correspondent:
+            cp = s.correspondents[static_cast<std::size_t>(owner.correspondent)].name.str();
+            break;
+        case SheetColumn::Identifier: cp = entry.identifier.str(); break;
+        case SheetColumn::CoownerBuilding: cp = owner.building.str(); break;
+        case SheetColumn::CoownershipName: cp = s.coownershipName.str(); break;
+        case SheetColumn::CoownershipAddress: cp = s.coownershipAddress.str(); break;
+        case SheetColumn::CoownershipPostalCode: cp = s.coownershipPostalCode.str(); break;
+        case SheetColumn::CoownershipCity: cp = s.coownershipCity.str(); break;
+        case SheetColumn::None: break;
+    }
+    return cp437::toUtf8(cp);
+}
+
+TEST(Sheet, HeadersAndCellsAsOfficesWriteThem) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        SheetColumn column;
+        std::string value;   // UTF-8
+        SheetEncoding encoding = SheetEncoding::Utf8;
+        char separator = ',';
+    } CASES[] = {
+        {"the issue's names", crlf({"LOT,QPC,NOM", "12,140,DURAND"}), SheetColumn::Qpc, "140"},
+        {"TANTIEMES for QPC", crlf({"LOT,TANTIEMES,NOM", "12,140,DURAND"}), SheetColumn::Qpc, "140"},
+        {"case, accents and points", crlf({"Lot,Tantièmes,Nom", "12,140,DURAND"}), SheetColumn::Qpc, "140"},
+        {"Q.P.C.", crlf({"lot,q.p.c.,nom", "12,140,DURAND"}), SheetColumn::Qpc, "140"},
+        {"blanks in a header", crlf({" LOT , QPC ,N O M,Adresse 1", "12,140,DURAND,1 RUE X"}), SheetColumn::Address1,
+         "1 RUE X"},
+        {"Bâtiment", crlf({"LOT,QPC,NOM,Bâtiment", "12,140,DURAND,A"}), SheetColumn::Building, "A"},
+        {"Code postal", crlf({"LOT,QPC,NOM,Code postal,Ville", "12,140,DURAND,06000,NICE"}), SheetColumn::PostalCode,
+         "06000"},
+        {"C.P.", crlf({"LOT,QPC,NOM,C.P.", "12,140,DURAND,75011"}), SheetColumn::PostalCode, "75011"},
+        {"any order", crlf({"NOM,VILLE,QPC,LOT", "DURAND,LYON,140,12"}), SheetColumn::City, "LYON"},
+        {"a key by its name", crlf({"LOT,QPC,Ascenseur,NOM", "12,140,35,DURAND"}), SheetColumn::Key2, "35"},
+        {"the key's name kept as written", crlf({"LOT,QPC,Ascenseur,NOM", "12,140,35,DURAND"}), SheetColumn::None,
+         "Ascenseur"},
+        {"the second unnamed header is key 3", crlf({"LOT,Eau,QPC,Gaz,NOM", "12,1,140,2,DURAND"}), SheetColumn::Key3,
+         "2"},
+        {"keys not named stay free", crlf({"LOT,QPC,NOM", "12,140,DURAND"}), SheetColumn::Key6, "0"},
+        {"capitals", crlf({"LOT,QPC,NOM", "12,140,durand jean"}), SheetColumn::Name, "DURAND JEAN"},
+        {"accents folded", crlf({"LOT,QPC,NOM", "12,140,Élodie Bérénice Ç"}), SheetColumn::Name, "ELODIE BERENICE C"},
+        {"letters CP437 lacks", crlf({"LOT,QPC,NOM", "12,140,ÀÈÊÎÔÙÛÃÕØ"}), SheetColumn::Name, "AEEIOUUAOO"},
+        {"the ligature", crlf({"LOT,QPC,NOM", "12,140,Œuvre sœur"}), SheetColumn::Name, "OEUVRE SOEUR"},
+        {"typographic marks", crlf({"LOT,QPC,NOM", "12,140,L’Étoile – «A» “B”"}), SheetColumn::Name,
+         "L'ETOILE - «A» \"B\""},
+        {"a non-breaking space", crlf({"LOT,QPC,NOM", "12,140,A\u00a0B"}), SheetColumn::Name, "A B"},
+        {"semicolons", crlf({"LOT;QPC;NOM;VILLE", "12;140;DURAND, JEAN;LYON"}), SheetColumn::Name, "DURAND, JEAN",
+         SheetEncoding::Utf8, ';'},
+        {"more commas than semicolons", crlf({"LOT,QPC,NOM,X;Y", "12,140,A;B,1"}), SheetColumn::Name, "A;B"},
+        {"a byte-order mark", "\xEF\xBB\xBF" + crlf({"LOT,QPC,NOM", "12,140,DURAND"}), SheetColumn::Lot, "12",
+         SheetEncoding::Utf8WithMark},
+        {"Windows-1252", crlf({"LOT;QPC;NOM", "12;140;H\xE9l\xE8ne \x8C" "dipe"}), SheetColumn::Name, "HELENE OEDIPE",
+         SheetEncoding::Windows1252, ';'},
+        {"Windows-1252 curly apostrophe", crlf({"LOT;QPC;NOM", "12;140;L\x92" "ETOILE"}), SheetColumn::Name,
+         "L'ETOILE", SheetEncoding::Windows1252, ';'},
+        {"LF line ends", "LOT,QPC,NOM\n12,140,DURAND\n", SheetColumn::Name, "DURAND"},
+        {"no line end at the end", "LOT,QPC,NOM\r\n12,140,DURAND", SheetColumn::Name, "DURAND"},
+        {"a quoted comma", crlf({"LOT,QPC,NOM", "12,140,\"DURAND, JEAN\""}), SheetColumn::Name, "DURAND, JEAN"},
+        {"doubled quotes", crlf({"LOT,QPC,NOM", "12,140,\"LE \"\"PARC\"\"\""}), SheetColumn::Name, "LE \"PARC\""},
+        {"blanks around a bare cell go", crlf({"LOT,QPC,NOM", " 12 , 140 ,  DURAND  "}), SheetColumn::Name,
+         "DURAND"},
+        {"a quoted cell keeps them", crlf({"LOT,QPC,NOM,BATIMENT", "12,140,\"DURAND  \",\" B\""}),
+         SheetColumn::Building, " B"},
+        {"a name loses its leading blanks", crlf({"LOT,QPC,NOM", "12,140,\"  DURAND\""}), SheetColumn::Name, "DURAND"},
+        {"thousands with a blank", crlf({"LOT,QPC,NOM", "12,1 234,DURAND"}), SheetColumn::Qpc, "1234"},
+        {"thousands with a non-breaking space", crlf({"LOT,QPC,NOM", "12,1\u00a0234\u00a0567,DURAND"}),
+         SheetColumn::Qpc, "1234567"},
+        {"thousands with a narrow one", crlf({"LOT,QPC,NOM", "12,12\u202f345,DURAND"}), SheetColumn::Qpc, "12345"},
+        {"Windows-1252 non-breaking space", crlf({"LOT;QPC;NOM", "12;1\xA0" "234;DURAND"}), SheetColumn::Qpc, "1234",
+         SheetEncoding::Windows1252, ';'},
+        {"a sign", crlf({"LOT,QPC,NOM", "12,-1 500,DURAND"}), SheetColumn::Qpc, "-1500"},
+        {"a plus sign", crlf({"LOT,QPC,NOM", "12,+7,DURAND"}), SheetColumn::Qpc, "7"},
+        {"an empty quote-part is 0", crlf({"LOT,QPC,NOM", "12,,DURAND"}), SheetColumn::Qpc, "0"},
+        {"the largest", crlf({"LOT,QPC,NOM", "12,2147483647,DURAND"}), SheetColumn::Qpc, "2147483647"},
+        {"a guarded number", crlf({"LOT,QPC,NOM", "12,'-15,DURAND"}), SheetColumn::Qpc, "-15"},
+        {"a guarded text", crlf({"LOT,QPC,NOM", "12,140,'=SOMME"}), SheetColumn::Name, "=SOMME"},
+        {"an apostrophe that guards nothing stays", crlf({"LOT,QPC,NOM", "12,140,'T HOOFT"}), SheetColumn::Name,
+         "'T HOOFT"},
+        {"a postal code with its zero", crlf({"LOT,QPC,NOM,C_P,VILLE", "12,140,DURAND,01000,BOURG"}),
+         SheetColumn::PostalCode, "01000"},
+        {"blank lines before the header", crlf({"", ";;;", "LOT;QPC;NOM", "12;140;DURAND"}), SheetColumn::Name,
+         "DURAND", SheetEncoding::Utf8, ';'},
+        {"empty rows skipped", crlf({"LOT;QPC;NOM", ";;", "12;140;DURAND", ";;", ""}), SheetColumn::Lot, "12",
+         SheetEncoding::Utf8, ';'},
+        {"empty columns at the end", crlf({"LOT;QPC;NOM;;", "12;140;DURAND;;"}), SheetColumn::Name, "DURAND",
+         SheetEncoding::Utf8, ';'},
+        {"a row short of cells", crlf({"LOT,QPC,NOM,VILLE", "12,140,DURAND"}), SheetColumn::City, ""},
+        {"the co-ownership", crlf({"LOT,QPC,NOM,Copropriété,Ville copropriété", "12,140,DURAND,Les Pins,Nice"}),
+         SheetColumn::CoownershipCity, "NICE"},
+        {"the co-ownership given once", crlf({"LOT,QPC,NOM,COPROPRIETE", "12,140,A,LES PINS", "13,1,B,"}),
+         SheetColumn::CoownershipName, "LES PINS"},
+        {"an ID", crlf({"LOT,QPC,NOM,ID,ADRESSE_2", "12,140,DURAND,id-42,Esc. B"}), SheetColumn::Identifier, "ID-42"},
+        {"a second address line", crlf({"LOT,QPC,NOM,ID,ADRESSE_2", "12,140,DURAND,id-42,Esc. B"}),
+         SheetColumn::Address2, "ESC. B"},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        FromSheet read(c.bytes);
+        if (!read.result.accepted()) {
+            ADD_FAILURE() << read.errors().front();
+            continue;
+        }
+        EXPECT_TRUE(read.result.notes.empty()) << read.notes().front();
+        EXPECT_EQ(read.result.encoding, c.encoding);
+        EXPECT_EQ(read.result.separator, c.separator);
+        if (c.column == SheetColumn::None) EXPECT_EQ(read.store->keyNames[2], c.value);
+        else EXPECT_EQ(firstLot(read, c.column), c.value);
+    }
+}
+
+}  // namespace
