@@ -454,11 +454,11 @@ private:
         const Problem p = record_.problem == CsvProblem::UnclosedQuote ? Problem::UnclosedQuote
                           : record_.problem == CsvProblem::StrayQuote  ? Problem::StrayQuote
                                                                         : Problem::StrayCarriageReturn;
-        // The line of the byte at fault, which a quoted cell may have carried further.
+        // A quote left open is told where it opened; another fault on the
+        // line of its byte, which a quoted cell may have carried further.
+        const std::size_t fault = p == Problem::UnclosedQuote ? at : std::min(record_.next, bytes_.size());
         const int faultLine = line_ + static_cast<int>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(at),
-                                                                  bytes_.begin() + static_cast<std::ptrdiff_t>(
-                                                                      std::min(record_.next, bytes_.size())),
-                                                                  '\n'));
+                                                                  bytes_.begin() + static_cast<std::ptrdiff_t>(fault), '\n'));
         error(faultLine, p);
         return false;
     }
@@ -902,7 +902,7 @@ std::string sheetMessageText(const SheetMessage& m, const SheetResult& r) {
         case Problem::UnclosedQuote: s += "guillemet non fermé"_cp; break;
         case Problem::StrayQuote: s += "guillemet mal placé"_cp; break;
         case Problem::StrayCarriageReturn: s += "retour chariot sans saut de ligne"; break;
-        case Problem::CellsPastHeader: s += "cellules au-delà des colonnes"; break;
+        case Problem::CellsPastHeader: s += "cellules au-delà des colonnes"_cp; break;
         case Problem::NoLotNumber: s += "numéro de lot vide"_cp; break;
         case Problem::LotNumberTwice: s += std::string("lot déjà donné ligne "_cp) + other; break;
         case Problem::NotWholeNumber: s += col + " n'est pas un nombre entier"; break;
@@ -937,9 +937,9 @@ std::string formatSheetReport(const SheetResult& r, std::string_view sheetName) 
     const std::vector<SheetMessage>& list = refused ? r.errors : r.notes;
     const std::size_t count = refused ? r.errorCount() : r.noteCount();
     const std::size_t leftOut = refused ? r.errorsLeftOut : r.notesLeftOut;
-    line(refused ? "Rien n'est importé : " + numtext::decimal(static_cast<std::int64_t>(count)) +
-                       std::string(" erreur(s)")
-                 : "Importé avec " + numtext::decimal(static_cast<std::int64_t>(count)) + " remarque(s)");
+    const std::string counted = numtext::decimal(static_cast<std::int64_t>(count));
+    line(refused ? std::string("Rien n'est importé : "_cp) + counted + " erreur(s)"
+                 : std::string("Importé avec "_cp) + counted + " remarque(s)");
     for (const SheetMessage& m : list) line(sheetMessageText(m, r));
     if (leftOut > 0) line("... et " + numtext::decimal(static_cast<std::int64_t>(leftOut)) + " autre(s)");
     return out;

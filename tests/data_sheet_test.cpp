@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,12 +108,11 @@ void toFieldForm(data::CoownershipStore& s, data::FicSideLines& side) {
     }
 }
 
-// A ".FIC" through its sheet and back, saved: the same file, its texts in
-// the fields' form, with the same side lines; and the sheet of what was read
-// back is the sheet it was read from.  True when folding changed the file.
-bool expectRoundTrip(const std::string& ficBytes) {
-    FromFic original(ficBytes);
-    EXPECT_EQ(original.result.outcome, data::ReadOutcome::Ok);
+// A co-ownership through its sheet and back, saved: the same file, its
+// texts in the fields' form, with the same side lines; and the sheet of
+// what was read back is the sheet it was read from.  True when folding
+// changed the file.
+bool expectRoundTrip(Holder& original) {
     const std::string sheet = data::formatSheet(*original.store, *original.side);
     FromSheet back(sheet);
     EXPECT_TRUE(back.result.accepted()) << (back.errors().empty() ? "" : back.errors().front());
@@ -120,13 +120,19 @@ bool expectRoundTrip(const std::string& ficBytes) {
     const std::string saved = data::formatFic(*back.store, *back.side);
     EXPECT_EQ(saved.substr(0, saved.find("\r\n")), data::FIC_HEADER_TEXT);
 
-    const std::string asRead = data::formatFic(*original.store, *original.side);
+    const std::string asGiven = data::formatFic(*original.store, *original.side);
     toFieldForm(*original.store, *original.side);
     const std::string folded = data::formatFic(*original.store, *original.side);
     EXPECT_EQ(afterFirstLine(saved), afterFirstLine(folded));
     EXPECT_EQ(data::formatSideFile(*back.side), data::formatSideFile(*original.side));
     EXPECT_EQ(data::formatSheet(*back.store, *back.side), data::formatSheet(*original.store, *original.side));
-    return folded != asRead;
+    return folded != asGiven;
+}
+
+bool expectRoundTrip(const std::string& ficBytes) {
+    FromFic original(ficBytes);
+    EXPECT_EQ(original.result.outcome, data::ReadOutcome::Ok);
+    return expectRoundTrip(original);
 }
 
 TEST(Sheet, EveryCoownershipFixtureComesBackTheSameFile) {
@@ -291,6 +297,202 @@ TEST(Sheet, HeadersAndCellsAsOfficesWriteThem) {
         if (c.column == SheetColumn::None) EXPECT_EQ(read.store->keyNames[2], c.value);
         else EXPECT_EQ(firstLot(read, c.column), c.value);
     }
+}
+
+// --- refusals -----------------------------------------------------------------------------
+
+using Lines = std::vector<std::string>;
+
+TEST(Sheet, EveryRefusalNamesItsLine) {
+    const std::string longName(39, 'N');
+    const struct {
+        const char* what;
+        std::string bytes;
+        Lines errors;
+    } CASES[] = {
+        {"a NUL byte", std::string("LOT,QPC,NOM\r\n1,2,A\0B\r\n", 22), {"Ce n'est pas un fichier texte"}},
+        {"nothing", "", {"Aucune ligne d'en-tête"}},
+        {"blank lines only", crlf({"", " ; ;", ""}), {"Aucune ligne d'en-tête"}},
+        {"a header alone", crlf({"LOT,QPC,NOM"}), {"Aucun lot"}},
+        {"only blank rows", crlf({"LOT,QPC,NOM", ",,", ""}), {"Aucun lot"}},
+        {"required columns", crlf({"BATIMENT,VILLE", "A,LYON"}),
+         {"Ligne 1 : colonne LOT absente", "Ligne 1 : colonne QPC absente", "Ligne 1 : colonne NOM absente"}},
+        {"after blank lines, the header's own line", crlf({"", "", "LOT,NOM"}), {"Ligne 3 : colonne QPC absente"}},
+        {"a column twice", crlf({"LOT,QPC,NOM,Ville,VILLE", "1,2,A,B,C"}), {"Ligne 1 : colonne VILLE en double"}},
+        {"an alias twice", crlf({"LOT,QPC,TANTIEMES,NOM", "1,2,3,A"}), {"Ligne 1 : colonne QPC en double"}},
+        {"six keys", crlf({"LOT,QPC,A,B,C,D,E,F,NOM", "1,2,0,0,0,0,0,0,X"}), {"Ligne 1 : plus de cinq clés de charges"}},
+        {"a key name too long", crlf({"LOT,QPC,ASCENSEUR ET ESCALIERS,NOM", "1,2,3,X"}),
+         {"Ligne 1 : ASCENSEUR ET ESCALIERS trop long (15 caractères au plus)"}},
+        {"a quote never closed", crlf({"LOT,QPC,NOM", "1,2,A", "2,3,\"B", "3,4,C"}), {"Ligne 3 : guillemet non fermé"}},
+        {"a quote inside a bare cell", crlf({"LOT,QPC,NOM", "1,2,A", "2,3,LE \"PARC\""}),
+         {"Ligne 3 : guillemet mal placé"}},
+        {"a CR alone", "LOT,QPC,NOM\r\n1,2,A\r3,4,B\r\n", {"Ligne 2 : retour chariot sans saut de ligne"}},
+        {"the line of a fault after a cell on two lines", crlf({"LOT,QPC,NOM,ADRESSE_1", "1,2,A,\"X", "Y\"", "2,3,B\""}),
+         {"Ligne 4 : guillemet mal placé"}},
+        {"a fault on the second line of a cell", crlf({"LOT,QPC,NOM,ADRESSE_1", "1,2,A,\"X", "Y\"Z"}),
+         {"Ligne 3 : guillemet mal placé"}},
+        {"cells past the header", crlf({"LOT,QPC,NOM", "1,2,A,,", "2,3,B,X"}), {"Ligne 3 : cellules au-delà des colonnes"}},
+        {"no lot number", crlf({"LOT,QPC,NOM", "1,2,A", ",3,B"}), {"Ligne 3 : numéro de lot vide"}},
+        {"a lot number twice", crlf({"LOT,QPC,NOM", "1,2,A", "2,3,B", " 1,4,C"}), {"Ligne 4 : lot déjà donné ligne 2"}},
+        {"not a whole number", crlf({"LOT,QPC,Eau,NOM", "1,12.5,x,A"}),
+         {"Ligne 2 : QPC n'est pas un nombre entier", "Ligne 2 : Eau n'est pas un nombre entier"}},
+        {"decimals", crlf({"LOT;QPC;NOM", "1;12,00;A"}), {"Ligne 2 : QPC n'est pas un nombre entier"}},
+        {"thousands badly grouped", crlf({"LOT,QPC,NOM", "1,1 23,A", "2,1234 567,B", "3,1  234,C"}),
+         {"Ligne 2 : QPC n'est pas un nombre entier", "Ligne 3 : QPC n'est pas un nombre entier",
+          "Ligne 4 : QPC n'est pas un nombre entier"}},
+        {"a sign alone", crlf({"LOT,QPC,NOM", "1,-,A"}), {"Ligne 2 : QPC n'est pas un nombre entier"}},
+        {"past 32 bits", crlf({"LOT,QPC,NOM", "1,2147483648,A", "2,-99999999999,B"}),
+         {"Ligne 2 : QPC trop grand", "Ligne 3 : QPC trop grand"}},
+        {"a postal code that is no number", crlf({"LOT,QPC,NOM,C_P", "1,2,A,2A004"}),
+         {"Ligne 2 : C_P n'est pas un nombre entier"}},
+        {"a text longer than its field", crlf({"LOT,QPC,NOM,BATIMENT", "123456,2," + longName + ",ABCD"}),
+         {"Ligne 2 : LOT trop long (5 caractères au plus)", "Ligne 2 : BATIMENT trop long (3 caractères au plus)",
+          "Ligne 2 : NOM trop long (38 caractères au plus)"}},
+        {"an owner's column without NOM", crlf({"LOT,QPC,NOM,VILLE,ID", "1,2,,LYON,X"}),
+         {"Ligne 2 : VILLE sans NOM", "Ligne 2 : ID sans NOM"}},
+        {"a co-owner's city given otherwise", crlf({"LOT,QPC,NOM,VILLE", "1,2,A,LYON", "2,2,A,", "3,2,A,NICE"}),
+         {"Ligne 4 : VILLE autre que ligne 2 pour ce NOM"}},
+        {"a co-owner's postal code given otherwise", crlf({"LOT,QPC,NOM,C_P", "1,2,A,", "2,2,A,1000", "3,2,A,02000"}),
+         {"Ligne 4 : C_P autre que ligne 3 pour ce NOM"}},
+        {"the co-ownership given otherwise", crlf({"LOT,QPC,NOM,COPROPRIETE", "1,2,A,LES PINS", "2,2,B,LES PINS", "3,2,C,LES CHENES"}),
+         {"Ligne 4 : COPROPRIETE autre que ligne 2"}},
+        {"totals past 32 bits", crlf({"LOT,QPC,NOM", "1,2000000000,A", "2,2000000000,B"}),
+         {"Totaux au-delà de 2147483647 tantièmes"}},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        FromSheet read(c.bytes);
+        EXPECT_FALSE(read.result.accepted());
+        EXPECT_EQ(read.errors(), c.errors);
+    }
+}
+
+TEST(Sheet, ACharacterWithoutEquivalentIsABlankAndNoted) {
+    FromSheet read(crlf({"LOT;QPC;NOM;ADRESSE_1;Eau\t€", "1;2;A\tB;\"1 RUE\nX\";3", "2;2;C €;;4"}));
+    ASSERT_TRUE(read.result.accepted());
+    EXPECT_EQ(read.notes(), (Lines{"Ligne 1 : en-tête, caractère sans équivalent changé en blanc",
+                                   "Ligne 2 : NOM, caractère sans équivalent changé en blanc",
+                                   "Ligne 2 : ADRESSE_1, caractère sans équivalent changé en blanc",
+                                   "Ligne 4 : NOM, caractère sans équivalent changé en blanc"}));
+    EXPECT_EQ(read.store->coowners[1].name, "A B");
+    EXPECT_EQ(read.store->addresses[1].line, "1 RUE X");
+    EXPECT_EQ(read.store->coowners[2].name, "C  ");
+    EXPECT_EQ(read.store->keyNames[2], "Eau  ");
+}
+
+TEST(Sheet, EachTableFullIsRefusedAtTheRowThatOverflowsIt) {
+    std::string lots = "LOT,QPC,NOM\r\n";
+    for (int i = 1; i <= data::MAX_LOTS + 1; ++i) lots += std::to_string(i) + ",1,A\r\n";
+    EXPECT_EQ(FromSheet(lots).errors(), Lines{"Ligne 1502 : plus de 1500 lots"});
+
+    std::string coowners = "LOT,QPC,NOM\r\n";
+    for (int i = 1; i <= data::MAX_COOWNERS + 1; ++i) coowners += std::to_string(i) + ",1,C" + std::to_string(i) + "\r\n";
+    EXPECT_EQ(FromSheet(coowners).errors(), Lines{"Ligne 702 : plus de 700 copropriétaires"});
+
+    // Each new co-owner brings at most one address and one correspondent:
+    // smaller limits show those two.
+    const std::string three = crlf({"LOT,QPC,NOM,ADRESSE_1,CORRESPONDANT", "1,1,A,RUE 1,X", "2,1,B,RUE 1,Y", "3,1,C,RUE 2,Y",
+                                    "4,1,D,,Z"});
+    EXPECT_EQ(FromSheet(three, {.addresses = 1}).errors(), Lines{"Ligne 4 : plus de 700 adresses"});
+    EXPECT_EQ(FromSheet(three, {.correspondents = 2}).errors(), Lines{"Ligne 5 : plus de 700 correspondants"});
+    EXPECT_TRUE(FromSheet(three, {.lots = 4, .coowners = 4, .addresses = 2, .correspondents = 3}).result.accepted());
+}
+
+TEST(Sheet, ManyErrorsAreCountedPastTheOnesKept) {
+    std::string bad = "LOT,QPC,NOM\r\n";
+    const std::size_t rows = data::SHEET_MAX_MESSAGES + 5;
+    for (std::size_t i = 1; i <= rows; ++i) bad += std::to_string(i) + ",x,A\r\n";
+    FromSheet read(bad);
+    EXPECT_EQ(read.result.errors.size(), data::SHEET_MAX_MESSAGES);
+    EXPECT_EQ(read.result.errorCount(), rows + 1);   // and the lots past 1500
+    const std::string report = data::formatSheetReport(read.result, "LOTS.CSV");
+    EXPECT_TRUE(report.ends_with("Ligne 10000 : QPC n'est pas un nombre entier\r\n... et 6 autre(s)\r\n"));
+}
+
+// The lines of a CP437 report, in UTF-8; every one ends with CR LF.
+Lines reportLines(const std::string& report) {
+    Lines out;
+    for (const std::string& l : testsupport::crlfLines(report)) out.push_back(cp437::toUtf8(l));
+    EXPECT_TRUE(report.ends_with("\r\n"));
+    return out;
+}
+
+TEST(Sheet, TheReportListsEveryErrorOrEveryNote) {
+    FromSheet refused(crlf({"LOT;QPC;NOM", "1;x;A", "1;2;B"}));
+    EXPECT_EQ(reportLines(data::formatSheetReport(refused.result, "LOTS.CSV")),
+              (Lines{"Import du tableur LOTS.CSV", "Rien n'est importé : 2 erreur(s)",
+                     "Ligne 2 : QPC n'est pas un nombre entier", "Ligne 3 : lot déjà donné ligne 2"}));
+    FromSheet taken(crlf({"LOT;QPC;NOM", "1;1;A€"}));
+    EXPECT_EQ(reportLines(data::formatSheetReport(taken.result, "LOTS.CSV")),
+              (Lines{"Import du tableur LOTS.CSV", "Importé avec 1 remarque(s)",
+                     "Ligne 2 : NOM, caractère sans équivalent changé en blanc"}));
+}
+
+// --- a sheet as a French spreadsheet saves it ------------------------------------------------
+
+TEST(Sheet, AFrenchSpreadsheetsCsvBecomesTheFileWrittenByHand) {
+    // Windows-1252, ";", CR LF, thousands with a non-breaking space, the
+    // headers as a person types them, a name quoted for its ";", an owner on
+    // two rows who gives his address once, a lot without owner, a resident.
+    FromSheet read(readWholeFile(TESTS / "data_data" / "sheet_excel_fr.csv"));
+    ASSERT_TRUE(read.result.accepted()) << read.errors().front();
+    EXPECT_EQ(read.result.encoding, SheetEncoding::Windows1252);
+    EXPECT_EQ(read.result.separator, ';');
+    EXPECT_TRUE(read.result.notes.empty());
+    const std::string fic = data::formatFic(*read.store, *read.side);
+    const fs::path expected = TESTS / "data_data" / "sheet_excel_fr.FIC";
+    if (!fs::exists(expected)) {
+        std::ofstream(expected.string() + ".candidate", std::ios::binary) << fic;
+        FAIL() << "no " << expected << ": a candidate was written beside it";
+    }
+    EXPECT_EQ(fic, readWholeFile(expected));
+    EXPECT_EQ(data::formatSideFile(*read.side), "MULLER HELENE\r\nESC. B\r\nC-0001\r\n"
+                                                "SCI LES TILLEULS; GERANCE\r\n\r\nC-0002\r\n"
+                                                "OEUVRE D'ORIENT\r\nBAT. C\r\nC-0003\r\n");
+    EXPECT_EQ(read.store->coownerCount, 3);
+    EXPECT_EQ(read.store->addressCount, 3);
+    EXPECT_EQ(read.store->correspondentCount, 1);
+}
+
+TEST(Sheet, TextsThatAreAwkwardInACellComeBackAsTheyWere) {
+    const std::string fic = crlf({
+        "TALMEDOR 3.00", "LE \"PARC\", BAT A", "=1 RUE X", "LYON", "69003", "",
+        "Eau, froide", "=SOMME", "'=A", "-", "Libre", "", "", "", "", "", "", "", "",
+        // A name with a comma, a line with quotes, a negative postal code, an ID with both.
+        "1", " B", "-15", "0", "0", "0", "0", "2147483647", "DURAND, JEAN", "12 \"BIS\" RUE", "LYON", "-5", "A", "",
+        "ID \"7\", X", "ESC; 2", "", "", "", "",
+        // Guarded starts, the second sharing the first's address; a correspondent guarded twice.
+        "2", "B", "10", "0", "0", "0", "0", "-2147483647", "=HYPERLIEN", "12 \"BIS\" RUE", "LYON", "-5", "", "'=X",
+        "@ID", "+33", "", "", "", "",
+        "3", "B", "10", "0", "0", "0", "0", "0", "'-TEST", "", "", "0", "", "CABINET", "", "", "", "", "", "",
+        // Unattributed; a trailing blank; blanks only.
+        "4", "", "0", "0", "0", "0", "0", "0", "", "", "", "0", "", "", "", "", "", "", "", "",
+        "5", "C", "1", "0", "0", "0", "0", "0", "MARTIN ", "RUE ", "", "0", "", "", "", "", "", "", "", "",
+        "6", "C", "1", "0", "0", "0", "0", "0", "   ", "", "", "0", "", "", "", "", "", "", "", "",
+    });
+    FromFic original(fic);
+    ASSERT_EQ(original.result.outcome, data::ReadOutcome::Ok);
+    ASSERT_EQ(original.store->coownerCount, 5);
+    // What no reading gives but the screens may: an emptied key name, a lot number with blanks.
+    original.store->keyNames[6].clear();
+    original.store->lots[6].number = "6 A";
+    EXPECT_FALSE(expectRoundTrip(original));
+}
+
+TEST(Sheet, AReadDependsOnNothingTheStoreHeldBefore) {
+    const std::string sheet = readWholeFile(TESTS / "data_data" / "sheet_excel_fr.csv");
+    FromFic busy(capacity::ficBytes());
+    const data::SheetResult overBusy = data::parseSheet(sheet, *busy.store, *busy.side);
+    FromSheet overEmpty(sheet);
+    ASSERT_TRUE(overBusy.accepted());
+    EXPECT_EQ(data::formatFic(*busy.store, *busy.side), data::formatFic(*overEmpty.store, *overEmpty.side));
+    EXPECT_EQ(data::formatSideFile(*busy.side), data::formatSideFile(*overEmpty.side));
+    // A sheet without the co-ownership's columns gives it none.
+    const data::SheetResult bare = data::parseSheet(crlf({"LOT,QPC,NOM", "1,1,A"}), *busy.store, *busy.side);
+    ASSERT_TRUE(bare.accepted());
+    EXPECT_TRUE(busy.store->coownershipName.empty());
+    EXPECT_TRUE(busy.store->coownershipCity.empty());
+    EXPECT_EQ(busy.store->keyNames[2], "Libre");
 }
 
 }  // namespace
