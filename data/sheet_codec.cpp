@@ -104,6 +104,7 @@ constexpr Column IDENTITY_COLUMNS[] = {Column::CoownershipName, Column::Coowners
 
 constexpr char QUOTE = '"';
 constexpr char APOSTROPHE = '\'';
+constexpr std::string_view EMPTY_KEY_NAME = "*";
 
 // What a cell beginning with one of these is guarded by on writing: an
 // apostrophe before it, which a reader takes off again.
@@ -491,7 +492,9 @@ private:
                 }
                 found = keyColumn(nextKey);
                 cp437Text(text_, header, result_.encoding, TextForm::AsGiven);
-                const std::string_view name = numtext::withoutLeadingBlanks(text_);
+                // An empty name is "*", as the ".FIC" reads it back.
+                std::string_view name = numtext::withoutLeadingBlanks(text_);
+                if (name.empty()) name = EMPTY_KEY_NAME;
                 result_.keyHeaders[static_cast<std::size_t>(nextKey)] = std::string(name);
                 if (name.size() > 15) error(line_, Problem::TextTooLong, found);
                 into_.keyNames[static_cast<std::size_t>(nextKey)] = name;

@@ -13,8 +13,9 @@
 // go, as a spreadsheet trims them; a quoted cell keeps them, then each text
 // loses its leading blanks where the ".FIC" reader strips its line.  Numbers
 // may carry blanks or non-breaking spaces between their thousands.  Charge
-// keys keep their names as the header gives them, in CP437: the program's
-// own name of a key not used is "Libre".
+// keys keep their names as the header gives them, in CP437 (the program's
+// own name of a key not used is "Libre"); an empty one is "*", as the
+// ".FIC" reader has it.
 //
 // Rows with the same owner name are the lots of one co-owner: a cell of his
 // left empty says nothing, any other must agree with his first row that gives

@@ -78,6 +78,13 @@ std::string checkLines(std::string_view bytes);
 // writing, and writes again the same bytes.
 std::string checkCsv(std::string_view bytes);
 
+// The spreadsheet import: a read over a store that held another
+// co-ownership gives what a read over an empty one gives; every message has
+// a line within the file, in the file's order; a sheet taken writes, reads
+// back as the same store and side lines without a note, and writes the same
+// sheet again; its ".FIC" reads back as the same store.
+std::string checkSheet(std::string_view bytes);
+
 using Check = std::string (*)(std::string_view);
 
 struct Target {
@@ -90,6 +97,7 @@ inline constexpr Target TARGETS[] = {
     {"text", checkText},     {"acc", checkAbsenteeList},   {"nda", checkNotificationRecord},
     {"script", checkScript}, {"escp", checkPrinterBytes},  {"lines", checkLines},
     {"tmp", checkSideFile},  {"printout", checkPrintout},   {"csv", checkCsv},
+    {"sheet", checkSheet},
 };
 
 // The body of a libFuzzer entry point: a finding is printed and aborts the

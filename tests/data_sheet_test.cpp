@@ -82,8 +82,11 @@ void fold(ShortText<N>& t) {
 }
 
 // The co-ownership with every text in the form of the fields (the key
-// names keep theirs): what a sheet of it reads back as.
+// names keep theirs, an empty one "*" as a reading gives it): what a sheet
+// of it reads back as.
 void toFieldForm(data::CoownershipStore& s, data::FicSideLines& side) {
+    for (int k = 2; k <= data::KEY_COUNT; ++k)
+        if (s.keyNames[static_cast<std::size_t>(k)].empty()) s.keyNames[static_cast<std::size_t>(k)] = "*";
     fold(s.coownershipName);
     fold(s.coownershipAddress);
     fold(s.coownershipPostalCode);
@@ -476,7 +479,7 @@ TEST(Sheet, TextsThatAreAwkwardInACellComeBackAsTheyWere) {
     // What no reading gives but the screens may: an emptied key name, a lot number with blanks.
     original.store->keyNames[6].clear();
     original.store->lots[6].number = "6 A";
-    EXPECT_FALSE(expectRoundTrip(original));
+    EXPECT_TRUE(expectRoundTrip(original)) << "the key named by nothing comes back \"*\"";
 }
 
 TEST(Sheet, AReadDependsOnNothingTheStoreHeldBefore) {
