@@ -80,9 +80,12 @@ void showRefusal(const data::SheetResult& r, std::string_view sheetName, std::st
         const int gap = i == 0 ? 0 : (i <= std::min(ERRORS_SHOWN, r.errors.size()) ? 5 : 10);
         texts.push_back({lines[i], TOP + gap + STEP * static_cast<int>(i), ui::colour::TEXT, LEFT});
     }
+    // Too large to save what it covers: the desktop is drawn again after it.
     constexpr ui::DialogButton BUTTONS[] = {{"VU", 320, 350, 50, 0}};
-    ui::runDialog({.width = 600, .height = 270, .title = "Attention !", .align = ui::TextAlign::Left, .texts = texts,
-                   .buttons = BUTTONS, .defaultAnswer = 0, .firstSlot = ui::slots::NOTICE.first});
+    ui::runDialog({.width = 600, .height = 270, .title = "Attention !", .saveBeneath = false,
+                   .align = ui::TextAlign::Left, .texts = texts, .buttons = BUTTONS, .defaultAnswer = 0,
+                   .escapeAnswer = 0, .firstSlot = ui::slots::NOTICE.first});
+    desk::drawDesktop();
 }
 
 void showNotes(const data::SheetResult& r, std::string_view reportName, bool reportWritten) {
