@@ -315,6 +315,13 @@ NumberRead readNumber(std::string_view cell, SheetEncoding encoding, std::int32_
 
 // --- reading ---------------------------------------------------------------------------
 
+// The text without the blanks around it; nothing for blanks only.
+std::string_view trimmed(std::string_view t) {
+    const std::size_t first = t.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return t.substr(first, t.find_last_not_of(' ') - first + 1);
+}
+
 // A cell as its text stands: the blanks around an unquoted cell trimmed,
 // the guard taken off.
 std::string_view cellText(std::string_view cell, bool quoted) {
@@ -476,6 +483,7 @@ private:
         bool keysOverflowed = false;
         for (std::size_t i = 0; i < width; ++i) {
             const std::string_view header = cellText(record_.cells[i], record_.quoted[i]);
+            const bool bare = record_.quoted[i] == 0;
             if (!cp437Text(text_, header, result_.encoding, TextForm::Field)) note(line_, Column::None);
             std::string key;
             for (char c : text_)
@@ -493,7 +501,7 @@ private:
                 found = keyColumn(nextKey);
                 cp437Text(text_, header, result_.encoding, TextForm::AsGiven);
                 // An empty name is "*", as the ".FIC" reads it back.
-                std::string_view name = numtext::withoutLeadingBlanks(text_);
+                std::string_view name = numtext::withoutLeadingBlanks(bare ? trimmed(text_) : std::string_view(text_));
                 if (name.empty()) name = EMPTY_KEY_NAME;
                 result_.keyHeaders[static_cast<std::size_t>(nextKey)] = std::string(name);
                 if (name.size() > 15) error(line_, Problem::TextTooLong, found);
@@ -519,10 +527,17 @@ private:
     }
 
     // The text of a column in its field's form, or nothing when too long.
+    bool quoted(Column c) const {
+        const int i = cellOf_[column(c)];
+        return i >= 0 && static_cast<std::size_t>(i) < record_.count && record_.quoted[static_cast<std::size_t>(i)] != 0;
+    }
+
+    // The text of a column in its field's form; empty when too long (told).
     std::string_view text(Column c, std::string& buffer) {
         const ColumnSpec& s = spec(c);
         if (!cp437Text(buffer, cell(c), result_.encoding, TextForm::Field)) note(line_, c);
         std::string_view t = buffer;
+        if (!quoted(c)) t = trimmed(t);
         if (s.stripped) t = numtext::withoutLeadingBlanks(t);
         if (t.size() > static_cast<std::size_t>(s.capacity)) {
             error(line_, Problem::TextTooLong, c);
@@ -563,8 +578,9 @@ private:
     }
 
     void readRow() {
+        const std::size_t errorsBefore = result_.errorCount();
         const std::string_view lotNumber = text(Column::Lot, buffers_[column(Column::Lot)]);
-        if (lotNumber.empty() && cell(Column::Lot).empty()) error(line_, Problem::NoLotNumber);
+        if (lotNumber.empty() && result_.errorCount() == errorsBefore) error(line_, Problem::NoLotNumber);
         const std::string_view building = text(Column::Building, buffers_[column(Column::Building)]);
         KeyValues quoteParts{};
         quoteParts[QPC_KEY] = number(Column::Qpc);
@@ -599,9 +615,10 @@ private:
 
     // The co-owner the row names (0: none), his fields taken or checked.
     std::int16_t ownerOfRow() {
+        const std::size_t errorsBefore = result_.errorCount();
         const std::string_view name = text(Column::Name, buffers_[column(Column::Name)]);
+        if (result_.errorCount() != errorsBefore) return 0;   // too long: told
         if (name.empty()) {
-            if (!cell(Column::Name).empty()) return 0;   // too long: told already
             for (Column c : OWNER_COLUMNS)
                 if (!cell(c).empty()) error(line_, Problem::NoOwnerName, c);
             return 0;
@@ -630,9 +647,9 @@ private:
         takeOwnerText(p, p.identifier, Column::Identifier);
         takeOwnerText(p, p.building, Column::CoownerBuilding);
         if (!cell(Column::PostalCode).empty()) {
-            const std::size_t errorsBefore = result_.errorCount();
+            const std::size_t errorsBeforeCode = result_.errorCount();
             const std::int32_t code = number(Column::PostalCode);
-            if (result_.errorCount() == errorsBefore)
+            if (result_.errorCount() == errorsBeforeCode)
                 agree(p, Column::PostalCode, p.postalCode == code, [&] { p.postalCode = code; });
         }
         return k;

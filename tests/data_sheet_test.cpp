@@ -336,6 +336,7 @@ TEST(Sheet, EveryRefusalNamesItsLine) {
          {"Ligne 3 : guillemet mal placé"}},
         {"cells past the header", crlf({"LOT,QPC,NOM", "1,2,A,,", "2,3,B,X"}), {"Ligne 3 : cellules au-delà des colonnes"}},
         {"no lot number", crlf({"LOT,QPC,NOM", "1,2,A", ",3,B"}), {"Ligne 3 : numéro de lot vide"}},
+        {"a lot number of blanks once converted", crlf({"LOT,QPC,NOM", "\u20ac\u00a0,3,B"}), {"Ligne 2 : numéro de lot vide"}},
         {"a lot number twice", crlf({"LOT,QPC,NOM", "1,2,A", "2,3,B", " 1,4,C"}), {"Ligne 4 : lot déjà donné ligne 2"}},
         {"not a whole number", crlf({"LOT,QPC,Eau,NOM", "1,12.5,x,A"}),
          {"Ligne 2 : QPC n'est pas un nombre entier", "Ligne 2 : Eau n'est pas un nombre entier"}},
@@ -379,8 +380,8 @@ TEST(Sheet, ACharacterWithoutEquivalentIsABlankAndNoted) {
                                    "Ligne 4 : NOM, caractère sans équivalent changé en blanc"}));
     EXPECT_EQ(read.store->coowners[1].name, "A B");
     EXPECT_EQ(read.store->addresses[1].line, "1 RUE X");
-    EXPECT_EQ(read.store->coowners[2].name, "C  ");
-    EXPECT_EQ(read.store->keyNames[2], "Eau  ");
+    EXPECT_EQ(read.store->coowners[2].name, "C") << "a bare cell's blanks go, those made of a character too";
+    EXPECT_EQ(read.store->keyNames[2], "Eau");
 }
 
 TEST(Sheet, EachTableFullIsRefusedAtTheRowThatOverflowsIt) {
