@@ -47,6 +47,9 @@ constexpr Target TARGETS[] = {
     {"BM_AttendanceSheetOfAFullFileToPdf", "that sheet drawn as its PDF", 300},
     {"BM_MailMergeOf700", "\".PUB\" of 700 co-owners", 10},
     {"BM_CsvOf700", "\".CSV\" of 700 co-owners", 10},
+    {"BM_ImportFullSheet", "importing a 1500-lot, 700-owner spreadsheet", 20, "BM_PlainSheetRead", 3},
+    {"BM_ExportFullSheet", "exporting it", 20, "BM_PlainSheetRead", 3},
+    {"BM_ExportFullSheetToDisk", "exporting it to the disk, synced", 20},
 };
 
 class TableReporter : public benchmark::ConsoleReporter {

@@ -1,6 +1,12 @@
 // Comma-separated values: quoting a cell, joining a row, reading a record.
 #include "data/csv_codec.hpp"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace data {
 
 namespace {
@@ -51,14 +57,48 @@ std::string formatCsvRow(std::span<const std::string> cells) {
     return out;
 }
 
+// Where the next byte of a kind the reader must look at is, from pos:
+// eight bytes at a time, a byte of the kind found in a word by the bits
+// its difference with each of them leaves.
+struct Stops {
+    static constexpr std::uint64_t ONES = 0x0101010101010101ull, HIGHS = 0x8080808080808080ull;
+    std::array<std::uint64_t, 4> each{};
+    explicit Stops(std::array<char, 4> chars) {
+        for (std::size_t i = 0; i < chars.size(); ++i) each[i] = ONES * static_cast<unsigned char>(chars[i]);
+    }
+    static std::uint64_t zeroBytes(std::uint64_t y) { return (y - ONES) & ~y & HIGHS; }
+    std::size_t next(const char* data, std::size_t pos, std::size_t size) const {
+        for (; pos + 8 <= size; pos += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + pos, 8);
+            if constexpr (std::endian::native == std::endian::little) {
+                const std::uint64_t found = zeroBytes(word ^ each[0]) | zeroBytes(word ^ each[1]) |
+                                            zeroBytes(word ^ each[2]) | zeroBytes(word ^ each[3]);
+                // The lowest bit found is the first such byte; the borrow only
+                // marks bytes above it.
+                if (found != 0) return pos + static_cast<std::size_t>(std::countr_zero(found) / 8);
+            } else {
+                break;
+            }
+        }
+        for (; pos < size; ++pos) {
+            const auto b = static_cast<std::uint64_t>(static_cast<unsigned char>(data[pos])) * ONES;
+            if (b == each[0] || b == each[1] || b == each[2] || b == each[3]) return pos;
+        }
+        return size;
+    }
+};
+
 void readCsvRecord(std::string_view bytes, std::size_t from, char separator, CsvCells& into) {
     into.count = 0;
+    into.lineFeeds = 0;
     into.problem = CsvProblem::None;
     auto refuse = [&into](CsvProblem problem, std::size_t at) {
         into.count = 0;
         into.next = at;
         into.problem = problem;
     };
+    const Stops bare({separator, QUOTE, CR, LF});
     const std::size_t size = bytes.size();
     const char* const data = bytes.data();
     std::size_t pos = from < size ? from : size;
@@ -66,41 +106,48 @@ void readCsvRecord(std::string_view bytes, std::size_t from, char separator, Csv
         if (into.count == into.cells.size()) {
             into.cells.emplace_back();
             into.quoted.push_back(0);
+            into.room.emplace_back();
         }
-        std::string& cell = into.cells[into.count];
-        cell.clear();
+        std::string_view& cell = into.cells[into.count];
         const bool quoted = pos < size && data[pos] == QUOTE;
         if (quoted) {
-            ++pos;
-            for (;;) {
-                // The text up to the next quote in one piece.
-                std::size_t end = pos;
-                while (end < size && data[end] != QUOTE) ++end;
-                cell.append(data + pos, end - pos);
-                if (end >= size) return refuse(CsvProblem::UnclosedQuote, size);
-                if (end + 1 < size && data[end + 1] == QUOTE) {
-                    cell += QUOTE;
-                    pos = end + 2;
-                    continue;
+            const std::size_t start = ++pos;
+            std::size_t end = bytes.find(QUOTE, pos);
+            if (end == std::string_view::npos) return refuse(CsvProblem::UnclosedQuote, size);
+            if (end + 1 < size && data[end + 1] == QUOTE) {
+                // Doubled quotes: the cell is made up in its room.
+                std::string& room = into.room[into.count];
+                room.assign(data + start, end - start);
+                for (;;) {
+                    if (end >= size) return refuse(CsvProblem::UnclosedQuote, size);
+                    if (end + 1 < size && data[end + 1] == QUOTE) {
+                        room += QUOTE;
+                        pos = end + 2;
+                        end = bytes.find(QUOTE, pos);
+                        if (end == std::string_view::npos) return refuse(CsvProblem::UnclosedQuote, size);
+                        room.append(data + pos, end - pos);
+                        continue;
+                    }
+                    break;
                 }
-                pos = end + 1;
-                break;
+                cell = room;
+            } else {
+                cell = bytes.substr(start, end - start);
             }
+            into.lineFeeds += static_cast<std::size_t>(std::count(data + start, data + end, LF));
+            pos = end + 1;
             if (pos < size && data[pos] != separator && lineEndAt(bytes, pos) == 0)
                 return refuse(data[pos] == CR ? CsvProblem::StrayCarriageReturn : CsvProblem::StrayQuote, pos);
         } else {
             std::size_t end = pos;
-            while (end < size) {
-                const char ch = data[end];
-                if (ch == separator || ch == LF) break;
-                if (ch == CR) {
-                    if (end + 1 < size && data[end + 1] == LF) break;
-                    return refuse(CsvProblem::StrayCarriageReturn, end);
-                }
-                if (ch == QUOTE) return refuse(CsvProblem::StrayQuote, end);
-                ++end;
+            for (;;) {
+                end = bare.next(data, end, size);
+                if (end >= size || data[end] == separator || data[end] == LF) break;
+                if (data[end] == QUOTE) return refuse(CsvProblem::StrayQuote, end);
+                if (end + 1 < size && data[end + 1] == LF) break;   // CR LF
+                return refuse(CsvProblem::StrayCarriageReturn, end);
             }
-            cell.append(data + pos, end - pos);
+            cell = bytes.substr(pos, end - pos);
             pos = end;
         }
         into.quoted[into.count++] = quoted ? 1 : 0;
@@ -110,6 +157,7 @@ void readCsvRecord(std::string_view bytes, std::size_t from, char separator, Csv
             continue;
         }
         pos += lineEndAt(bytes, pos);
+        ++into.lineFeeds;
         break;
     }
     into.next = pos;
@@ -121,8 +169,7 @@ CsvRecord parseCsvRecord(std::string_view bytes, std::size_t from) {
     CsvRecord record;
     record.next = read.next;
     record.problem = read.problem;
-    read.cells.resize(read.count);
-    record.cells = std::move(read.cells);
+    record.cells.assign(read.cells.begin(), read.cells.begin() + static_cast<std::ptrdiff_t>(read.count));
     return record;
 }
 

@@ -40,15 +40,19 @@ struct CsvRecord {
 // need not end with a line end.
 CsvRecord parseCsvRecord(std::string_view bytes, std::size_t from = 0);
 
-// The same reading, for a long file: the cells keep their room from one
-// record to the next (no allocation per cell once the first rows are read),
-// the separator is given (a spreadsheet saved in French uses ';'), and each
-// cell tells whether it was quoted.
+// The same reading, for a long file: the cells are views of the bytes (or,
+// for a cell whose doubled quotes were undone, of room kept from one record
+// to the next), so that a record costs no allocation once the first rows
+// are read; the separator is given (a spreadsheet saved in French uses ';'),
+// and each cell tells whether it was quoted.  The views last until the next
+// reading into the same cells.
 struct CsvCells {
-    std::vector<std::string> cells;    // the first `count` are the record's
-    std::vector<std::uint8_t> quoted;  // 1 for each of them that was quoted
-    std::size_t count = 0;             // 0 unless problem is None
-    std::size_t next = 0;              // as in CsvRecord
+    std::vector<std::string_view> cells;   // the first `count` are the record's
+    std::vector<std::uint8_t> quoted;      // 1 for each of them that was quoted
+    std::vector<std::string> room;
+    std::size_t count = 0;                 // 0 unless problem is None
+    std::size_t next = 0;                  // as in CsvRecord
+    std::size_t lineFeeds = 0;             // those the record took, in quoted cells and at its end
     CsvProblem problem = CsvProblem::None;
 };
 void readCsvRecord(std::string_view bytes, std::size_t from, char separator, CsvCells& into);

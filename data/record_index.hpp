@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace data {
@@ -24,12 +25,26 @@ struct RecordIndex {
     }
 };
 
-inline std::uint32_t hashText(std::string_view s, std::uint32_t h = 2166136261u) {
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
+// Eight bytes at a time: names are long and looked up once per row.
+inline std::uint32_t hashText(std::string_view s, std::uint32_t seed = 2166136261u) {
+    constexpr std::uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = seed ^ (s.size() * MULTIPLIER);
+    auto mix = [&h](std::uint64_t word) {
+        h = (h ^ word) * MULTIPLIER;
+        h ^= h >> 29;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        mix(word);
     }
-    return h;
+    if (i < s.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, s.data() + i, s.size() - i);
+        mix(word);
+    }
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
 }  // namespace data

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "data/csv_codec.hpp"
 #include "data/record_index.hpp"
@@ -132,6 +133,15 @@ bool validUtf8(std::string_view s) {
     const std::size_t n = s.size();
     std::size_t i = 0;
     while (i < n) {
+        // Eight ASCII bytes at a time.
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char b = p[i];
         if (b < 0x80) {
             ++i;
@@ -244,17 +254,62 @@ enum class TextForm : std::uint8_t {
 
 // The cell as CP437 text into out; false when a character had no
 // equivalent (it is a blank then).
+constexpr bool printableAscii(unsigned char b) { return b >= 0x20 && b < 0x7F; }
+constexpr std::array<char, 256> makeCapitals() {
+    std::array<char, 256> t{};
+    for (int b = 0; b < 256; ++b) t[static_cast<std::size_t>(b)] = static_cast<char>(b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b);
+    return t;
+}
+constexpr std::array<char, 256> CAPITALS = makeCapitals();
+
+// The same on eight bytes at once (the order of the bytes does not matter).
+constexpr std::uint64_t EACH_BYTE = 0x0101010101010101ull, HIGH_BITS = 0x8080808080808080ull;
+constexpr bool printableAsciiWord(std::uint64_t w) {
+    const bool high = (w & HIGH_BITS) != 0;
+    const bool control = ((w - EACH_BYTE * 0x20) & ~w & HIGH_BITS) != 0;    // a byte below 0x20
+    const std::uint64_t del = w ^ (EACH_BYTE * 0x7F);
+    const bool deleteByte = ((del - EACH_BYTE) & ~del & HIGH_BITS) != 0;    // a byte 0x7F
+    return !high && !control && !deleteByte;
+}
+// On bytes below 0x80: no sum carries into the next byte.
+constexpr std::uint64_t capitalsOfWord(std::uint64_t w) {
+    const std::uint64_t fromA = w + EACH_BYTE * (0x80 - 'a');       // high bit: 'a' or above
+    const std::uint64_t pastZ = w + EACH_BYTE * (0x80 - 'z' - 1);   // high bit: above 'z'
+    const std::uint64_t lower = fromA & ~pastZ & HIGH_BITS;
+    return w - (lower >> 2);                                        // 0x20 off each small letter
+}
+static_assert(capitalsOfWord(0x7A7B61605A41207Aull) == 0x5A7B41605A41205Aull);
+static_assert(printableAsciiWord(0x7E20414243444546ull) && !printableAsciiWord(0x7F20414243444546ull) &&
+              !printableAsciiWord(0x1F20414243444546ull) && !printableAsciiWord(0x8020414243444546ull));
+
 bool cp437Text(std::string& out, std::string_view cell, SheetEncoding encoding, TextForm form) {
     out.clear();
     bool allKnown = true;
     std::size_t i = 0;
     while (i < cell.size()) {
-        const auto b = static_cast<unsigned char>(cell[i]);
-        if (b >= 0x20 && b < 0x7F) {
-            out += (form == TextForm::Field && b >= 'a' && b <= 'z') ? static_cast<char>(b - 'a' + 'A') : static_cast<char>(b);
-            ++i;
-            continue;
+        // Plain ASCII in one piece, eight bytes at a time where it can:
+        // nearly every text is nothing else.
+        std::size_t run = i;
+        if (form == TextForm::Field) {
+            for (; run + 8 <= cell.size(); run += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, cell.data() + run, 8);
+                if (!printableAsciiWord(word)) break;
+                word = capitalsOfWord(word);
+                out.append(reinterpret_cast<const char*>(&word), 8);
+            }
+            i = run;
         }
+        while (run < cell.size() && printableAscii(static_cast<unsigned char>(cell[run]))) ++run;
+        if (run > i) {
+            const std::size_t from = out.size();
+            out.append(cell.data() + i, run - i);
+            if (form == TextForm::Field)
+                for (std::size_t k = from; k < out.size(); ++k) out[k] = CAPITALS[static_cast<unsigned char>(out[k])];
+            i = run;
+        }
+        if (i == cell.size()) break;
+        const auto b = static_cast<unsigned char>(cell[i]);
         const std::size_t from = out.size();
         if (b < 0x80 || !appendCharacter(out, nextCharacter(cell, i, encoding))) {
             if (b < 0x80) ++i;
@@ -263,10 +318,8 @@ bool cp437Text(std::string& out, std::string_view cell, SheetEncoding encoding, 
             continue;
         }
         if (form == TextForm::Field)
-            for (std::size_t k = from; k < out.size(); ++k) {
-                const auto c = numtext::withoutAccent(static_cast<unsigned char>(out[k]));
-                out[k] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-            }
+            for (std::size_t k = from; k < out.size(); ++k)
+                out[k] = CAPITALS[numtext::withoutAccent(static_cast<unsigned char>(out[k]))];
     }
     return allKnown;
 }
@@ -280,6 +333,19 @@ enum class NumberRead : std::uint8_t { Ok, Empty, NotWhole, TooLarge };
 // ("1 234", "12 345 678").  `characters` is the caller's room for the cell's.
 NumberRead readNumber(std::string_view cell, SheetEncoding encoding, std::int32_t& value, std::u32string& characters) {
     value = 0;
+    // Digits alone, maybe signed: the way nearly every figure comes.
+    if (!cell.empty() && cell.size() <= 10) {
+        const bool sign = cell[0] == '-' || cell[0] == '+';
+        std::int64_t v = 0;
+        std::size_t i = sign ? 1 : 0;
+        for (; i < cell.size() && cell[i] >= '0' && cell[i] <= '9'; ++i) v = v * 10 + (cell[i] - '0');
+        if (i == cell.size() && cell.size() > (sign ? 1u : 0u)) {
+            if (cell[0] == '-') v = -v;
+            if (v > INT32_MAX || v < INT32_MIN) return NumberRead::TooLarge;
+            value = static_cast<std::int32_t>(v);
+            return NumberRead::Ok;
+        }
+    }
     characters.clear();
     for (std::size_t i = 0; i < cell.size();) characters += nextCharacter(cell, i, encoding);
     std::size_t lo = 0, hi = characters.size();
@@ -317,18 +383,20 @@ NumberRead readNumber(std::string_view cell, SheetEncoding encoding, std::int32_
 
 // The text without the blanks around it; nothing for blanks only.
 std::string_view trimmed(std::string_view t) {
-    const std::size_t first = t.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return t.substr(first, t.find_last_not_of(' ') - first + 1);
+    std::size_t first = 0, end = t.size();
+    while (first < end && t[first] == ' ') ++first;
+    while (end > first && t[end - 1] == ' ') --end;
+    return t.substr(first, end - first);
 }
 
 // A cell as its text stands: the blanks around an unquoted cell trimmed,
 // the guard taken off.
 std::string_view cellText(std::string_view cell, bool quoted) {
     if (!quoted) {
-        const std::size_t first = cell.find_first_not_of(" \t");
-        if (first == std::string_view::npos) return {};
-        cell = cell.substr(first, cell.find_last_not_of(" \t") - first + 1);
+        std::size_t first = 0, end = cell.size();
+        while (first < end && (cell[first] == ' ' || cell[first] == '\t')) ++first;
+        while (end > first && (cell[end - 1] == ' ' || cell[end - 1] == '\t')) --end;
+        cell = cell.substr(first, end - first);
     }
     if (looksGuarded(cell)) cell.remove_prefix(1);
     return cell;
@@ -376,6 +444,10 @@ struct PendingCoowner {
     ShortText<3> building;
     std::array<int, OWNER_FIELDS> givenOn{};   // the row that first gave each field; 0: none yet
     int firstLine = 0;
+    // The cells of the file that gave the name and each field, as they are
+    // written there: a later row that writes them the same needs no reading.
+    std::string_view rawName;
+    std::array<std::string_view, OWNER_FIELDS> raw{};
 };
 
 constexpr std::size_t LOT_INDEX_SLOTS = 4096;     // over twice MAX_LOTS
@@ -418,8 +490,7 @@ public:
             return finish();
         }
         result_.separator = separatorOf(bytes_, headerAt);
-        line_ = headerLine;
-        lineCountedTo_ = headerAt;
+        nextLine_ = headerLine;
         if (!readHeader(headerAt)) return finish();
         readRows();
         buildCoowners();
@@ -448,17 +519,17 @@ private:
         return std::move(result_);
     }
 
-    // The line of the record beginning at `at`, counted on from the last one.
-    void advanceLineTo(std::size_t at) {
-        line_ += static_cast<int>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(lineCountedTo_),
-                                             bytes_.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-        lineCountedTo_ = at;
-    }
-
+    // The record at `at`, which begins the line nextLine_; its cells as their
+    // texts stand.
     bool recordRead(std::size_t at) {
-        advanceLineTo(at);
+        line_ = nextLine_;
         readCsvRecord(bytes_, at, result_.separator, record_);
-        if (record_.problem == CsvProblem::None) return true;
+        nextLine_ = line_ + static_cast<int>(record_.lineFeeds);
+        if (record_.problem == CsvProblem::None) {
+            texts_.resize(std::max(texts_.size(), record_.count));
+            for (std::size_t i = 0; i < record_.count; ++i) texts_[i] = cellText(record_.cells[i], record_.quoted[i]);
+            return true;
+        }
         const Problem p = record_.problem == CsvProblem::UnclosedQuote ? Problem::UnclosedQuote
                           : record_.problem == CsvProblem::StrayQuote  ? Problem::StrayQuote
                                                                         : Problem::StrayCarriageReturn;
@@ -477,12 +548,12 @@ private:
         next_ = record_.next;
         // Trailing empty headers (a spreadsheet's empty columns) name nothing.
         std::size_t width = record_.count;
-        while (width > 0 && cellText(record_.cells[width - 1], record_.quoted[width - 1]).empty()) --width;
+        while (width > 0 && texts_[width - 1].empty()) --width;
         width_ = width;
         int nextKey = 2;
         bool keysOverflowed = false;
         for (std::size_t i = 0; i < width; ++i) {
-            const std::string_view header = cellText(record_.cells[i], record_.quoted[i]);
+            const std::string_view header = texts_[i];
             const bool bare = record_.quoted[i] == 0;
             if (!cp437Text(text_, header, result_.encoding, TextForm::Field)) note(line_, Column::None);
             std::string key;
@@ -523,7 +594,7 @@ private:
     std::string_view cell(Column c) const {
         const int i = cellOf_[column(c)];
         if (i < 0 || static_cast<std::size_t>(i) >= record_.count) return {};
-        return cellText(record_.cells[static_cast<std::size_t>(i)], record_.quoted[static_cast<std::size_t>(i)]);
+        return texts_[static_cast<std::size_t>(i)];
     }
 
     // The text of a column in its field's form, or nothing when too long.
@@ -535,7 +606,8 @@ private:
     // The text of a column in its field's form; empty when too long (told).
     std::string_view text(Column c, std::string& buffer) {
         const ColumnSpec& s = spec(c);
-        if (!cp437Text(buffer, cell(c), result_.encoding, TextForm::Field)) note(line_, c);
+        noted_ = !cp437Text(buffer, cell(c), result_.encoding, TextForm::Field);
+        if (noted_) note(line_, c);
         std::string_view t = buffer;
         if (!quoted(c)) t = trimmed(t);
         if (s.stripped) t = numtext::withoutLeadingBlanks(t);
@@ -559,7 +631,7 @@ private:
 
     bool blankRow() const {
         for (std::size_t i = 0; i < record_.count; ++i)
-            if (!cellText(record_.cells[i], record_.quoted[i]).empty()) return false;
+            if (!texts_[i].empty()) return false;
         return true;
     }
 
@@ -569,7 +641,7 @@ private:
             next_ = record_.next;
             if (blankRow()) continue;
             for (std::size_t i = width_; i < record_.count; ++i)
-                if (!cellText(record_.cells[i], record_.quoted[i]).empty()) {
+                if (!texts_[i].empty()) {
                     error(line_, Problem::CellsPastHeader);
                     break;
                 }
@@ -614,30 +686,49 @@ private:
     }
 
     // The co-owner the row names (0: none), his fields taken or checked.
+    // Whether a cell is a view of the file (not of room a reading made up),
+    // so that it stays while the file is read.
+    bool inFile(std::string_view v) const {
+        return v.data() >= bytes_.data() && v.data() + v.size() <= bytes_.data() + bytes_.size();
+    }
+    bool rememberable(std::string_view raw) const { return !noted_ && inFile(raw); }
+
     std::int16_t ownerOfRow() {
-        const std::size_t errorsBefore = result_.errorCount();
-        const std::string_view name = text(Column::Name, buffers_[column(Column::Name)]);
-        if (result_.errorCount() != errorsBefore) return 0;   // too long: told
-        if (name.empty()) {
-            for (Column c : OWNER_COLUMNS)
-                if (!cell(c).empty()) error(line_, Problem::NoOwnerName, c);
-            return 0;
-        }
-        const std::size_t slot = coownerIndex_.probe(hashText(name), [&](std::size_t k) {
-            return pending_[k].name == name;
+        const std::string_view rawName = cell(Column::Name);
+        const std::size_t rawSlot = rawNameIndex_.probe(hashText(rawName), [&](std::size_t k) {
+            return pending_[k].rawName == rawName;
         });
-        std::int16_t k = coownerIndex_.slots[slot];
+        std::int16_t k = rawName.empty() ? 0 : rawNameIndex_.slots[rawSlot];
         if (k == 0) {
-            if (static_cast<int>(pending_.size()) - 1 >= maxCoowners_) {
-                if (!coownersOverflowed_) error(line_, Problem::TooManyCoowners);
-                coownersOverflowed_ = true;
+            const std::size_t errorsBefore = result_.errorCount();
+            const std::string_view name = text(Column::Name, buffers_[column(Column::Name)]);
+            if (result_.errorCount() != errorsBefore) return 0;   // too long: told
+            if (name.empty()) {
+                for (Column c : OWNER_COLUMNS)
+                    if (!cell(c).empty()) error(line_, Problem::NoOwnerName, c);
                 return 0;
             }
-            pending_.emplace_back();
-            k = static_cast<std::int16_t>(pending_.size() - 1);
-            coownerIndex_.slots[slot] = k;
-            pending_.back().name = name;
-            pending_.back().firstLine = line_;
+            const std::size_t slot = coownerIndex_.probe(hashText(name), [&](std::size_t j) {
+                return pending_[j].name == name;
+            });
+            k = coownerIndex_.slots[slot];
+            if (k == 0) {
+                if (static_cast<int>(pending_.size()) - 1 >= maxCoowners_) {
+                    if (!coownersOverflowed_) error(line_, Problem::TooManyCoowners);
+                    coownersOverflowed_ = true;
+                    return 0;
+                }
+                pending_.emplace_back();
+                k = static_cast<std::int16_t>(pending_.size() - 1);
+                coownerIndex_.slots[slot] = k;
+                pending_.back().name = name;
+                pending_.back().firstLine = line_;
+            }
+            PendingCoowner& named = pending_[static_cast<std::size_t>(k)];
+            if (named.rawName.empty() && rememberable(rawName)) {
+                named.rawName = rawName;
+                rawNameIndex_.slots[rawSlot] = k;
+            }
         }
         PendingCoowner& p = pending_[static_cast<std::size_t>(k)];
         takeOwnerText(p, p.address1, Column::Address1);
@@ -646,11 +737,16 @@ private:
         takeOwnerText(p, p.correspondent, Column::Correspondent);
         takeOwnerText(p, p.identifier, Column::Identifier);
         takeOwnerText(p, p.building, Column::CoownerBuilding);
-        if (!cell(Column::PostalCode).empty()) {
+        const std::string_view rawCode = cell(Column::PostalCode);
+        std::string_view& rememberedCode = p.raw[ownerField(Column::PostalCode)];
+        if (!rawCode.empty() && !(rawCode == rememberedCode)) {
             const std::size_t errorsBeforeCode = result_.errorCount();
             const std::int32_t code = number(Column::PostalCode);
             if (result_.errorCount() == errorsBeforeCode)
-                agree(p, Column::PostalCode, p.postalCode == code, [&] { p.postalCode = code; });
+                agree(p, Column::PostalCode, p.postalCode == code, [&] {
+                    p.postalCode = code;
+                    if (inFile(rawCode)) rememberedCode = rawCode;
+                });
         }
         return k;
     }
@@ -669,23 +765,30 @@ private:
     }
     template <int N>
     void takeOwnerText(PendingCoowner& p, ShortText<N>& field, Column c) {
-        if (cell(c).empty()) return;
+        const std::string_view raw = cell(c);
+        std::string_view& remembered = p.raw[ownerField(c)];
+        if (raw.empty() || raw == remembered) return;
         const std::size_t errorsBefore = result_.errorCount();
         const std::string_view t = text(c, buffers_[column(c)]);
         if (result_.errorCount() != errorsBefore) return;   // too long: told
-        agree(p, c, field == t, [&] { field = t; });
+        agree(p, c, field == t, [&] {
+            field = t;
+            if (rememberable(raw)) remembered = raw;
+        });
     }
 
     void readIdentity() {
         for (std::size_t i = 0; i < std::size(IDENTITY_COLUMNS); ++i) {
             const Column c = IDENTITY_COLUMNS[i];
-            if (cell(c).empty()) continue;
+            const std::string_view raw = cell(c);
+            if (raw.empty() || raw == identityRaw_[i]) continue;
             const std::size_t errorsBefore = result_.errorCount();
             const std::string_view t = text(c, buffers_[column(c)]);
             if (result_.errorCount() != errorsBefore) continue;
             if (identityGivenOn_[i] == 0) {
                 identityGivenOn_[i] = line_;
                 identityField(c) = t;
+                if (rememberable(raw)) identityRaw_[i] = raw;
             } else if (identityField(c) != t) {
                 error(line_, Problem::CoownershipDiffers, c, identityGivenOn_[i]);
             }
@@ -752,8 +855,9 @@ private:
     SheetResult result_;
 
     CsvCells record_;
-    std::size_t next_ = 0, width_ = 0, lineCountedTo_ = 0;
-    int line_ = 1;
+    std::vector<std::string_view> texts_;   // the record's cells as their texts stand
+    std::size_t next_ = 0, width_ = 0;
+    int line_ = 1, nextLine_ = 1;
     std::array<int, SHEET_COLUMN_COUNT> cellOf_ = [] {
         std::array<int, SHEET_COLUMN_COUNT> a{};
         a.fill(-1);
@@ -767,26 +871,56 @@ private:
     std::array<int, MAX_LOTS + 1> lotLines_{};
     bool lotsOverflowed_ = false, coownersOverflowed_ = false;
     RecordIndex<RECORD_INDEX_SLOTS> coownerIndex_;
-    std::vector<PendingCoowner> pending_ = std::vector<PendingCoowner>(1);   // from 1, as the store's records
+    std::vector<PendingCoowner> pending_ = [] {   // from 1, as the store's records
+        std::vector<PendingCoowner> p(1);
+        p.reserve(MAX_COOWNERS + 1);
+        return p;
+    }();
     std::array<std::string, std::size(IDENTITY_COLUMNS)> identity_;
+    std::array<std::string_view, std::size(IDENTITY_COLUMNS)> identityRaw_{};
+    RecordIndex<RECORD_INDEX_SLOTS> rawNameIndex_;
+    bool noted_ = false;   // the last text had a character without equivalent
     std::array<int, std::size(IDENTITY_COLUMNS)> identityGivenOn_{};
 };
 
 // --- writing ----------------------------------------------------------------------------
 
+// Which bytes of a CP437 cell the writing must look at: those CSV quotes
+// for, and those UTF-8 writes otherwise than as themselves.
+enum ByteKind : std::uint8_t { PLAIN, QUOTED, CONVERTED };
+constexpr std::array<ByteKind, 256> makeByteKinds() {
+    std::array<ByteKind, 256> k{};
+    for (int b = 0; b < 256; ++b) k[static_cast<std::size_t>(b)] = (b < 0x20 || b >= 0x7F) ? CONVERTED : PLAIN;
+    for (char c : {',', QUOTE}) k[static_cast<unsigned char>(c)] = QUOTED;
+    return k;
+}
+constexpr std::array<ByteKind, 256> BYTE_KINDS = makeByteKinds();
+
 class SheetWriter {
 public:
-    explicit SheetWriter(std::size_t expected) { out_.reserve(expected); }
+    // continuing: the cells go after others of the row, a separator first.
+    explicit SheetWriter(std::size_t expected, bool continuing = false) : first_(!continuing) { out_.reserve(expected); }
 
     void text(std::string_view cp437) {
         separate();
+        bool plain = !cp437.empty() && cp437.front() != ' ' && cp437.back() != ' ' && !guardedStart(cp437.front()) &&
+                     !looksGuarded(cp437);
+        for (std::size_t i = 0; plain && i < cp437.size(); ++i)
+            plain = BYTE_KINDS[static_cast<unsigned char>(cp437[i])] == PLAIN;
+        // Most cells are plain ASCII that no rule of the CSV codec changes
+        // (nothing it quotes, no blank at an end, no start it guards): they
+        // go as they are, the others through the codec.
+        if (plain) {
+            out_.append(cp437);
+            return;
+        }
         scratch_.clear();
         // An apostrophe that reading would take for the guard is doubled up.
         if (looksGuarded(cp437)) scratch_ += APOSTROPHE;
         // As the mail-merge writes CP437: control bytes as their glyphs, NUL a blank.
         for (char c : cp437) {
             const auto b = static_cast<unsigned char>(c);
-            if (b >= 0x20 && b < 0x7F) scratch_ += c;
+            if (BYTE_KINDS[b] != CONVERTED) scratch_ += c;
             else if (b == 0) scratch_ += ' ';
             else appendUtf8(cp437::TO_UNICODE[b]);
         }
@@ -797,7 +931,14 @@ public:
         char digits[24];
         auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
         (void)ec;
-        appendCsvCell(out_, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+        const std::string_view text(digits, static_cast<std::size_t>(end - digits));
+        if (value >= 0) out_.append(text);   // digits alone: nothing to quote or guard
+        else appendCsvCell(out_, text);
+    }
+    // Cells made by a continuing writer.
+    void cells(std::string_view made) {
+        out_.append(made);
+        first_ = false;
     }
     void endRow() {
         out_ += "\r\n";
@@ -811,10 +952,6 @@ private:
         first_ = false;
     }
     void appendUtf8(char32_t cp) {
-        if (cp < 0x80) {
-            scratch_ += static_cast<char>(cp);
-            return;
-        }
         if (cp < 0x800) {
             scratch_ += static_cast<char>(0xC0 | (cp >> 6));
         } else {
@@ -864,17 +1001,14 @@ std::string formatSheet(const CoownershipStore& from, const FicSideLines& side) 
         return e == 0 ? nullptr : &side.entries[static_cast<std::size_t>(e)];
     };
 
-    const int lotCount = std::clamp<int>(from.lotCount, 0, MAX_LOTS);
-    SheetWriter out(static_cast<std::size_t>(lotCount + 1) * 480);
-    for (Column c : SHEET_COLUMNS_WRITTEN) out.text(sheetColumnName(c, from));
-    out.endRow();
-
+    // A co-owner's cells are the same on each of his rows, the
+    // co-ownership's on every row: each is made once.
+    const int coownerCount = std::clamp<int>(from.coownerCount, 0, MAX_COOWNERS);
+    std::vector<std::string> ownerCells(static_cast<std::size_t>(coownerCount) + 1);
     const PostalAddress noAddress;
     const FicSideEntry noEntry;
-    for (int i = 1; i <= lotCount; ++i) {
-        const Lot& lot = from.lots[static_cast<std::size_t>(i)];
-        const bool owned = lot.owner >= 1 && lot.owner <= from.coownerCount && lot.owner <= MAX_COOWNERS;
-        const Coowner* owner = owned ? &from.coowners[static_cast<std::size_t>(lot.owner)] : nullptr;
+    for (int k = 0; k <= coownerCount; ++k) {
+        const Coowner* owner = k == 0 ? nullptr : &from.coowners[static_cast<std::size_t>(k)];
         const PostalAddress* address = &noAddress;
         std::string_view correspondent;
         const FicSideEntry* entry = &noEntry;
@@ -886,21 +1020,36 @@ std::string formatSheet(const CoownershipStore& from, const FicSideLines& side) 
                 correspondent = from.correspondents[static_cast<std::size_t>(owner->correspondent)].name.view();
             if (const FicSideEntry* e = sideEntryOf(owner->name)) entry = e;
         }
+        SheetWriter cells(256, true);
+        cells.text(owner ? owner->name.view() : std::string_view());
+        cells.text(address->line);
+        cells.text(entry->secondLine);
+        cells.text(numtext::postalCodeText(address->postalCode));
+        cells.text(address->city);
+        cells.text(correspondent);
+        cells.text(entry->identifier);
+        cells.text(owner ? owner->building.view() : std::string_view());
+        ownerCells[static_cast<std::size_t>(k)] = cells.take();
+    }
+    SheetWriter identity(128, true);
+    identity.text(from.coownershipName);
+    identity.text(from.coownershipAddress);
+    identity.text(from.coownershipPostalCode);
+    identity.text(from.coownershipCity);
+    const std::string identityCells = identity.take();
+
+    const int lotCount = std::clamp<int>(from.lotCount, 0, MAX_LOTS);
+    SheetWriter out(static_cast<std::size_t>(lotCount + 1) * 480);
+    for (Column c : SHEET_COLUMNS_WRITTEN) out.text(sheetColumnName(c, from));
+    out.endRow();
+    for (int i = 1; i <= lotCount; ++i) {
+        const Lot& lot = from.lots[static_cast<std::size_t>(i)];
+        const bool owned = lot.owner >= 1 && lot.owner <= coownerCount;
         out.text(lot.number);
         out.text(lot.building);
         for (int k = 1; k <= KEY_COUNT; ++k) out.number(lot.quoteParts[static_cast<std::size_t>(k)]);
-        out.text(owner ? owner->name.view() : std::string_view());
-        out.text(address->line);
-        out.text(entry->secondLine);
-        out.text(numtext::postalCodeText(address->postalCode));
-        out.text(address->city);
-        out.text(correspondent);
-        out.text(entry->identifier);
-        out.text(owner ? owner->building.view() : std::string_view());
-        out.text(from.coownershipName);
-        out.text(from.coownershipAddress);
-        out.text(from.coownershipPostalCode);
-        out.text(from.coownershipCity);
+        out.cells(ownerCells[owned ? static_cast<std::size_t>(lot.owner) : 0]);
+        out.cells(identityCells);
         out.endRow();
     }
     return out.take();
