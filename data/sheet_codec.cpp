@@ -444,8 +444,9 @@ struct PendingCoowner {
     ShortText<3> building;
     std::array<int, OWNER_FIELDS> givenOn{};   // the row that first gave each field; 0: none yet
     int firstLine = 0;
-    // The cells of the file that gave the name and each field, as they are
-    // written there: a later row that writes them the same needs no reading.
+    // The bare cells of the file that gave the name and each field, as they
+    // are written there: a later row that writes them the same needs no
+    // reading.
     std::string_view rawName;
     std::array<std::string_view, OWNER_FIELDS> raw{};
 };
@@ -691,14 +692,19 @@ private:
     bool inFile(std::string_view v) const {
         return v.data() >= bytes_.data() && v.data() + v.size() <= bytes_.data() + bytes_.size();
     }
-    bool rememberable(std::string_view raw) const { return !noted_ && inFile(raw); }
+    // A bare cell read without a note: the same bytes bare read the same.
+    // (A quoted cell keeps blanks a bare one loses, so only bare ones count.)
+    bool rememberable(Column c, std::string_view raw) const { return !noted_ && !quoted(c) && inFile(raw); }
+    bool sameAsRemembered(Column c, std::string_view raw, std::string_view remembered) const {
+        return !remembered.empty() && !quoted(c) && raw == remembered;
+    }
 
     std::int16_t ownerOfRow() {
         const std::string_view rawName = cell(Column::Name);
         const std::size_t rawSlot = rawNameIndex_.probe(hashText(rawName), [&](std::size_t k) {
             return pending_[k].rawName == rawName;
         });
-        std::int16_t k = rawName.empty() ? 0 : rawNameIndex_.slots[rawSlot];
+        std::int16_t k = rawName.empty() || quoted(Column::Name) ? 0 : rawNameIndex_.slots[rawSlot];
         if (k == 0) {
             const std::size_t errorsBefore = result_.errorCount();
             const std::string_view name = text(Column::Name, buffers_[column(Column::Name)]);
@@ -725,7 +731,7 @@ private:
                 pending_.back().firstLine = line_;
             }
             PendingCoowner& named = pending_[static_cast<std::size_t>(k)];
-            if (named.rawName.empty() && rememberable(rawName)) {
+            if (named.rawName.empty() && rememberable(Column::Name, rawName)) {
                 named.rawName = rawName;
                 rawNameIndex_.slots[rawSlot] = k;
             }
@@ -739,13 +745,13 @@ private:
         takeOwnerText(p, p.building, Column::CoownerBuilding);
         const std::string_view rawCode = cell(Column::PostalCode);
         std::string_view& rememberedCode = p.raw[ownerField(Column::PostalCode)];
-        if (!rawCode.empty() && !(rawCode == rememberedCode)) {
+        if (!rawCode.empty() && !sameAsRemembered(Column::PostalCode, rawCode, rememberedCode)) {
             const std::size_t errorsBeforeCode = result_.errorCount();
             const std::int32_t code = number(Column::PostalCode);
             if (result_.errorCount() == errorsBeforeCode)
                 agree(p, Column::PostalCode, p.postalCode == code, [&] {
                     p.postalCode = code;
-                    if (inFile(rawCode)) rememberedCode = rawCode;
+                    if (!quoted(Column::PostalCode) && inFile(rawCode)) rememberedCode = rawCode;
                 });
         }
         return k;
@@ -767,13 +773,13 @@ private:
     void takeOwnerText(PendingCoowner& p, ShortText<N>& field, Column c) {
         const std::string_view raw = cell(c);
         std::string_view& remembered = p.raw[ownerField(c)];
-        if (raw.empty() || raw == remembered) return;
+        if (raw.empty() || sameAsRemembered(c, raw, remembered)) return;
         const std::size_t errorsBefore = result_.errorCount();
         const std::string_view t = text(c, buffers_[column(c)]);
         if (result_.errorCount() != errorsBefore) return;   // too long: told
         agree(p, c, field == t, [&] {
             field = t;
-            if (rememberable(raw)) remembered = raw;
+            if (rememberable(c, raw)) remembered = raw;
         });
     }
 
@@ -781,14 +787,14 @@ private:
         for (std::size_t i = 0; i < std::size(IDENTITY_COLUMNS); ++i) {
             const Column c = IDENTITY_COLUMNS[i];
             const std::string_view raw = cell(c);
-            if (raw.empty() || raw == identityRaw_[i]) continue;
+            if (raw.empty() || sameAsRemembered(c, raw, identityRaw_[i])) continue;
             const std::size_t errorsBefore = result_.errorCount();
             const std::string_view t = text(c, buffers_[column(c)]);
             if (result_.errorCount() != errorsBefore) continue;
             if (identityGivenOn_[i] == 0) {
                 identityGivenOn_[i] = line_;
                 identityField(c) = t;
-                if (rememberable(raw)) identityRaw_[i] = raw;
+                if (rememberable(c, raw)) identityRaw_[i] = raw;
             } else if (identityField(c) != t) {
                 error(line_, Problem::CoownershipDiffers, c, identityGivenOn_[i]);
             }

@@ -358,6 +358,11 @@ TEST(Sheet, EveryRefusalNamesItsLine) {
          {"Ligne 4 : VILLE autre que ligne 2 pour ce NOM"}},
         {"a co-owner's postal code given otherwise", crlf({"LOT,QPC,NOM,C_P", "1,2,A,", "2,2,A,1000", "3,2,A,02000"}),
          {"Ligne 4 : C_P autre que ligne 3 pour ce NOM"}},
+        // The same bytes, once bare and once quoted: the quotes keep the blank the non-breaking space makes.
+        {"a co-owner's city, bare then quoted", crlf({"LOT,QPC,NOM,VILLE", "1,2,A,LYON\u00a0", "2,2,A,\"LYON\u00a0\""}),
+         {"Ligne 3 : VILLE autre que ligne 2 pour ce NOM"}},
+        {"the same co-owner written otherwise", crlf({"LOT,QPC,NOM,VILLE", "1,2,Durand,Lyon", "2,2,DURAND,LYON", "3,2,durand,Nice"}),
+         {"Ligne 4 : VILLE autre que ligne 2 pour ce NOM"}},
         {"the co-ownership given otherwise", crlf({"LOT,QPC,NOM,COPROPRIETE", "1,2,A,LES PINS", "2,2,B,LES PINS", "3,2,C,LES CHENES"}),
          {"Ligne 4 : COPROPRIETE autre que ligne 2"}},
         {"totals past 32 bits", crlf({"LOT,QPC,NOM", "1,2000000000,A", "2,2000000000,B"}),
