@@ -7,6 +7,7 @@
 // converts the text.  Pure: no global, no file, no screen.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,7 +50,7 @@ CsvRecord parseCsvRecord(std::string_view bytes, std::size_t from = 0);
 struct CsvCells {
     std::vector<std::string_view> cells;   // the first `count` are the record's
     std::vector<std::uint8_t> quoted;      // 1 for each of them that was quoted
-    std::vector<std::string> room;
+    std::deque<std::string> room;          // grows without moving what the views see
     std::size_t count = 0;                 // 0 unless problem is None
     std::size_t next = 0;                  // as in CsvRecord
     std::size_t lineFeeds = 0;             // those the record took, in quoted cells and at its end
