@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <functional>
 
 #include "data/csv_codec.hpp"
 #include "data/record_index.hpp"
@@ -252,8 +253,6 @@ enum class TextForm : std::uint8_t {
     AsGiven,   // letters as they are (the names of the keys)
 };
 
-// The cell as CP437 text into out; false when a character had no
-// equivalent (it is a blank then).
 constexpr bool printableAscii(unsigned char b) { return b >= 0x20 && b < 0x7F; }
 constexpr std::array<char, 256> makeCapitals() {
     std::array<char, 256> t{};
@@ -282,6 +281,8 @@ static_assert(capitalsOfWord(0x7A7B61605A41207Aull) == 0x5A7B41605A41205Aull);
 static_assert(printableAsciiWord(0x7E20414243444546ull) && !printableAsciiWord(0x7F20414243444546ull) &&
               !printableAsciiWord(0x1F20414243444546ull) && !printableAsciiWord(0x8020414243444546ull));
 
+// The cell as CP437 text into out; false when a character had no
+// equivalent (it is a blank then).
 bool cp437Text(std::string& out, std::string_view cell, SheetEncoding encoding, TextForm form) {
     out.clear();
     bool allKnown = true;
@@ -598,7 +599,6 @@ private:
         return texts_[static_cast<std::size_t>(i)];
     }
 
-    // The text of a column in its field's form, or nothing when too long.
     bool quoted(Column c) const {
         const int i = cellOf_[column(c)];
         return i >= 0 && static_cast<std::size_t>(i) < record_.count && record_.quoted[static_cast<std::size_t>(i)] != 0;
@@ -686,11 +686,11 @@ private:
         lotLines_[i] = line_;
     }
 
-    // The co-owner the row names (0: none), his fields taken or checked.
     // Whether a cell is a view of the file (not of room a reading made up),
     // so that it stays while the file is read.
     bool inFile(std::string_view v) const {
-        return v.data() >= bytes_.data() && v.data() + v.size() <= bytes_.data() + bytes_.size();
+        const std::less_equal<const char*> notAfter;
+        return notAfter(bytes_.data(), v.data()) && notAfter(v.data() + v.size(), bytes_.data() + bytes_.size());
     }
     // A bare cell read without a note: the same bytes bare read the same.
     // (A quoted cell keeps blanks a bare one loses, so only bare ones count.)
@@ -699,6 +699,7 @@ private:
         return !remembered.empty() && !quoted(c) && raw == remembered;
     }
 
+    // The co-owner the row names (0: none), his fields taken or checked.
     std::int16_t ownerOfRow() {
         const std::string_view rawName = cell(Column::Name);
         const std::size_t rawSlot = rawNameIndex_.probe(hashText(rawName), [&](std::size_t k) {
