@@ -103,10 +103,10 @@ void readCsvRecord(std::string_view bytes, std::size_t from, char separator, Csv
     const char* const data = bytes.data();
     std::size_t pos = from < size ? from : size;
     for (;;) {
+        if (into.count == into.cellLimit) return refuse(CsvProblem::TooManyCells, pos);
         if (into.count == into.cells.size()) {
             into.cells.emplace_back();
             into.quoted.push_back(0);
-            into.room.emplace_back();
         }
         std::string_view& cell = into.cells[into.count];
         const bool quoted = pos < size && data[pos] == QUOTE;
@@ -116,6 +116,7 @@ void readCsvRecord(std::string_view bytes, std::size_t from, char separator, Csv
             if (end == std::string_view::npos) return refuse(CsvProblem::UnclosedQuote, size);
             if (end + 1 < size && data[end + 1] == QUOTE) {
                 // Doubled quotes: the cell is made up in its room.
+                if (into.room.size() <= into.count) into.room.resize(into.count + 1);
                 std::string& room = into.room[into.count];
                 room.assign(data + start, end - start);
                 for (;;) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ enum class CsvProblem : std::uint8_t {
     UnclosedQuote,        // a quoted cell runs to the end of the bytes
     StrayQuote,           // a quote inside a cell not quoted, or anything but a comma or a line end after a closing one
     StrayCarriageReturn,  // a CR not quoted and not followed by LF
+    TooManyCells,         // more cells than the kept reader was given (CsvCells::cellLimit)
 };
 
 struct CsvRecord {
@@ -55,6 +57,9 @@ struct CsvCells {
     std::size_t next = 0;                  // as in CsvRecord
     std::size_t lineFeeds = 0;             // those the record took, in quoted cells and at its end
     CsvProblem problem = CsvProblem::None;
+    // A record of more cells is refused (TooManyCells, at the byte that would
+    // begin one more): a line of separators alone takes no room past it.
+    std::size_t cellLimit = std::numeric_limits<std::size_t>::max();
 };
 void readCsvRecord(std::string_view bytes, std::size_t from, char separator, CsvCells& into);
 

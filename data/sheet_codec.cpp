@@ -466,6 +466,7 @@ public:
     }
 
     SheetResult read() {
+        record_.cellLimit = SHEET_MAX_CELLS;
         clearStoreRecords(into_);
         into_.lotCount = 0;
         into_.coownershipName.clear();
@@ -532,12 +533,19 @@ private:
             for (std::size_t i = 0; i < record_.count; ++i) texts_[i] = cellText(record_.cells[i], record_.quoted[i]);
             return true;
         }
-        const Problem p = record_.problem == CsvProblem::UnclosedQuote ? Problem::UnclosedQuote
-                          : record_.problem == CsvProblem::StrayQuote  ? Problem::StrayQuote
-                                                                        : Problem::StrayCarriageReturn;
-        // A quote left open is told where it opened; another fault on the
-        // line of its byte, which a quoted cell may have carried further.
-        const std::size_t fault = p == Problem::UnclosedQuote ? at : std::min(record_.next, bytes_.size());
+        Problem p = Problem::StrayCarriageReturn;
+        switch (record_.problem) {
+            case CsvProblem::UnclosedQuote: p = Problem::UnclosedQuote; break;
+            case CsvProblem::StrayQuote: p = Problem::StrayQuote; break;
+            case CsvProblem::TooManyCells: p = Problem::TooManyCells; break;
+            case CsvProblem::StrayCarriageReturn:
+            case CsvProblem::None: break;
+        }
+        // A quote left open or a row too wide is told where it begins;
+        // another fault on the line of its byte, which a quoted cell may have
+        // carried further.
+        const std::size_t fault =
+            p == Problem::UnclosedQuote || p == Problem::TooManyCells ? at : std::min(record_.next, bytes_.size());
         const int faultLine = line_ + static_cast<int>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(at),
                                                                   bytes_.begin() + static_cast<std::ptrdiff_t>(fault), '\n'));
         error(faultLine, p);
@@ -1078,6 +1086,7 @@ std::string sheetMessageText(const SheetMessage& m, const SheetResult& r) {
         case Problem::UnclosedQuote: s += "guillemet non fermé"_cp; break;
         case Problem::StrayQuote: s += "guillemet mal placé"_cp; break;
         case Problem::StrayCarriageReturn: s += "retour chariot sans saut de ligne"; break;
+        case Problem::TooManyCells: s += "plus de 1000 cellules"; break;
         case Problem::CellsPastHeader: s += "cellules au-delà des colonnes"_cp; break;
         case Problem::NoLotNumber: s += "numéro de lot vide"_cp; break;
         case Problem::LotNumberTwice: s += std::string("lot déjà donné ligne "_cp) + other; break;

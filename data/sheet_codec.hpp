@@ -41,6 +41,9 @@ namespace data {
 // Well above the largest co-ownership (1500 full rows are under a megabyte):
 // anything larger is no co-ownership and is refused before it is read.
 inline constexpr std::size_t SHEET_MAX_BYTES = 16u << 20;
+// Far more cells than a row of lots has, even with a spreadsheet's empty
+// columns after them: a row of more is refused.
+inline constexpr std::size_t SHEET_MAX_CELLS = 1000;
 // The messages kept, errors and notes each; the rest are only counted.
 inline constexpr std::size_t SHEET_MAX_MESSAGES = 10000;
 
@@ -93,6 +96,7 @@ enum class SheetProblem : std::uint8_t {
     UnclosedQuote,
     StrayQuote,
     StrayCarriageReturn,
+    TooManyCells,          // more than SHEET_MAX_CELLS
     // A row.
     CellsPastHeader,       // a cell that is not empty beyond the last header
     NoLotNumber,

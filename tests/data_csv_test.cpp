@@ -116,6 +116,14 @@ TEST(Csv, TheKeptReaderHandsOutViewsThatLastTheRecord) {
     EXPECT_EQ(std::vector<std::uint8_t>(cells.quoted.begin(), cells.quoted.begin() + 3), (std::vector<std::uint8_t>{1, 1, 0}));
     EXPECT_EQ(cells.lineFeeds, 2u) << "the one in a cell and the record's own";
     EXPECT_EQ(cells.next, second.size() - 1);
+
+    cells.cellLimit = 2;
+    data::readCsvRecord("A,B\r\n", 0, ',', cells);
+    EXPECT_EQ(cells.problem, CsvProblem::None);
+    data::readCsvRecord("A,B,C\r\n", 0, ',', cells);
+    EXPECT_EQ(cells.problem, CsvProblem::TooManyCells);
+    EXPECT_EQ(cells.next, 4u) << "where the third cell begins";
+    EXPECT_EQ(cells.count, 0u);
 }
 
 }  // namespace

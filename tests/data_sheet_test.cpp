@@ -335,6 +335,8 @@ TEST(Sheet, EveryRefusalNamesItsLine) {
         {"a fault on the second line of a cell", crlf({"LOT,QPC,NOM,ADRESSE_1", "1,2,A,\"X", "Y\"Z"}),
          {"Ligne 3 : guillemet mal placé"}},
         {"cells past the header", crlf({"LOT,QPC,NOM", "1,2,A,,", "2,3,B,X"}), {"Ligne 3 : cellules au-delà des colonnes"}},
+        {"a row of a thousand and one cells", crlf({"LOT,QPC,NOM", "1,2,A" + std::string(997, ','), "2,3,B" + std::string(998, ',')}),
+         {"Ligne 3 : plus de 1000 cellules"}},
         {"no lot number", crlf({"LOT,QPC,NOM", "1,2,A", ",3,B"}), {"Ligne 3 : numéro de lot vide"}},
         {"a lot number of blanks once converted", crlf({"LOT,QPC,NOM", "\u20ac\u00a0,3,B"}), {"Ligne 2 : numéro de lot vide"}},
         {"a lot number twice", crlf({"LOT,QPC,NOM", "1,2,A", "2,3,B", " 1,4,C"}), {"Ligne 4 : lot déjà donné ligne 2"}},
