@@ -89,10 +89,63 @@ struct Stops {
     }
 };
 
+namespace {
+
+// Where the next byte c is, from pos, eight bytes at a time.
+std::size_t nextOf(char c, const char* data, std::size_t pos, std::size_t size) {
+    constexpr std::uint64_t ONES = 0x0101010101010101ull, HIGHS = 0x8080808080808080ull;
+    const std::uint64_t each = ONES * static_cast<unsigned char>(c);
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; pos + 8 <= size; pos += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + pos, 8);
+            const std::uint64_t y = word ^ each;
+            const std::uint64_t found = (y - ONES) & ~y & HIGHS;
+            if (found != 0) return pos + static_cast<std::size_t>(std::countr_zero(found) / 8);
+        }
+    }
+    for (; pos < size; ++pos)
+        if (data[pos] == c) return pos;
+    return size;
+}
+
+// A line with no quote and no CR but the one of its CR LF, split at its
+// separators alone: how nearly every row of a sheet comes, read without
+// looking for what it does not hold.  False (nothing read) for any other.
+bool readPlainLine(std::string_view bytes, std::size_t pos, char separator, CsvCells& into) {
+    const std::size_t size = bytes.size();
+    const char* const data = bytes.data();
+    const void* lf = std::memchr(data + pos, LF, size - pos);
+    const std::size_t lineEnd = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+    const std::size_t textEnd = lineEnd > pos && lf && data[lineEnd - 1] == CR ? lineEnd - 1 : lineEnd;
+    if (std::memchr(data + pos, QUOTE, textEnd - pos) || std::memchr(data + pos, CR, textEnd - pos)) return false;
+    std::size_t count = 0;
+    for (std::size_t start = pos;; ++count) {
+        if (count == into.cellLimit) return false;   // the general reading says where
+        if (count == into.cells.size()) {
+            into.cells.emplace_back();
+            into.quoted.push_back(0);
+        }
+        const std::size_t end = nextOf(separator, data, start, textEnd);
+        into.cells[count] = bytes.substr(start, end - start);
+        into.quoted[count] = 0;
+        if (end >= textEnd) break;
+        start = end + 1;
+    }
+    const std::size_t cellCount = count + 1;
+    into.count = cellCount;
+    into.next = lf ? lineEnd + 1 : size;
+    into.lineFeeds = lf ? 1 : 0;
+    return true;
+}
+
+}  // namespace
+
 void readCsvRecord(std::string_view bytes, std::size_t from, char separator, CsvCells& into) {
     into.count = 0;
     into.lineFeeds = 0;
     into.problem = CsvProblem::None;
+    if (from < bytes.size() && readPlainLine(bytes, from, separator, into)) return;
     auto refuse = [&into](CsvProblem problem, std::size_t at) {
         into.count = 0;
         into.next = at;

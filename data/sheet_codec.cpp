@@ -913,8 +913,7 @@ constexpr std::array<ByteKind, 256> BYTE_KINDS = makeByteKinds();
 
 class SheetWriter {
 public:
-    // continuing: the cells go after others of the row, a separator first.
-    explicit SheetWriter(std::size_t expected, bool continuing = false) : first_(!continuing) { out_.reserve(expected); }
+    explicit SheetWriter(std::size_t expected) { out_.reserve(expected); }
 
     void text(std::string_view cp437) {
         separate();
@@ -950,11 +949,14 @@ public:
         if (value >= 0) out_.append(text);   // digits alone: nothing to quote or guard
         else appendCsvCell(out_, text);
     }
-    // Cells made by a continuing writer.
+    // Cells made apart, which go after others of the row.
     void cells(std::string_view made) {
         out_.append(made);
         first_ = false;
     }
+    // What follows goes after cells of the row made elsewhere.
+    void continuing() { first_ = false; }
+    std::size_t size() const { return out_.size(); }
     void endRow() {
         out_ += "\r\n";
         first_ = true;
@@ -1017,9 +1019,10 @@ std::string formatSheet(const CoownershipStore& from, const FicSideLines& side) 
     };
 
     // A co-owner's cells are the same on each of his rows, the
-    // co-ownership's on every row: each is made once.
+    // co-ownership's on every row: each is made once, all in one piece.
     const int coownerCount = std::clamp<int>(from.coownerCount, 0, MAX_COOWNERS);
-    std::vector<std::string> ownerCells(static_cast<std::size_t>(coownerCount) + 1);
+    SheetWriter made(static_cast<std::size_t>(coownerCount + 2) * 320);
+    std::vector<std::size_t> ownerEnds(static_cast<std::size_t>(coownerCount) + 1);
     const PostalAddress noAddress;
     const FicSideEntry noEntry;
     for (int k = 0; k <= coownerCount; ++k) {
@@ -1035,23 +1038,29 @@ std::string formatSheet(const CoownershipStore& from, const FicSideLines& side) 
                 correspondent = from.correspondents[static_cast<std::size_t>(owner->correspondent)].name.view();
             if (const FicSideEntry* e = sideEntryOf(owner->name)) entry = e;
         }
-        SheetWriter cells(256, true);
-        cells.text(owner ? owner->name.view() : std::string_view());
-        cells.text(address->line);
-        cells.text(entry->secondLine);
-        cells.text(numtext::postalCodeText(address->postalCode));
-        cells.text(address->city);
-        cells.text(correspondent);
-        cells.text(entry->identifier);
-        cells.text(owner ? owner->building.view() : std::string_view());
-        ownerCells[static_cast<std::size_t>(k)] = cells.take();
+        made.continuing();
+        made.text(owner ? owner->name.view() : std::string_view());
+        made.text(address->line);
+        made.text(entry->secondLine);
+        made.text(numtext::postalCodeText(address->postalCode));
+        made.text(address->city);
+        made.text(correspondent);
+        made.text(entry->identifier);
+        made.text(owner ? owner->building.view() : std::string_view());
+        ownerEnds[static_cast<std::size_t>(k)] = made.size();
     }
-    SheetWriter identity(128, true);
-    identity.text(from.coownershipName);
-    identity.text(from.coownershipAddress);
-    identity.text(from.coownershipPostalCode);
-    identity.text(from.coownershipCity);
-    const std::string identityCells = identity.take();
+    made.continuing();
+    made.text(from.coownershipName);
+    made.text(from.coownershipAddress);
+    made.text(from.coownershipPostalCode);
+    made.text(from.coownershipCity);
+    const std::size_t identityStart = ownerEnds.back();
+    const std::string cells = made.take();
+    const std::string_view identityCells = std::string_view(cells).substr(identityStart);
+    auto ownerCells = [&](std::size_t k) {
+        const std::size_t begin = k == 0 ? 0 : ownerEnds[k - 1];
+        return std::string_view(cells).substr(begin, ownerEnds[k] - begin);
+    };
 
     const int lotCount = std::clamp<int>(from.lotCount, 0, MAX_LOTS);
     SheetWriter out(static_cast<std::size_t>(lotCount + 1) * 480);
@@ -1063,7 +1072,7 @@ std::string formatSheet(const CoownershipStore& from, const FicSideLines& side) 
         out.text(lot.number);
         out.text(lot.building);
         for (int k = 1; k <= KEY_COUNT; ++k) out.number(lot.quoteParts[static_cast<std::size_t>(k)]);
-        out.cells(ownerCells[owned ? static_cast<std::size_t>(lot.owner) : 0]);
+        out.cells(ownerCells(owned ? static_cast<std::size_t>(lot.owner) : 0));
         out.cells(identityCells);
         out.endRow();
     }
