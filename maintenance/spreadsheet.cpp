@@ -1,7 +1,6 @@
 // Fichier / "Tableur...": a co-ownership taken from a spreadsheet's ".CSV",
 // or the one in memory written as one, a row per lot.
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
