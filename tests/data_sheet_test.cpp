@@ -214,7 +214,7 @@ TEST(Sheet, HeadersAndCellsAsOfficesWriteThem) {
         SheetEncoding encoding = SheetEncoding::Utf8;
         char separator = ',';
     } CASES[] = {
-        {"the issue's names", crlf({"LOT,QPC,NOM", "12,140,DURAND"}), SheetColumn::Qpc, "140"},
+        {"the names writing gives", crlf({"LOT,QPC,NOM", "12,140,DURAND"}), SheetColumn::Qpc, "140"},
         {"TANTIEMES for QPC", crlf({"LOT,TANTIEMES,NOM", "12,140,DURAND"}), SheetColumn::Qpc, "140"},
         {"case, accents and points", crlf({"Lot,Tantièmes,Nom", "12,140,DURAND"}), SheetColumn::Qpc, "140"},
         {"Q.P.C.", crlf({"lot,q.p.c.,nom", "12,140,DURAND"}), SheetColumn::Qpc, "140"},
