@@ -107,7 +107,7 @@ monkey: test-build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++-16
-FUZZ_TARGETS ?= fic lis dft text acc nda script escp lines tmp printout csv res vpc dec lck mdt
+FUZZ_TARGETS ?= fic lis dft text acc nda script escp lines tmp printout csv res vpc dec lck mdt sheet
 fuzz: deps-fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DTALMEDOR_FUZZ=ON \
 	  -DTALMEDOR_SDL=OFF -DTALMEDOR_TESTS=OFF -DTALMEDOR_BENCH=OFF $(CONFIGURE_FLAGS)

@@ -7,6 +7,8 @@
 // converts the text.  Pure: no global, no file, no screen.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +27,7 @@ enum class CsvProblem : std::uint8_t {
     UnclosedQuote,        // a quoted cell runs to the end of the bytes
     StrayQuote,           // a quote inside a cell not quoted, or anything but a comma or a line end after a closing one
     StrayCarriageReturn,  // a CR not quoted and not followed by LF
+    TooManyCells,         // more cells than the kept reader was given (CsvCells::cellLimit)
 };
 
 struct CsvRecord {
@@ -39,5 +42,25 @@ struct CsvRecord {
 // is from at the end of the bytes (a reader stops there).  The last record
 // need not end with a line end.
 CsvRecord parseCsvRecord(std::string_view bytes, std::size_t from = 0);
+
+// The same reading, for a long file: the cells are views of the bytes (or,
+// for a cell whose doubled quotes were undone, of room kept from one record
+// to the next), so that a record costs no allocation once the first rows
+// are read; the separator is given (a spreadsheet saved in French uses ';'),
+// and each cell tells whether it was quoted.  The views last until the next
+// reading into the same cells.
+struct CsvCells {
+    std::vector<std::string_view> cells;   // the first `count` are the record's
+    std::vector<std::uint8_t> quoted;      // 1 for each of them that was quoted
+    std::deque<std::string> room;          // grows without moving what the views see
+    std::size_t count = 0;                 // 0 unless problem is None
+    std::size_t next = 0;                  // as in CsvRecord
+    std::size_t lineFeeds = 0;             // those the record took, in quoted cells and at its end
+    CsvProblem problem = CsvProblem::None;
+    // A record of more cells is refused (TooManyCells, at the byte that would
+    // begin one more): a line of separators alone takes no room past it.
+    std::size_t cellLimit = std::numeric_limits<std::size_t>::max();
+};
+void readCsvRecord(std::string_view bytes, std::size_t from, char separator, CsvCells& into);
 
 }  // namespace data

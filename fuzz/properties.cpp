@@ -13,6 +13,7 @@
 #include "data/csv_codec.hpp"
 #include "data/fic_codec.hpp"
 #include "data/settings.hpp"
+#include "data/sheet_codec.hpp"
 #include "data/store.hpp"
 #include "meeting/assent.hpp"
 #include "meeting/attendance_list.hpp"
@@ -1101,6 +1102,90 @@ bool referenceNumber(std::string_view line, std::int32_t& value) {
     return true;
 }
 
+// --- the spreadsheet import --------------------------------------------------------------
+
+struct SheetRead {
+    std::unique_ptr<CoownershipStore> store = std::make_unique<CoownershipStore>();
+    std::unique_ptr<data::FicSideLines> side = std::make_unique<data::FicSideLines>();
+    data::SheetResult result;
+
+    void read(const FicRead& from, std::string_view bytes) {
+        *store = *from.store;
+        *side = *from.side;
+        result = data::parseSheet(bytes, *store, *side);
+    }
+};
+
+bool sameMessages(const std::vector<data::SheetMessage>& a, const std::vector<data::SheetMessage>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const data::SheetMessage& x, const data::SheetMessage& y) {
+        return x.line == y.line && x.problem == y.problem && x.column == y.column && x.otherLine == y.otherLine;
+    });
+}
+
+std::string messagesInPlace(const std::vector<data::SheetMessage>& list, std::string_view bytes) {
+    const int lines = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+    int previous = 0;
+    for (const data::SheetMessage& m : list) {
+        if (m.line < 0 || m.line > lines) return "a message names a line past the file";
+        if (m.line < previous) return "the messages are not in the file's order";
+        if (m.otherLine != 0 && (m.otherLine < 1 || m.otherLine >= m.line)) return "a message names an earlier row after it";
+        previous = m.line;
+    }
+    return {};
+}
+
+struct SheetWork {
+    FicRead busy, empty, fic;
+    SheetRead a, b, again;
+    SheetWork() {
+        FicRead none;
+        busy.read(none, busyFile());
+        if (busy.result.outcome != data::ReadOutcome::Ok) std::abort();
+        data::resetToNoCoownership(*empty.store);
+    }
+};
+
+SheetWork& sheetWork() {
+    static SheetWork work;
+    return work;
+}
+
+std::string checkSheetRead(std::string_view bytes) {
+    SheetWork& w = sheetWork();
+    w.a.read(w.busy, bytes);
+    w.b.read(w.empty, bytes);
+    const data::SheetResult& r = w.b.result;
+    if (!sameMessages(w.a.result.errors, r.errors) || !sameMessages(w.a.result.notes, r.notes) ||
+        w.a.result.errorsLeftOut != r.errorsLeftOut || w.a.result.encoding != r.encoding ||
+        w.a.result.separator != r.separator)
+        return "the messages depend on the store read over";
+    if (std::string f = messagesInPlace(r.errors, bytes); !f.empty()) return f;
+    if (std::string f = messagesInPlace(r.notes, bytes); !f.empty()) return f;
+    for (const data::SheetMessage& m : r.errors)
+        if (data::sheetMessageText(m, r).empty()) return "an error without a text";
+    if (!r.accepted()) return {};
+    if (storeImage(*w.a.store) != storeImage(*w.b.store) || sideImage(*w.a.side) != sideImage(*w.b.side))
+        return "a sheet read keeps something of the store it was read over";
+    const CoownershipStore& s = *w.b.store;
+    if (s.lotCount < 1 || s.coownerCount != w.b.side->count || !data::figuresFit(s))
+        return "a sheet taken holds no lot, side lines of no co-owner or totals past 32 bits";
+
+    const std::string written = data::formatSheet(s, *w.b.side);
+    w.again.read(w.busy, written);
+    if (!w.again.result.accepted()) return "a sheet the program wrote is refused on reading";
+    if (!w.again.result.notes.empty()) return "a sheet the program wrote is read with a note";
+    if (storeImage(*w.again.store) != storeImage(s)) return "a sheet read back from its writing is another store";
+    if (sideImage(*w.again.side) != sideImage(*w.b.side)) return "the side lines change through the sheet";
+    if (data::formatSheet(*w.again.store, *w.again.side) != written) return "the second writing of a sheet differs";
+
+    const std::string fic = data::formatFic(s, *w.b.side);
+    w.fic.read(w.busy, fic);
+    if (w.fic.result.outcome != data::ReadOutcome::Ok || storeImage(*w.fic.store) != storeImage(s) ||
+        sideImage(*w.fic.side) != sideImage(*w.b.side))
+        return "the file saved of a sheet reads back as another co-ownership";
+    return {};
+}
+
 }  // namespace
 
 // --- the checks ------------------------------------------------------------------------
@@ -1475,6 +1560,12 @@ std::string checkDecisions(std::string_view bytes) {
     const meeting::DecisionsParse back = meeting::parseDecisions(written, store);
     if (!back.refused.empty()) return "a line the program wrote is refused on reading";
     if (meeting::formatDecisions(back.file, store) != written) return "the decisions written read back otherwise";
+    return globals.changed();
+}
+
+std::string checkSheet(std::string_view bytes) {
+    const GlobalsKept globals;
+    if (std::string f = checkSheetRead(bytes); !f.empty()) return f;
     return globals.changed();
 }
 

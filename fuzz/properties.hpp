@@ -101,6 +101,13 @@ std::string checkResolutions(std::string_view bytes);
 std::string checkPostalForms(std::string_view bytes);
 std::string checkDecisions(std::string_view bytes);
 
+// The spreadsheet import: a read over a store that held another
+// co-ownership gives what a read over an empty one gives; every message has
+// a line within the file, in the file's order; a sheet taken writes, reads
+// back as the same store and side lines without a note, and writes the same
+// sheet again; its ".FIC" reads back as the same store.
+std::string checkSheet(std::string_view bytes);
+
 using Check = std::string (*)(std::string_view);
 
 struct Target {
@@ -116,6 +123,7 @@ inline constexpr Target TARGETS[] = {
     {"res", checkResolutions}, {"vpc", checkPostalForms},   {"dec", checkDecisions},
     {"lck", checkLockRecord},
     {"mdt", checkProxyHolders},
+    {"sheet", checkSheet},
 };
 
 // The body of a libFuzzer entry point: a finding is printed and aborts the

@@ -97,4 +97,33 @@ TEST(Csv, RowsWrittenReadBackAsTheirCells) {
     EXPECT_EQ(pos, file.size());
 }
 
+// The reader kept for a long file: its cells are views, those of cells whose
+// doubled quotes were undone into room that more cells must not move (the
+// fuzzing found them read after they had moved), and each says whether it was
+// quoted; the line feeds it took are counted for the lines of what follows.
+TEST(Csv, TheKeptReaderHandsOutViewsThatLastTheRecord) {
+    data::CsvCells cells;
+    const std::string first = "\"A \"\"B\"\"\",x,\"\"\"\",\"C\nD\"";
+    data::readCsvRecord(first, 0, ',', cells);
+    ASSERT_EQ(cells.problem, CsvProblem::None);
+    const std::string second = "\"E \"\"F\"\"\";\"G\r\nH\";I;J;K;L;M;N;O;P;Q;R;S;T;U;V\r\nW";
+    data::readCsvRecord(second, 0, ';', cells);
+    ASSERT_EQ(cells.problem, CsvProblem::None);
+    ASSERT_EQ(cells.count, 16u);
+    EXPECT_EQ(cells.cells[0], "E \"F\"");
+    EXPECT_EQ(cells.cells[1], "G\r\nH");
+    EXPECT_EQ(cells.cells[15], "V");
+    EXPECT_EQ(std::vector<std::uint8_t>(cells.quoted.begin(), cells.quoted.begin() + 3), (std::vector<std::uint8_t>{1, 1, 0}));
+    EXPECT_EQ(cells.lineFeeds, 2u) << "the one in a cell and the record's own";
+    EXPECT_EQ(cells.next, second.size() - 1);
+
+    cells.cellLimit = 2;
+    data::readCsvRecord("A,B\r\n", 0, ',', cells);
+    EXPECT_EQ(cells.problem, CsvProblem::None);
+    data::readCsvRecord("A,B,C\r\n", 0, ',', cells);
+    EXPECT_EQ(cells.problem, CsvProblem::TooManyCells);
+    EXPECT_EQ(cells.next, 4u) << "where the third cell begins";
+    EXPECT_EQ(cells.count, 0u);
+}
+
 }  // namespace

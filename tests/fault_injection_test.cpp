@@ -26,6 +26,7 @@
 #include "data/store.hpp"
 #include "desk/coownership_file.hpp"
 #include "mail/mail.hpp"
+#include "maintenance/maintenance.hpp"
 #include "meeting/assent.hpp"
 #include "meeting/attendance_list.hpp"
 #include "platform/clock.hpp"
@@ -42,6 +43,8 @@
 #include "texts/text_dialogs.hpp"
 #include "texts/texts.hpp"
 #include "ui/file_selector.hpp"
+#include "ui/slots.hpp"
+#include "ui/widgets.hpp"
 #include "voting/tally.hpp"
 #include "voting/vote.hpp"
 #include "voting/vote_round.hpp"
@@ -259,6 +262,36 @@ TEST_F(FaultInjection, TheSideFileWrittenAtEachRead) {
     walk({"DUPONT.TMP", {"DUPONT.TMP"}, withDupont({{"DUPONT.TMP", "side file of an older read\r\n"}}),
           [] { data::resetToNoCoownership(); },
           [](scripted::Session& s) { s.click(380, 208).type("DUPONT").enter(); }, desk::loadCoownershipFile});
+}
+
+// Whether the box whose default button is this one waits.
+std::function<bool()> boxWaiting(int slot, std::string_view label) {
+    return [slot, label] { return ui::defaultButton == slot && ui::widget(slot).label.view() == label; };
+}
+
+// Fichier / Tableur...: the sheet exported over an older one, the report of
+// a sheet refused, and a sheet taken then saved with its side file.
+TEST_F(FaultInjection, TheSpreadsheetExportTheImportsReportAndItsSave) {
+    walk({"DUPONT-L.CSV", {"DUPONT-L.CSV"}, withDupont({{"DUPONT-L.CSV", "an older sheet\r\n"}}), [] { loadDupont(); },
+          [](scripted::Session& s) { s.click(320, 265).enter().click(380, 296); }, maintenance::runSpreadsheet});
+    const std::string bad = "LOT;QPC;NOM\r\n1;x;A\r\n";
+    walk({"BAD.ERR", {"BAD.ERR"}, {{"BAD.CSV", bad}, {"BAD.ERR", "an older report\r\n"}},
+          [] { data::resetToNoCoownership(); },
+          [](scripted::Session& s) {
+              s.click(320, 225).click(380, 208).type("BAD.CSV").enter();
+              s.until(boxWaiting(ui::slots::NOTICE.first, "VU")).enter();
+          },
+          maintenance::runSpreadsheet});
+    const std::string good = "LOT;QPC;NOM;ID\r\n1;10;A;ID-A\r\n2;20;B;ID-B\r\n";
+    walk({"SANSNOM.FIC with its .DFT and .TMP", {"SANSNOM.FIC", "SANSNOM.DFT", "SANSNOM.TMP"}, {{"GOOD.CSV", good}},
+          [] { data::resetToNoCoownership(); },
+          [](scripted::Session& s) {
+              s.click(320, 225).click(380, 208).type("GOOD.CSV").enter();
+              s.until(boxWaiting(ui::slots::FILE_SUMMARY.first, "Retour au menu")).enter();
+              s.click(371, 290);   // the save: OUI
+              offeredName(s);
+          },
+          maintenance::runSpreadsheet});
 }
 
 TEST_F(FaultInjection, TheGeneralSettings) {

@@ -29,6 +29,7 @@ inline constexpr Range OPENING_ERROR{12, 12};   // the analysis' error box
 inline constexpr Range IDENTITY_FORM{0, 4};      // "OK", then the four fields
 inline constexpr Range LOT_COUNT_FORM{0, 2};     // "Annuler", "Valider", the field
 inline constexpr Range UPDATE_MENU{90, 94};
+inline constexpr Range SPREADSHEET_BOX{90, 92};  // "Tableur": import, export, cancel
 inline constexpr Range QUOTE_PART_GRID{0, 90};   // buttons, the track, 80 cells, 5 key names
 inline constexpr Range LOT_ATTRIBUTION{0, 15};
 inline constexpr Range ADDRESS_ENTRY{0, 37};
