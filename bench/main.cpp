@@ -44,7 +44,8 @@ constexpr Target TARGETS[] = {
     {"BM_AttendanceSheetToPdf", "PDF of the attendance sheet of a full file", 300},
     {"BM_AttendanceSheetJobEnd", "the same at the end of the print job, synced", 300},
     {"BM_AttendanceSheetOfAFullFile", "attendance sheet of a full file, generated", 100},
-    {"BM_AttendanceSheetOfAFullFileToPdf", "that sheet drawn as its PDF", 300},
+    {"BM_CapacitySheetPdfFloor", "the capacity file's sheet: its pages compressed, written", 0},
+    {"BM_CapacitySheetPdf", "the capacity file's sheet as its PDF, written", 100, "BM_CapacitySheetPdfFloor", 3},
     {"BM_MailMergeOf700", "\".PUB\" of 700 co-owners", 10},
     {"BM_CsvOf700", "\".CSV\" of 700 co-owners", 10},
 };

@@ -1,11 +1,20 @@
 // The documents of the largest co-ownership the store holds (1500 lots, 700
 // co-owners, half of them living at the co-ownership): the attendance sheet
-// as sent to the printer, and the mail-merge as ".PUB" and ".CSV".
+// as sent to the printer, and the mail-merge as ".PUB" and ".CSV".  And the
+// sheet of the capacity file as its PDF, beside its floor: the same pages'
+// drawing compressed and written once.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "data/fic_codec.hpp"
 #include "data/settings.hpp"
 #include "platform/escp.hpp"
 #include "platform/print_pdf.hpp"
@@ -13,6 +22,7 @@
 #include "printing/attendance_sheet.hpp"
 #include "printing/mail_merge.hpp"
 #include "printing/printer_output.hpp"
+#include "tests/capacity_fixture.hpp"
 
 namespace {
 
@@ -76,31 +86,100 @@ void BM_AttendanceSheetOfAFullFile(benchmark::State& state) {
 }
 BENCHMARK(BM_AttendanceSheetOfAFullFile)->Unit(benchmark::kMillisecond);
 
-// The same sheet drawn as the PDF its job gives.
-void BM_AttendanceSheetOfAFullFileToPdf(benchmark::State& state) {
-    fillFullStore();
-    data::printerSettings.setupString = "27,64";
-    data::printerSettings.linesPerPage = 66;
-    data::printerSettings.paperMode = 1;
-    printing::MeetingInfo info;
-    info.meetingKind = "ANNUELLE";
-    info.meetingDate = "5/3/1995";
-    printing::captureOutput(true);
-    printing::startPrintJob();
-    printing::writeAttendanceSheet(info);
-    printing::finishPrintJob();
-    const std::string job = printing::takeCaptured();
-    printing::captureOutput(false);
+// The capacity file's attendance sheet as its job gives it: the bytes and where each block begins.
+struct SheetJob {
+    std::string bytes;
+    escp::Marks marks;
+    printpdf::Metadata meta;
+};
+
+const SheetJob& capacitySheetJob() {
+    static const SheetJob job = [] {
+        SheetJob j;
+        auto side = std::make_unique<data::FicSideLines>();
+        data::resetToNoCoownership();
+        data::parseFic(capacity::ficBytes(), data::store, *side);
+        data::store.currentFileFullName = "CAPA.FIC";
+        data::computeTotalsAndVotes();
+        data::printerSettings.setupString = "27,64";
+        data::printerSettings.linesPerPage = 66;
+        data::printerSettings.paperMode = 1;
+        printing::MeetingInfo info;
+        info.meetingKind = "ANNUELLE";
+        info.meetingDate = "5/3/1995";
+        printing::captureOutput(true);
+        printing::startPrintJob();
+        printing::writeAttendanceSheet(info);
+        printing::finishPrintJob();
+        j.marks.forms = printing::takeCapturedForms();
+        j.bytes = printing::takeCaptured();
+        printing::captureOutput(false);
+        j.meta.title = "Feuille de pr\xC3\xA9sence";
+        j.meta.coownership = std::string(capacity::NAME);
+        j.meta.createdAt = "1995-03-05T09:00:00";
+        return j;
+    }();
+    return job;
+}
+
+// Written once, without a sync: the floor and the measure alike.
+void writeOnce(const std::filesystem::path& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+}
+
+std::filesystem::path benchFile(const char* name) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "talmedor-bench-pdf";
+    std::filesystem::create_directories(dir);
+    return dir / name;
+}
+
+// From the printer's bytes to the PDF in its file.
+void BM_CapacitySheetPdf(benchmark::State& state) {
+    const SheetJob& job = capacitySheetJob();
+    const std::filesystem::path path = benchFile("sheet.pdf");
+    int pages = 0;
     std::size_t size = 0;
     for (auto _ : state) {
-        int error = 0;
-        const std::string pdf = printpdf::render(escp::interpret(job), {"FULL", "1995-03-05T09:00:00"}, error);
-        size = pdf.size();
-        benchmark::DoNotOptimize(pdf.data());
+        const printpdf::Rendered r = printpdf::render(escp::interpret(job.bytes, job.marks), job.meta);
+        if (r.pdf.empty()) state.SkipWithError("the PDF could not be drawn");
+        writeOnce(path, r.pdf);
+        pages = r.pages;
+        size = r.pdf.size();
     }
-    state.counters["pdf bytes"] = static_cast<double>(size);
+    state.counters["pages"] = pages;
+    state.counters["pdf_kB"] = static_cast<double>(size) / 1024;
 }
-BENCHMARK(BM_AttendanceSheetOfAFullFileToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CapacitySheetPdf)->Unit(benchmark::kMillisecond);
+
+// The floor: the same pages' drawing, compressed as the PDF compresses it
+// (zlib's default level), and written once.
+void BM_CapacitySheetPdfFloor(benchmark::State& state) {
+    const SheetJob& job = capacitySheetJob();
+    const std::vector<std::string> pages = printpdf::pageContents(escp::interpret(job.bytes, job.marks), job.meta);
+    const std::filesystem::path path = benchFile("floor.bin");
+    std::string packed;
+    for (auto _ : state) {
+        packed.clear();
+        for (const std::string& page : pages) {
+            uLongf n = compressBound(static_cast<uLong>(page.size()));
+            const std::size_t at = packed.size();
+            packed.resize(at + n);
+            compress2(reinterpret_cast<Bytef*>(packed.data() + at), &n, reinterpret_cast<const Bytef*>(page.data()),
+                      static_cast<uLong>(page.size()), Z_DEFAULT_COMPRESSION);
+            packed.resize(at + n);
+        }
+        writeOnce(path, packed);
+    }
+    state.counters["pages"] = static_cast<double>(pages.size());
+}
+BENCHMARK(BM_CapacitySheetPdfFloor)->Unit(benchmark::kMillisecond);
 
 void BM_MailMergeOf700(benchmark::State& state) {
     fillFullStore();

@@ -31,7 +31,8 @@ namespace printerport {
 namespace {
 
 constexpr const char* DEFAULT_DESTINATION = "LPT1.PRN";
-constexpr const char* PDF_PREFIX = "LPT1-";
+constexpr const char* PDF_ONLY_SETTING = "pdf";
+constexpr const char* BARE_PDF_NAME = "LPT1";
 constexpr const char* PDF_SUFFIX = ".pdf";
 constexpr unsigned LP_MAJOR = 6;        // parallel printers
 constexpr unsigned USBLP_MAJOR = 180;   // USB printers
@@ -39,7 +40,7 @@ constexpr char FORM_FEED = '\x0c';
 // Beyond this a job is still printed, but not kept for its PDF.
 constexpr std::size_t PDF_JOB_LIMIT = 64u << 20;
 
-enum class Kind : std::uint8_t { None, File, Device, Pipe };
+enum class Kind : std::uint8_t { None, File, Device, Pipe, PdfOnly };
 
 struct Destination {
     Kind kind = Kind::None;
@@ -54,10 +55,21 @@ bool inJob = false;
 Failure latest;
 std::string jobBytes;      // what reached the destination, with a form feed at each new sheet
 bool jobTooLarge = false;
+JobInfo job;
+escp::Marks marks;
+std::vector<JobPart> parts;
+std::string creator = "TALMEDOR";
+bool pdfOnlySet = false;
 
 std::string destinationSetting() {
     const char* env = std::getenv("TALMEDOR_PRINTER");
     return (env != nullptr && *env != '\0') ? env : DEFAULT_DESTINATION;
+}
+
+bool isPdfOnlySetting(const std::string& setting) {
+    std::string v = setting;
+    for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return v == PDF_ONLY_SETTING;
 }
 
 bool isDevicePath(const std::string& path) {
@@ -67,6 +79,7 @@ bool isDevicePath(const std::string& path) {
 }
 
 Kind kindOf(const std::string& setting) {
+    if (pdfOnlySet || isPdfOnlySetting(setting)) return Kind::PdfOnly;
     if (setting[0] == '|') return Kind::Pipe;
     return isDevicePath(setting) ? Kind::Device : Kind::File;
 }
@@ -157,21 +170,17 @@ bool isTurnedOff(const char* value) {
     return v == "0" || v == "off" || v == "no" || v == "false";
 }
 
-// One above the highest LPT1-NNNN.pdf in the working directory.
-int nextPdfNumber() {
-    int highest = 0;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const std::size_t prefix = std::strlen(PDF_PREFIX), suffix = std::strlen(PDF_SUFFIX);
-        if (name.size() <= prefix + suffix || name.compare(0, prefix, PDF_PREFIX) != 0 ||
-            name.compare(name.size() - suffix, suffix, PDF_SUFFIX) != 0)
-            continue;
-        const std::string digits = name.substr(prefix, name.size() - prefix - suffix);
-        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-        highest = std::max(highest, std::atoi(digits.c_str()));
+// A name part of a PDF's file name: letters, digits, "-" and "_" of ASCII.
+std::string fileNamePart(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) && u < 0x80) out += c;
+        else if (c == '-' || c == '_') out += c;
+        else if (c == ' ' && !out.empty() && out.back() != '-') out += '-';
     }
-    return highest + 1;
+    while (!out.empty() && out.back() == '-') out.pop_back();
+    return out;
 }
 
 // The clock's time, with the host's offset from UTC unless the clock is a scripted one.
@@ -193,26 +202,23 @@ std::string creationDate() {
     return created;
 }
 
-PdfResult writePdf() {
+// The whole job in the working directory, numbered above every PDF there.
+PdfResult writeJobPdf(const escp::Document& doc, printpdf::Metadata meta) {
     PdfResult result;
-    if (jobBytes.empty() || isTurnedOff(std::getenv("TALMEDOR_PDF"))) return result;
-    if (jobTooLarge) {
-        result.error = EFBIG;
-        return result;
-    }
-    const std::string created = creationDate();
-    const escp::Document doc = escp::interpret(jobBytes);
+    const std::string prefix = fileNamePart(job.filePrefix), kind = fileNamePart(job.kind);
+    std::string stem = kind.empty() ? std::string(BARE_PDF_NAME) : (prefix.empty() ? kind : prefix + "-" + kind);
     for (int number = nextPdfNumber(), tries = 0; tries < 100; ++number, ++tries) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%s%04d", PDF_PREFIX, number);
-        int error = 0;
-        const std::string pdf = printpdf::render(doc, {name, created}, error);
-        if (pdf.empty()) {
-            result.error = error != 0 ? error : EIO;
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "-%04d", number);
+        const std::string name = stem + digits;
+        if (kind.empty()) meta.title = name;   // a bare listing is titled by its file, as ever
+        const printpdf::Rendered pdf = printpdf::render(doc, meta);
+        if (pdf.pdf.empty()) {
+            result.error = pdf.error != 0 ? pdf.error : EIO;
             return result;
         }
-        const std::string path = std::string(name) + PDF_SUFFIX;
-        error = printpdf::writeFileSafely(path, pdf, false);
+        const std::string path = name + PDF_SUFFIX;
+        const int error = printpdf::writeFileSafely(path, pdf.pdf, false);
         if (error == EEXIST) continue;   // taken meanwhile: the next number
         if (error != 0) {
             result.error = error;
@@ -220,10 +226,60 @@ PdfResult writePdf() {
         }
         result.written = true;
         result.path = path;
+        result.pages = pdf.pages;
+        result.labelsScaled = pdf.labelsScaled;
+        result.files = 1;
         return result;
     }
     result.error = EEXIST;
     return result;
+}
+
+// One PDF per document of the job, in the folder the job named.
+PdfResult writePartPdfs(const escp::Document& doc, const printpdf::Metadata& meta) {
+    PdfResult result;
+    std::vector<bool> drawn(parts.size() + 1, false);
+    for (const escp::Sheet& sheet : doc.sheets)
+        if (!sheet.runs.empty() && sheet.part >= 0 && static_cast<std::size_t>(sheet.part) < drawn.size())
+            drawn[static_cast<std::size_t>(sheet.part)] = true;
+    for (std::size_t part = 0; part < drawn.size(); ++part) {
+        if (!drawn[part]) continue;
+        const std::string stem = part == 0 ? fileNamePart(job.filePrefix) + "-" + fileNamePart(job.kind)
+                                           : fileNamePart(parts[part - 1].fileName);
+        const printpdf::Rendered pdf = printpdf::render(doc, meta, {static_cast<int>(part), static_cast<int>(part)});
+        if (pdf.pdf.empty()) {
+            result.error = pdf.error != 0 ? pdf.error : EIO;
+            return result;
+        }
+        const std::string path = job.partsFolder + "/" + (stem.empty() ? std::to_string(part) : stem) + PDF_SUFFIX;
+        if (const int error = printpdf::writeFileSafely(path, pdf.pdf, false); error != 0) {
+            result.error = error;
+            return result;
+        }
+        if (result.files++ == 0) result.path = path;
+        result.written = true;
+        result.pages += pdf.pages;
+        result.labelsScaled = result.labelsScaled || pdf.labelsScaled;
+    }
+    return result;
+}
+
+PdfResult writePdf() {
+    PdfResult result;
+    if (jobBytes.empty() || (!pdfOnly() && isTurnedOff(std::getenv("TALMEDOR_PDF")))) return result;
+    if (jobTooLarge) {
+        result.error = EFBIG;
+        return result;
+    }
+    printpdf::Metadata meta = job.pdf;
+    meta.createdAt = creationDate();
+    meta.creator = creator;
+    meta.partTitles.assign(1, std::string());
+    for (const JobPart& p : parts) meta.partTitles.push_back(p.title);
+    escp::Marks layout = marks;
+    layout.endlessLines = meta.labels.has_value();
+    const escp::Document doc = escp::interpret(jobBytes, layout);
+    return job.partsFolder.empty() ? writeJobPdf(doc, std::move(meta)) : writePartPdfs(doc, meta);
 }
 
 }  // namespace
@@ -242,8 +298,9 @@ std::uint8_t biosStatusFromUsb(int portStatus) {
 }
 
 std::uint8_t status() {
-    if (statusOverride) return *statusOverride;
     const std::string setting = destinationSetting();
+    if (kindOf(setting) == Kind::PdfOnly) return READY;   // no printer, no status
+    if (statusOverride) return *statusOverride;
     if (kindOf(setting) != Kind::Device) return READY;
     if (dest.kind == Kind::Device) return deviceStatus(dest.fd);
     const int fd = ::open(setting.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -257,17 +314,49 @@ void setStatus(std::uint8_t s) { statusOverride = s; }
 
 void clearStatus() { statusOverride.reset(); }
 
-void beginJob() {
+void setCreator(std::string_view name) { creator = name; }
+
+void setPdfOnly(bool on) { pdfOnlySet = on; }
+
+bool pdfOnly() { return kindOf(destinationSetting()) == Kind::PdfOnly; }
+
+void beginJob(const JobInfo& info) {
     if (inJob) endJob();
+    job = info;
+    marks = {};
+    parts.clear();
+    restartJob();
+}
+
+void restartJob() {
     inJob = true;
     latest = Failure{};
     jobBytes.clear();
     jobTooLarge = false;
 }
 
+void markForm(std::size_t bytesAhead) {
+    if (!inJob) return;
+    const std::size_t at = jobBytes.size() + bytesAhead;
+    if (marks.forms.empty() || marks.forms.back() <= at) marks.forms.push_back(at);
+}
+
+void markPart(const JobPart& part, std::size_t bytesAhead) {
+    if (!inJob) return;
+    const std::size_t at = jobBytes.size() + bytesAhead;
+    if (!marks.parts.empty() && marks.parts.back() > at) return;
+    marks.parts.push_back(at);
+    parts.push_back(part);
+}
+
 bool write(std::string_view bytes) {
     if (!inJob) beginJob();
     if (bytes.empty()) return true;
+    if (kindOf(destinationSetting()) == Kind::PdfOnly) {
+        if (jobBytes.size() + bytes.size() > PDF_JOB_LIMIT) jobTooLarge = true;
+        else jobBytes.append(bytes);
+        return true;
+    }
     if (dest.kind == Kind::None && !openDestination()) return false;
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t n = dosfs::injectedFailure(dosfs::FileOperation::Write)
@@ -297,11 +386,29 @@ JobResult endJob(Pdf pdf) {
     JobResult result;
     if (!inJob) return result;
     if (!closeDestination(true)) result.end = latest;
-    if (pdf == Pdf::Write) result.pdf = writePdf();
+    // A job that did not reach its destination whole is no document yet.
+    if (pdf == Pdf::Write && result.end.step == Step::None) result.pdf = writePdf();
     inJob = false;
     jobBytes.clear();
     jobBytes.shrink_to_fit();
     return result;
+}
+
+int nextPdfNumber(const std::string& directory) {
+    int highest = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::size_t suffix = std::strlen(PDF_SUFFIX);
+        if (name.size() <= suffix || name.compare(name.size() - suffix, suffix, PDF_SUFFIX) != 0) continue;
+        const std::string stem = name.substr(0, name.size() - suffix);
+        const std::size_t dash = stem.rfind('-');
+        if (dash == std::string::npos) continue;
+        const std::string digits = stem.substr(dash + 1);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        highest = std::max(highest, std::atoi(digits.c_str()));
+    }
+    return highest + 1;
 }
 
 bool jobOpen() { return inJob; }

@@ -227,8 +227,10 @@ TEST(PrintingAcceptance, AcknowledgmentsForTheAbsentAndTheOpposed) {
                                  ackForm("BERNARD ANNE", false, "LE MOULIN", "", "01000   BOURG") +
                                  ackForm("CABINET LEROY", false, "5 AVENUE FOCH", "", "75016   PARIS");
     EXPECT_EQ(readWholeFile(dir / "LPT1.PRN"), expected);
-    EXPECT_TRUE(fs::exists(dir / "LPT1-0001.pdf")) << "the forms are a document";
-    EXPECT_FALSE(fs::exists(dir / "LPT1-0002.pdf")) << "the mark is none";
+    EXPECT_TRUE(fs::exists(dir / "PARC-accuses-de-reception-0001.pdf")) << "the forms are a document";
+    int pdfs = 0;
+    for (const auto& e : fs::directory_iterator(dir)) pdfs += e.path().extension() == ".pdf";
+    EXPECT_EQ(pdfs, 1) << "the mark is none";
     // The sender kept in the general file, whose printer lines are not the file's own.
     EXPECT_EQ(readWholeFile(dir / "TALMEDOR.DFT"), "\r\n66\r\n0\r\n0\r\nCABINET SYNDIC\r\n3 RUE DU PORT\r\n69002 LYON\r\n");
 }
@@ -239,9 +241,12 @@ TEST(PrintingAcceptance, TheSenderIsProposedAsLastGiven) {
     writeWholeFile(dir / "PARC.NDA", parcRecord());
     const std::string general = "27\r\n70\r\n0\r\n1\r\nSYNDIC SA\r\n1 QUAI\r\n69001 LYON\r\n";
     writeWholeFile(dir / "TALMEDOR.DFT", general);
-    const std::string s = printMenu(4) + nameTheFile("PARC.FIC") + nameTheFile("PARC.NDA") + ENTER + click(333, 300) + QUIT;
+    // Today's law (the file's fourth line): a box names the PDF after the forms.
+    const std::string s = printMenu(4) + nameTheFile("PARC.FIC") + nameTheFile("PARC.NDA") + ENTER + click(333, 300) +
+                          ENTER + QUIT;
     const auto run = testsupport::runScript(dir, s);
     ASSERT_EQ(run.exitCode, 0) << run.stdErr;
+    EXPECT_TRUE(shown(run, "PARC-accuses-de-reception-0001.pdf"));
     const std::string printed = readWholeFile(dir / "LPT1.PRN");
     EXPECT_NE(printed.find(tab(34) + line("SYNDIC SA") + tab(34) + line("1 QUAI") + tab(34) + line("69001 LYON")),
               std::string::npos);
@@ -262,9 +267,10 @@ TEST(PrintingAcceptance, SettingsOutsideTheirRangesAreTheDefaultsWithOneNotice) 
     for (const auto& d : testsupport::parseTextLog(run.textLog)) notices += d.text == "Paramètres d'impression";
     EXPECT_EQ(notices, 2) << "one for each file";
     EXPECT_TRUE(shown(run, "hors limites : remplacés"));
-    // The setup dialog shows the defaults: no set-up string, 66 lines, sheet-fed.
+    // The setup dialog shows the defaults: no set-up string, 66 lines, sheet-fed
+    // (under today's law, which the file sets, the lines a little lower, below "PDF seulement").
     bool sixtySix = false;
-    for (const auto& d : testsupport::parseTextLog(run.textLog)) sixtySix |= d.x == 390 && d.y == 231 && d.text == "66";
+    for (const auto& d : testsupport::parseTextLog(run.textLog)) sixtySix |= d.x == 390 && d.y == 239 && d.text == "66";
     EXPECT_TRUE(sixtySix);
     EXPECT_EQ(readWholeFile(dir / "TALMEDOR.DFT"), "300,27\r\n200\r\n2\r\n1\r\n") << "the file itself is left alone";
 }

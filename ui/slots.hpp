@@ -58,6 +58,7 @@ inline constexpr Range MEETING_INFO{0, 11};          // three buttons, radio but
 inline constexpr Range LABEL_SETUP{0, 7};            // two buttons, four radio buttons from 2, two fields from 6
 inline constexpr Range ACKNOWLEDGMENT_DIALOG{0, 4};  // three buttons, the identifier's field at 4
 inline constexpr Range SENDER_FORM{0, 6};            // two buttons, three fields from 4
+inline constexpr Range PDF_WRITTEN{13, 13};          // over the dialogs a document prints from, after its job
 
 static_assert(apart(GO_TO_LOT, QUOTE_PART_GRID) && apart(GO_TO_LOT, LOT_ATTRIBUTION));
 static_assert(apart(GRID_TOTALS_BOX, QUOTE_PART_GRID) && apart(GRID_TOTALS_BOX, GO_TO_LOT));
@@ -71,6 +72,8 @@ static_assert(apart(RULE_SET_WARNING, QUESTION) && apart(RULE_SET_WARNING, RULE_
 static_assert(apart(VOTE_BOXES, VOTE_SETTINGS) && apart(VOTE_BOXES, MAJORITY_SCREEN) &&
               apart(VOTE_BOXES, ALPHABETICAL_VOTE) && apart(VOTE_BOXES, SHOW_OF_HANDS));
 static_assert(apart(PRINTER_PROBLEM, ACKNOWLEDGMENT_DIALOG) && apart(DOS_ERROR, ACKNOWLEDGMENT_DIALOG));
+static_assert(apart(PDF_WRITTEN, ACKNOWLEDGMENT_DIALOG) && apart(PDF_WRITTEN, PRINTER_PROBLEM) &&
+              apart(PDF_WRITTEN, DOS_ERROR));
 static_assert(apart(DOS_ERROR, FILE_SELECTOR) && apart(DOS_ERROR, QUESTION) && apart(DOS_ERROR, RULE_SET_RADIOS));
 
 }  // namespace ui::slots
