@@ -9,6 +9,12 @@ constexpr char SEPARATOR = ',';
 constexpr char QUOTE = '"';
 constexpr char CR = '\r';
 constexpr char LF = '\n';
+constexpr char GUARD = '\'';
+constexpr std::string_view FORMULA_STARTS = "=+-@\t\r";
+
+bool isNegativeNumber(std::string_view cell) {
+    return cell.size() >= 2 && cell[0] == '-' && cell.find_first_not_of("0123456789", 1) == std::string_view::npos;
+}
 
 bool needsQuotes(std::string_view cell) {
     return cell.find_first_of(",\"\r\n") != std::string_view::npos ||
@@ -29,9 +35,28 @@ CsvRecord refused(CsvProblem problem, std::size_t at) {
     return r;
 }
 
+// The guard the writer put before a cell, taken off.
+void unguard(std::string& cell) {
+    if (!cell.empty() && cell.front() == GUARD && csvCellNeedsGuard(std::string_view(cell).substr(1))) cell.erase(0, 1);
+}
+
 }  // namespace
 
+bool csvCellNeedsGuard(std::string_view cell) {
+    std::size_t apostrophes = 0;
+    while (apostrophes < cell.size() && cell[apostrophes] == GUARD) ++apostrophes;
+    const std::string_view rest = cell.substr(apostrophes);
+    return !rest.empty() && FORMULA_STARTS.find(rest.front()) != std::string_view::npos && !isNegativeNumber(rest);
+}
+
 void appendCsvCell(std::string& out, std::string_view cell) {
+    std::string guarded;
+    if (csvCellNeedsGuard(cell)) {
+        guarded.reserve(cell.size() + 1);
+        guarded += GUARD;
+        guarded += cell;
+        cell = guarded;
+    }
     if (!needsQuotes(cell)) {
         out += cell;
         return;
@@ -87,6 +112,7 @@ CsvRecord parseCsvRecord(std::string_view bytes, std::size_t from) {
                 cell += bytes[pos++];
             }
         }
+        unguard(cell);
         record.cells.push_back(std::move(cell));
         if (pos >= bytes.size()) break;
         if (bytes[pos] == SEPARATOR) {
