@@ -236,7 +236,7 @@ bool sendJobAgain() {
 void showPdfWritten(const printerport::PdfResult& pdf) {
     const ui::DialogText lines[] = {{"Document enregistré sous"_cp, 220},
                                     {pdf.path, 240},
-                                    {"Étiquettes réduites à la largeur de la page"_cp, 260}};
+                                    {"Etiquettes réduites à la largeur de la page"_cp, 260}};
     constexpr ui::DialogButton BUTTONS[] = {{"OK", 320, 287, 58, 0}};
     const std::span<const ui::DialogText> texts(lines, pdf.labelsScaled ? 3 : 2);
     ui::runDialog({.width = 380, .height = 138, .title = "Document PDF", .texts = texts, .buttons = BUTTONS,

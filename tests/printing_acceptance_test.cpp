@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 #include <utime.h>
@@ -14,7 +16,9 @@
 #include "tests/data_test_dirs.hpp"
 #include "tests/printing_expected.hpp"
 #include "tests/printing_fixture.hpp"
+#include "tests/support/pdf_tools.hpp"
 #include "tests/support/run_script.hpp"
+#include "tests/support/script_case.hpp"
 #include "tests/support/text_log.hpp"
 
 namespace {
@@ -286,6 +290,38 @@ TEST(PrintingAcceptance, ARecordOfAnotherCoownershipPrintsNothing) {
     ASSERT_EQ(run.exitCode, 0) << run.stdErr;
     EXPECT_TRUE(shown(run, "pas à cette copropriété !"));
     EXPECT_FALSE(fs::exists(dir / "LPT1.PRN"));
+}
+
+// The scripts of tests/printing_data, judged by the files beside them; what
+// they cannot say is checked below, per script.
+const std::map<std::string, std::function<void(const testsupport::PlayedScript&)>> MORE_CHECKS = {
+    {"pdf-only",
+     [](const testsupport::PlayedScript& p) {
+         std::vector<std::string> pdfs;
+         for (const auto& e : fs::directory_iterator(p.run.workDir))
+             if (e.path().extension() == ".pdf") pdfs.push_back(e.path().filename().string());
+         std::sort(pdfs.begin(), pdfs.end());
+         EXPECT_EQ(pdfs, (std::vector<std::string>{"PARC-etiquettes-0002.pdf", "PARC-feuille-de-presence-0001.pdf"}));
+         EXPECT_EQ(testsupport::pdfPageCount(p.run.workDir / "PARC-feuille-de-presence-0001.pdf"), 6);
+         EXPECT_NE(testsupport::pdfText(p.run.workDir / "PARC-etiquettes-0002.pdf").find("CABINET LEROY"),
+                   std::string::npos);
+     }},
+};
+
+class PrintingScripts : public ::testing::TestWithParam<testsupport::ScriptCase> {};
+
+TEST_P(PrintingScripts, PlayAsTheFilesBesideThemSay) {
+    const testsupport::PlayedScript p = testsupport::playScript(GetParam());
+    testsupport::expectWhatTheFilesSay(p);
+    if (HasFatalFailure()) return;
+    if (const auto more = MORE_CHECKS.find(GetParam().stem()); more != MORE_CHECKS.end()) more->second(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folder, PrintingScripts, ::testing::ValuesIn(testsupport::scriptCases(DATA_DIR)),
+                         testsupport::caseTestName);
+
+TEST(PrintingScripts, EveryFurtherCheckBelongsToAScriptOfTheFolder) {
+    for (const auto& [name, check] : MORE_CHECKS) EXPECT_TRUE(fs::exists(DATA_DIR + name + ".script")) << name;
 }
 
 }  // namespace
