@@ -639,7 +639,8 @@ std::string checkListRead(std::string_view bytes) {
 // --- printer settings --------------------------------------------------------------------
 
 bool samePrinter(const data::PrinterSettings& a, const data::PrinterSettings& b) {
-    return a.setupString == b.setupString && a.linesPerPage == b.linesPerPage && a.paperMode == b.paperMode;
+    return a.setupString == b.setupString && a.linesPerPage == b.linesPerPage && a.paperMode == b.paperMode &&
+           a.pdfOnly == b.pdfOnly;
 }
 
 bool printerInRange(const data::PrinterSettings& p) {
@@ -650,8 +651,8 @@ bool printerInRange(const data::PrinterSettings& p) {
 std::string checkSettingsOf(std::string_view bytes, data::SettingsFile kind) {
     using namespace std::string_view_literals;
     const bool general = kind == data::SettingsFile::General;
-    const data::Settings baseA{{"27,64"sv, 72, 1}, data::RuleSet::CurrentLaw, {"SYNDIC A"sv, "1 RUE HAUTE"sv, "45000 ORLEANS"sv}};
-    const data::Settings baseB{{"27"sv, 24, 0}, data::RuleSet::ProgramRules, {"B"sv, ""sv, "B3"sv}};
+    const data::Settings baseA{{"27,64"sv, 72, 1, true}, data::RuleSet::CurrentLaw, {"SYNDIC A"sv, "1 RUE HAUTE"sv, "45000 ORLEANS"sv}};
+    const data::Settings baseB{{"27"sv, 24, 0, false}, data::RuleSet::ProgramRules, {"B"sv, ""sv, "B3"sv}};
     const data::SettingsParse a = data::parseSettings(bytes, baseA, kind);
     const data::SettingsParse b = data::parseSettings(bytes, baseB, kind);
     if (a.errorCode != b.errorCode || a.replacedOutOfRange != b.replacedOutOfRange)
@@ -665,6 +666,9 @@ std::string checkSettingsOf(std::string_view bytes, data::SettingsFile kind) {
     if (pa.setupString != pb.setupString) return "the setup string is not taken from the file";
     const bool linesTaken = pa.linesPerPage == pb.linesPerPage;
     const bool paperTaken = pa.paperMode == pb.paperMode;
+    // The PDF-only printer comes with the paper: a file that gives one gives the other.
+    const bool pdfTaken = pa.pdfOnly == pb.pdfOnly;
+    if (pdfTaken != paperTaken) return "the PDF-only printer is not taken with the paper";
     const bool rulesTaken = a.settings.ruleSet == b.settings.ruleSet;
     bool sendersTaken = false;
     for (std::size_t i = 0; i < a.settings.senderLines.size(); ++i) {
