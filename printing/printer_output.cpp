@@ -33,6 +33,7 @@ std::string captured;   // the recording sink
 std::vector<std::size_t> capturedForms;
 bool capturing = false;
 bool stopped = false;
+bool jobUnderWay = false;   // from beginJob to finishPrintJob
 
 enum Answer : int { RESUME = ui::slots::PRINTER_PROBLEM.first, GIVE_UP = ui::slots::PRINTER_PROBLEM.last };
 
@@ -158,7 +159,7 @@ bool checkPrinterReady() {
     deliverPending();
     if (stopped) return false;
     if (waitUntilReady()) return true;
-    stopped = true;   // "Terminer": the job, if one is under way, is given up
+    if (jobUnderWay) stopped = true;   // "Terminer": the job under way is given up
     return false;
 }
 
@@ -184,6 +185,7 @@ printerport::JobInfo jobInfoOf(const PrintJob& job) {
 
 void beginJob(const PrintJob& job) {
     stopped = false;
+    jobUnderWay = true;
     pending.clear();
     sentThisJob.clear();
     pdfOnlyPrinter();
@@ -260,6 +262,7 @@ void finishPrintJob(JobPdf pdf) {
     }
     sentThisJob.clear();
     stopped = false;
+    jobUnderWay = false;
 }
 
 bool jobStopped() { return stopped; }
@@ -362,6 +365,7 @@ void captureOutput(bool on) {
     capturedForms.clear();
     pending.clear();
     stopped = false;
+    jobUnderWay = false;
 }
 
 std::string takeCaptured() {

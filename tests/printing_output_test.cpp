@@ -225,6 +225,14 @@ TEST_F(PrinterProblems, OneProblemPerReadingUntilTheUserGivesUp) {
     EXPECT_TRUE(in.allUsed());
     EXPECT_EQ(problemsShown(), (std::vector<std::string>{"ON LINE", "Plus de papier !!"}));
     EXPECT_FALSE(fs::exists(dir / "LPT1.PRN"));
+    // Given up before it began: the next document starts as any other.
+    printerport::setStatus(0x90);
+    const std::string out = (dir / "OUT.PRN").string();
+    ::setenv("TALMEDOR_PRINTER", out.c_str(), 1);
+    ASSERT_TRUE(printing::startPrintJob());
+    printing::printLine("SUITE");
+    printing::finishPrintJob();
+    EXPECT_EQ(testsupport::readWholeFile(out), "\x1b\x1b" "C" "\x42" "SUITE\r\n");
 }
 
 TEST_F(PrinterProblems, ReprendreOnceThePrinterIsReadyStartsTheJob) {
