@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/csv_codec.hpp"
@@ -23,6 +25,7 @@
 #include "platform/headless.hpp"
 #include "platform/line_reader.hpp"
 #include "platform/number_text.hpp"
+#include "platform/truetype.hpp"
 #include "printing/document_text.hpp"
 #include "printing/mail_merge.hpp"
 #include "printing/printer_output.hpp"
@@ -1119,6 +1122,38 @@ std::string checkCsv(std::string_view bytes) {
         if (data::formatCsvRow(back.cells) != written) return "the second writing of a row differs";
         pos = read.next;
     }
+    return globals.changed();
+}
+
+std::string checkTrueType(std::string_view bytes) {
+    const GlobalsKept globals;
+    const std::optional<truetype::Font> font = truetype::parse(std::string(bytes));
+    if (truetype::parse(std::string(bytes)).has_value() != font.has_value()) return "a font reads otherwise the second time";
+    if (!font) return globals.changed();
+    const char32_t points[] = {U'A', U'B', U'0', U'\u00E9', U'\u20AC', U'\U0001F600', U'\uFFFF'};
+    std::vector<std::uint16_t> kept;
+    for (char32_t cp : points) {
+        const std::uint16_t g = truetype::glyphOf(*font, cp);
+        if (g >= font->glyphCount) return "a code point maps to a glyph the font does not have";
+        kept.push_back(g);
+    }
+    const std::string sub = truetype::subset(*font, kept);
+    const std::optional<truetype::Font> back = truetype::parse(sub);
+    if (!back) return "the subset of a font is refused on reading";
+    if (back->glyphCount != font->glyphCount || back->unitsPerEm != font->unitsPerEm || back->ascent != font->ascent ||
+        back->descent != font->descent)
+        return "a subset holds other glyphs or metrics";
+    for (std::size_t i = 0; i < std::size(points); ++i)
+        if (truetype::glyphOf(*back, points[i]) != kept[i]) return "a subset maps a code point otherwise";
+    for (std::uint16_t g = 0; g < font->glyphCount && g < 512; ++g)
+        if (truetype::advanceOf(*back, g) != truetype::advanceOf(*font, g)) return "a subset gives a glyph another advance";
+    for (std::uint16_t g : kept) {
+        const std::string_view was = truetype::glyphData(*font, g), is = truetype::glyphData(*back, g);
+        // Its outline, then at most the blanks that keep the next one aligned.
+        if (is.substr(0, was.size()) != was || is.size() - std::min(is.size(), was.size()) > 3)
+            return "a glyph kept lost its outline";
+    }
+    if (truetype::subset(*back, kept) != sub) return "a subset subset again differs";
     return globals.changed();
 }
 

@@ -78,6 +78,12 @@ std::string checkLines(std::string_view bytes);
 // writing, and writes again the same bytes.
 std::string checkCsv(std::string_view bytes);
 
+// The TrueType font the PDFs embed: a read looks at nothing past the bytes;
+// a font it takes maps code points to glyphs it has; its subset reads back
+// with the same glyphs, metrics and character map, the outlines of the
+// glyphs kept, and subsets again to the same bytes.
+std::string checkTrueType(std::string_view bytes);
+
 using Check = std::string (*)(std::string_view);
 
 struct Target {
@@ -90,6 +96,7 @@ inline constexpr Target TARGETS[] = {
     {"text", checkText},     {"acc", checkAbsenteeList},   {"nda", checkNotificationRecord},
     {"script", checkScript}, {"escp", checkPrinterBytes},  {"lines", checkLines},
     {"tmp", checkSideFile},  {"printout", checkPrintout},   {"csv", checkCsv},
+    {"ttf", checkTrueType},
 };
 
 // The body of a libFuzzer entry point: a finding is printed and aborts the
