@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEB_PACKAGES = build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
                libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux hershey-fonts-data \
                xvfb xdotool imagemagick \
-               libcairo2-dev fonts-dejavu-core poppler-utils libreoffice-calc-nogui \
+               fonts-dejavu-core poppler-utils libreoffice-calc-nogui \
                clang-16 libclang-rt-16-dev
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

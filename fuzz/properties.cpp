@@ -1034,6 +1034,51 @@ std::string checkScript(std::string_view bytes) {
     return globals.changed();
 }
 
+// Marks a job could give: a form after every third line end, a document
+// after every seventh (by the bytes alone, so inside commands too).
+escp::Marks marksOf(std::string_view bytes) {
+    escp::Marks marks;
+    int lineEnds = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\n') continue;
+        ++lineEnds;
+        if (lineEnds % 3 == 0) marks.forms.push_back(i + 1);
+        if (lineEnds % 7 == 0) marks.parts.push_back(i + 1);
+    }
+    return marks;
+}
+
+// A text's lines that hold something, in order, whatever the sheets.
+std::string filledLines(const std::string& dump) {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t end; (end = dump.find_first_of("\n\f", from)) != std::string::npos; from = end + 1)
+        if (end > from) out += dump.substr(from, end - from) + "\n";
+    return out;
+}
+
+// With marks: sheets that hold their text, runs of the forms there are,
+// documents in their order; plain text marked at its line ends reads the
+// same lines, only the sheets they fall on moved.
+std::string checkMarkedSheets(std::string_view bytes, const std::string& plain) {
+    const escp::Marks marks = marksOf(bytes);
+    const escp::Document doc = escp::interpret(bytes, marks);
+    if (std::string f = checkSheets(doc); !f.empty()) return "marked: " + f;
+    int part = 0;
+    for (const escp::Sheet& sheet : doc.sheets) {
+        if (sheet.part < part || sheet.part > static_cast<int>(marks.parts.size())) return "a sheet of no document in order";
+        part = sheet.part;
+        for (const escp::TextRun& r : sheet.runs)
+            if (r.form < -1 || r.form >= static_cast<int>(marks.forms.size()) || r.formLine < 0)
+                return "a run of a form there is not";
+    }
+    if (escp::textDump(escp::interpret(bytes, marks)) != escp::textDump(doc)) return "a marked job dumps other text the second time";
+    const escp::Marks plainMarks = marksOf(plain);
+    if (filledLines(escp::textDump(escp::interpret(plain, plainMarks))) != filledLines(plainTextDump(plain)))
+        return "marked plain text reads other lines";
+    return {};
+}
+
 std::string checkPrinterBytes(std::string_view bytes) {
     const GlobalsKept globals;
     const escp::Document doc = escp::interpret(bytes);
@@ -1042,6 +1087,7 @@ std::string checkPrinterBytes(std::string_view bytes) {
     if (escp::textDump(escp::interpret(bytes)) != dump) return "a second interpretation dumps other text";
     const std::string plain = plainTextOf(bytes.substr(0, 4096));
     if (escp::textDump(escp::interpret(plain)) != plainTextDump(plain)) return "plain text prints otherwise than laid out";
+    if (std::string f = checkMarkedSheets(bytes, plain); !f.empty()) return f;
     return globals.changed();
 }
 

@@ -55,7 +55,9 @@ std::string checkScript(std::string_view bytes);
 // The ESC/P interpreter: at least one sheet, every run a non-blank text at a
 // pitch we print, on the carriage and on the sheet's lines; the text dump is
 // the same for a second interpretation; plain text made of the bytes prints
-// in rows of 136 and forms of 66 lines.
+// in rows of 136 and forms of 66 lines.  With forms and documents marked,
+// the same of the sheets, each run of a form there is, the documents in
+// order; marked at its line ends, plain text reads the same lines.
 std::string checkPrinterBytes(std::string_view bytes);
 
 // The side file ".TMP" as the mail-merge reads it: three lines an entry, the

@@ -210,9 +210,11 @@ std::optional<Font> parse(std::string bytes) {
 }
 
 std::uint16_t glyphOf(const Font& font, char32_t codePoint) {
-    if (font.cmapFormat == 4) return glyphFromFormat4(font.bytes, font.cmapSubtable, codePoint);
-    if (font.cmapFormat == 12) return glyphFromFormat12(font.bytes, font.cmapSubtable, codePoint);
-    return 0;
+    std::uint16_t g = 0;
+    if (font.cmapFormat == 4) g = glyphFromFormat4(font.bytes, font.cmapSubtable, codePoint);
+    else if (font.cmapFormat == 12) g = glyphFromFormat12(font.bytes, font.cmapSubtable, codePoint);
+    // A map may name a glyph the font does not have: none.
+    return g < font.glyphCount ? g : 0;
 }
 
 int advanceOf(const Font& font, std::uint16_t glyph) {
