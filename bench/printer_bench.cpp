@@ -77,14 +77,16 @@ std::string attendanceSheetJob() {
 void BM_AttendanceSheetToPdf(benchmark::State& state) {
     const std::string job = attendanceSheetJob();
     std::size_t pages = 0, bytes = 0;
+    printpdf::Metadata meta;
+    meta.title = "LPT1-0001";
+    meta.createdAt = "2024-02-29T10:30:00";
     for (auto _ : state) {
-        int error = 0;
         const escp::Document doc = escp::interpret(job);
-        const std::string pdf = printpdf::render(doc, {"LPT1-0001", "2024-02-29T10:30:00"}, error);
-        if (pdf.empty()) state.SkipWithError("the PDF could not be drawn");
+        const printpdf::Rendered pdf = printpdf::render(doc, meta);
+        if (pdf.pdf.empty()) state.SkipWithError("the PDF could not be drawn");
         pages = doc.sheets.size();
-        bytes = pdf.size();
-        benchmark::DoNotOptimize(pdf.data());
+        bytes = pdf.pdf.size();
+        benchmark::DoNotOptimize(pdf.pdf.data());
     }
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["pdf_kB"] = static_cast<double>(bytes) / 1024;

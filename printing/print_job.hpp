@@ -51,9 +51,12 @@ struct PrintJob {
     std::string coownership;
     std::string fileName;   // without extension
     std::optional<printpdf::LabelStock> labels;
+    // Set: one PDF per document of the job (beginDocument), in this folder,
+    // instead of one PDF of the whole job.
+    std::string partsFolder;
 };
 
 // A job of the co-ownership in memory.
-inline PrintJob jobOf(DocumentKind kind) { return PrintJob{kind, {}, {}, {}}; }
+inline PrintJob jobOf(DocumentKind kind) { return PrintJob{kind, {}, {}, {}, {}}; }
 
 }  // namespace printing

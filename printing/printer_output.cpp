@@ -173,6 +173,7 @@ printerport::JobInfo jobInfoOf(const PrintJob& job) {
     printerport::JobInfo info;
     info.kind = name.fileKind;
     info.pdf.labels = job.labels;
+    info.partsFolder = job.partsFolder;
     if (job.kind == DocumentKind::None) return info;
     info.pdf.title = name.title;
     const std::string coownership = job.coownership.empty() ? data::store.coownershipName.str() : job.coownership;

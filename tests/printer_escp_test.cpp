@@ -195,7 +195,9 @@ TEST(EscpInterpreter, AMarkedFormThatWouldNotFitBeginsTheNextSheet) {
                     lastSheet = static_cast<int>(s);
                     EXPECT_EQ(r.formLine, 19);
                 }
-                if (r.text.rfind("F" + std::to_string(form) + "L", 0) == 0) EXPECT_EQ(r.form, form - 1);
+                if (r.text.rfind("F" + std::to_string(form) + "L", 0) == 0) {
+                    EXPECT_EQ(r.form, form - 1);
+                }
             }
         EXPECT_EQ(firstSheet, lastSheet);
         EXPECT_EQ(firstSheet, form / 2) << "forms 2 and 3 on the second sheet";

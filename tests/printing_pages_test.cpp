@@ -245,7 +245,9 @@ TEST_F(PrintedPdf, LabelsAreLaidOutOnTheirStock) {
         for (const testsupport::PdfWord& w : words)
             if (w.yMin < testsupport::FOOTER_TOP_PT) lastRow = std::max(lastRow, static_cast<int>(w.yMin / testsupport::PT_PER_MM));
         EXPECT_LT(lastRow, s.top + s.rows * s.cellHeight) << "no row past the labels";
-        if (s.golden) EXPECT_TRUE(testsupport::pdfPageMatchesGolden(p.pdf, 1, 60, EXPECTED / s.golden));
+        if (s.golden) {
+            EXPECT_TRUE(testsupport::pdfPageMatchesGolden(p.pdf, 1, 60, EXPECTED / s.golden));
+        }
     }
 
     // 40 mm wide: 34 mm inside, 13 characters; the building's name keeps its first ones.
