@@ -202,16 +202,23 @@ std::string creationDate() {
     return created;
 }
 
+// The co-ownership's file and the document: "PLATANES-etiquettes"; "LPT1" for a bare job.
+std::string jobStem() {
+    const std::string prefix = fileNamePart(job.filePrefix), kind = fileNamePart(job.kind);
+    if (kind.empty()) return BARE_PDF_NAME;
+    return prefix.empty() ? kind : prefix + "-" + kind;
+}
+
 // The whole job in the working directory, numbered above every PDF there.
 PdfResult writeJobPdf(const escp::Document& doc, printpdf::Metadata meta) {
     PdfResult result;
-    const std::string prefix = fileNamePart(job.filePrefix), kind = fileNamePart(job.kind);
-    std::string stem = kind.empty() ? std::string(BARE_PDF_NAME) : (prefix.empty() ? kind : prefix + "-" + kind);
+    const std::string stem = jobStem();
+    const bool bare = fileNamePart(job.kind).empty();
     for (int number = nextPdfNumber(), tries = 0; tries < 100; ++number, ++tries) {
         char digits[16];
         std::snprintf(digits, sizeof digits, "-%04d", number);
         const std::string name = stem + digits;
-        if (kind.empty()) meta.title = name;   // a bare listing is titled by its file, as ever
+        if (bare) meta.title = name;   // a bare listing is titled by its file, as ever
         const printpdf::Rendered pdf = printpdf::render(doc, meta);
         if (pdf.pdf.empty()) {
             result.error = pdf.error != 0 ? pdf.error : EIO;
@@ -244,8 +251,7 @@ PdfResult writePartPdfs(const escp::Document& doc, const printpdf::Metadata& met
             drawn[static_cast<std::size_t>(sheet.part)] = true;
     for (std::size_t part = 0; part < drawn.size(); ++part) {
         if (!drawn[part]) continue;
-        const std::string stem = part == 0 ? fileNamePart(job.filePrefix) + "-" + fileNamePart(job.kind)
-                                           : fileNamePart(parts[part - 1].fileName);
+        const std::string stem = part == 0 ? jobStem() : fileNamePart(parts[part - 1].fileName);
         const printpdf::Rendered pdf = printpdf::render(doc, meta, {static_cast<int>(part), static_cast<int>(part)});
         if (pdf.pdf.empty()) {
             result.error = pdf.error != 0 ? pdf.error : EIO;

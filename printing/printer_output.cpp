@@ -278,13 +278,6 @@ void printText(std::string_view bytes) {
     if (pending.size() >= DELIVERY_CHUNK) deliverPending();
 }
 
-std::string printable(std::string_view text, bool keepCarriageReturns) {
-    std::string out(text);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 && !(keepCarriageReturns && c == '\r')) c = ' ';
-    return out;
-}
-
 namespace {
 
 // Text of the document: as it is in an export, printable on the printer.

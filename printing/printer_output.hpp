@@ -53,8 +53,9 @@ int jobLinesPerPage();
 extern bool exportToFile;
 
 // Whether the printer is a PDF only (TALMEDOR_PRINTER=pdf, or under today's
-// law the printer setup's "PDF seulement"): no byte is sent, no status read,
-// no sheet asked for, and each job ends with the box naming its PDF.
+// law the printer setup's "PDF seulement", which this tells the port): no
+// byte is sent, no status read, no sheet asked for, and each job ends with
+// the box naming its PDF.
 bool pdfOnlyPrinter();
 
 // Reads the status until the printer is ready (true) or the user chooses
@@ -82,18 +83,15 @@ void finishPrintJob(JobPdf pdf = JobPdf::Write);
 // The printer refused the job and the user gave up: nothing more is sent.
 bool jobStopped();
 
-// The text with every control character (below 32) as a blank; a lone CR
-// kept when asked (the minutes' separator is made of them).
-std::string printable(std::string_view text, bool keepCarriageReturns = false);
-
 void printText(std::string_view bytes);
-void printLine(std::string_view text = {});   // text (printable), CR LF
-// The lines of a typed text: printable, except their carriage returns.
+void printLine(std::string_view text = {});   // text (control characters as blanks), CR LF
+// A line of a typed text: its control characters as blanks, but for the
+// carriage returns the minutes' separator is made of.
 void printTypedLine(std::string_view text);
 // ESC D column NUL HT on the printer; a single HT when exporting.
 void tabToColumn(int column);
 std::string tabBytes(int column);
-// Text (printable) at a column, cut to room characters (room < 0: not cut).
+// Text (control characters as blanks) at a column, cut to room characters (room < 0: not cut).
 void printAt(int column, std::string_view text, int room = -1);
 void endPage();
 int fitLines(int used, int needed);
