@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <map>
 
 #include "platform/cp437.hpp"
@@ -532,11 +531,11 @@ std::vector<Page> layOut(const escp::Document& doc, const Metadata& meta, PartRa
     return pages;
 }
 
-std::string pdfTitle(const Metadata& meta, PartRange range, const std::vector<Page>& pages) {
+// A PDF of one document is titled by its name, one of several by the job's.
+std::string pdfTitle(const Metadata& meta, const std::vector<Page>& pages) {
     bool onePart = true;
     for (const Page& p : pages) onePart = onePart && p.part == pages.front().part;
     const std::string name = onePart ? documentName(meta, pages.front().part) : meta.title;
-    (void)range;
     return withCoownership(name, meta);
 }
 
@@ -578,7 +577,7 @@ Rendered render(const escp::Document& doc, const Metadata& meta, PartRange range
     for (int n : pageObjects) kids += std::to_string(n) + " 0 R ";
     pdf.object(pageTree, "<</Type/Pages/Count " + std::to_string(pages.size()) + "/Kids[" + kids + "]>>");
     std::string infoDict = "<</Creator" + textString(meta.creator) + "/Producer" + textString(meta.creator);
-    const std::string title = pdfTitle(meta, range, pages);
+    const std::string title = pdfTitle(meta, pages);
     if (!title.empty()) infoDict += "/Title" + textString(title);
     if (const std::string date = pdfDate(meta.createdAt); !date.empty()) infoDict += "/CreationDate" + date;
     pdf.object(info, infoDict + ">>");
