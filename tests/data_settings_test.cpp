@@ -44,6 +44,7 @@ protected:
         ui::workDirectory = dir.string() + "/";
         printerSettings = data::PrinterSettings{};
         data::ruleSet = RuleSet::ProgramRules;
+        data::senderLines = {};   // a document's test may have given a sender
     }
     void TearDown() override {
         ui::workDirectory = savedDirectory;

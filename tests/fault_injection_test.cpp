@@ -526,6 +526,7 @@ protected:
         unsetenv("TALMEDOR_PDF");
         printerport::clearStatus();
         stopTheClock();
+        data::resetToNoCoownership();   // the minutes' PDF is then named after their file
     }
     void TearDown() override {
         printerport::endJob();

@@ -51,6 +51,7 @@ protected:
         setPrinter("27,64", 66, 1);
     }
     void TearDown() override {
+        data::senderLines = {};
         printerport::endJob();
         printerport::clearStatus();
         unsetenv("TALMEDOR_PRINTER");
