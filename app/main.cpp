@@ -1,6 +1,8 @@
 // Entry point: reads the options, chooses the backend, then runs start-up,
 // the main loop and shut-down.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "platform/backend.hpp"
 #include "platform/ems.hpp"
+#include "platform/file_lock.hpp"
 #include "platform/graphics.hpp"
 #include "platform/headless.hpp"
 #include "platform/printer_port.hpp"
@@ -58,14 +61,21 @@ bool parseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         std::string value;
+        bool missingValue = false;
+        // An option's value is the next word, or what follows "=": never
+        // another option, nor nothing.
         auto takeValue = [&](std::string_view name) {
             if (a == name) {
-                if (i + 1 >= argc) return false;
+                if (i + 1 >= argc || argv[i + 1][0] == '\0' || std::string_view(argv[i + 1]).rfind("--", 0) == 0) {
+                    missingValue = true;
+                    return true;
+                }
                 value = argv[++i];
                 return true;
             }
-            if (a.size() > name.size() + 1 && a.substr(0, name.size()) == name && a[name.size()] == '=') {
+            if (a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=') {
                 value = std::string(a.substr(name.size() + 1));
+                missingValue = value.empty();
                 return true;
             }
             return false;
@@ -81,6 +91,11 @@ bool parseOptions(int argc, char** argv, Options& o) {
         else if (takeValue("--text-log")) o.textLog = value;
         else {
             std::fprintf(stderr, "talmedor: unknown option %s\n", argv[i]);
+            return false;
+        }
+        if (missingValue) {
+            const std::string name(a.substr(0, a.find('=')));
+            std::fprintf(stderr, "talmedor: %s needs a value\n", name.c_str());
             return false;
         }
     }
@@ -140,6 +155,12 @@ int main(int argc, char** argv) {
             return EXIT_USAGE;
         }
     }
+    // Opened now, so that a log that cannot be written is told before anything runs.
+    if (!options.textLog.empty() && !gfx::setTextLogPath(options.textLog.c_str())) {
+        std::fprintf(stderr, "talmedor: cannot write the text log %s (%s)\n", options.textLog.c_str(),
+                     std::strerror(errno));
+        return EXIT_USAGE;
+    }
     if (options.headless) {
         if (!startScript(options)) return headless::EXIT_BAD_SCRIPT;
     } else {
@@ -158,16 +179,19 @@ int main(int argc, char** argv) {
 #endif
     }
     if (!options.ems) ems::setAvailable(false);
-    if (!options.textLog.empty()) gfx::setTextLogPath(options.textLog.c_str());
 
+    // However the program ends, the co-ownership's lock does not stay behind.
+    filelock::releaseAtSignals();
     int code = 0;
     try {
-        shell::startUp({options.ems});
+        // The menu entry's start: a new user works under today's law.
+        shell::startUp({.ems = options.ems, .newUserFolder = options.documents});
         shell::runMainLoop();
         code = shell::shutDown();
     } catch (const backend::HostExit& exit) {
         code = exit.code;
     }
+    filelock::release();
     printerport::close();
 #ifdef TALMEDOR_WITH_SDL
     sdlwindow::close();

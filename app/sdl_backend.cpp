@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/sdl_keys.hpp"
 #include "platform/backend.hpp"
-#include "platform/cp437.hpp"
 #include "platform/fonts.hpp"
 #include "platform/graphics.hpp"
 #include "platform/host_shell.hpp"
@@ -35,95 +35,6 @@ constexpr Uint32 RECHECK_MS = 250;
 
 constexpr std::uint32_t BLACK = 0xFF000000u;
 constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
-
-// --- keyboard tables -------------------------------------------------------------
-
-// PC scan code (set 1) of each SDL scancode, by the key's position.
-std::uint8_t pcScan(SDL_Scancode s) {
-    static constexpr std::uint8_t LETTERS[26] = {
-        0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-        0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return LETTERS[s - SDL_SCANCODE_A];
-    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_0) return static_cast<std::uint8_t>(0x02 + (s - SDL_SCANCODE_1));
-    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10) return static_cast<std::uint8_t>(0x3B + (s - SDL_SCANCODE_F1));
-    switch (s) {
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return 0x1C;
-    case SDL_SCANCODE_ESCAPE: return 0x01;
-    case SDL_SCANCODE_BACKSPACE: return 0x0E;
-    case SDL_SCANCODE_TAB: return 0x0F;
-    case SDL_SCANCODE_SPACE: return 0x39;
-    case SDL_SCANCODE_MINUS: return 0x0C;
-    case SDL_SCANCODE_EQUALS: return 0x0D;
-    case SDL_SCANCODE_LEFTBRACKET: return 0x1A;
-    case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;
-    case SDL_SCANCODE_BACKSLASH: case SDL_SCANCODE_NONUSHASH: return 0x2B;
-    case SDL_SCANCODE_SEMICOLON: return 0x27;
-    case SDL_SCANCODE_APOSTROPHE: return 0x28;
-    case SDL_SCANCODE_GRAVE: return 0x29;
-    case SDL_SCANCODE_COMMA: return 0x33;
-    case SDL_SCANCODE_PERIOD: return 0x34;
-    case SDL_SCANCODE_SLASH: case SDL_SCANCODE_KP_DIVIDE: return 0x35;
-    case SDL_SCANCODE_NONUSBACKSLASH: return 0x56;
-    case SDL_SCANCODE_KP_MULTIPLY: return 0x37;
-    case SDL_SCANCODE_KP_MINUS: return 0x4A;
-    case SDL_SCANCODE_KP_PLUS: return 0x4E;
-    case SDL_SCANCODE_F11: return 0x57;
-    case SDL_SCANCODE_F12: return 0x58;
-    case SDL_SCANCODE_HOME: case SDL_SCANCODE_KP_7: return 0x47;
-    case SDL_SCANCODE_UP: case SDL_SCANCODE_KP_8: return 0x48;
-    case SDL_SCANCODE_PAGEUP: case SDL_SCANCODE_KP_9: return 0x49;
-    case SDL_SCANCODE_LEFT: case SDL_SCANCODE_KP_4: return 0x4B;
-    case SDL_SCANCODE_KP_5: return 0x4C;
-    case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_KP_6: return 0x4D;
-    case SDL_SCANCODE_END: case SDL_SCANCODE_KP_1: return 0x4F;
-    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_KP_2: return 0x50;
-    case SDL_SCANCODE_PAGEDOWN: case SDL_SCANCODE_KP_3: return 0x51;
-    case SDL_SCANCODE_INSERT: case SDL_SCANCODE_KP_0: return 0x52;
-    case SDL_SCANCODE_DELETE: case SDL_SCANCODE_KP_PERIOD: return 0x53;
-    default: return 0;
-    }
-}
-
-bool isKeypadNumber(SDL_Scancode s) { return s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_PERIOD; }
-
-// Keys that give no text: what the BIOS reports for them alone and with
-// Shift, Ctrl or Alt.  A scan code of 0 means the combination gives nothing.
-struct SpecialKey { std::uint8_t scan; input::Key plain, shift, ctrl, alt; };
-constexpr input::Key K(std::uint8_t ch, std::uint8_t scan) { return {ch, scan}; }
-constexpr input::Key NONE{0, 0};
-constexpr SpecialKey SPECIAL_KEYS[] = {
-    {0x1C, K(13, 0x1C), K(13, 0x1C), K(10, 0x1C), K(0, 0x1C)},      // Enter
-    {0x01, K(27, 0x01), K(27, 0x01), K(27, 0x01), K(0, 0x01)},      // Esc
-    {0x0F, K(9, 0x0F), K(0, 0x0F), K(0, 0x94), K(0, 0xA5)},         // Tab
-    {0x0E, K(8, 0x0E), K(8, 0x0E), K(127, 0x0E), K(0, 0x0E)},       // Backspace
-    {0x47, K(0, 0x47), K(0, 0x47), K(0, 0x77), K(0, 0x97)},         // Home
-    {0x48, K(0, 0x48), K(0, 0x48), K(0, 0x8D), K(0, 0x98)},         // Up
-    {0x49, K(0, 0x49), K(0, 0x49), K(0, 0x84), K(0, 0x99)},         // PgUp
-    {0x4B, K(0, 0x4B), K(0, 0x4B), K(0, 0x73), K(0, 0x9B)},         // Left
-    {0x4D, K(0, 0x4D), K(0, 0x4D), K(0, 0x74), K(0, 0x9D)},         // Right
-    {0x4F, K(0, 0x4F), K(0, 0x4F), K(0, 0x75), K(0, 0x9F)},         // End
-    {0x50, K(0, 0x50), K(0, 0x50), K(0, 0x91), K(0, 0xA0)},         // Down
-    {0x51, K(0, 0x51), K(0, 0x51), K(0, 0x76), K(0, 0xA1)},         // PgDn
-    {0x52, K(0, 0x52), K(0, 0x52), K(0, 0x92), K(0, 0xA2)},         // Ins
-    {0x53, K(0, 0x53), K(0, 0x53), K(0, 0x93), K(0, 0xA3)},         // Del
-    {0x3B, K(0, 0x3B), K(0, 0x54), K(0, 0x5E), K(0, 0x68)},         // F1 ...
-    {0x3C, K(0, 0x3C), K(0, 0x55), K(0, 0x5F), K(0, 0x69)},
-    {0x3D, K(0, 0x3D), K(0, 0x56), K(0, 0x60), K(0, 0x6A)},
-    {0x3E, K(0, 0x3E), K(0, 0x57), K(0, 0x61), K(0, 0x6B)},
-    {0x3F, K(0, 0x3F), K(0, 0x58), K(0, 0x62), K(0, 0x6C)},
-    {0x40, K(0, 0x40), K(0, 0x59), K(0, 0x63), K(0, 0x6D)},
-    {0x41, K(0, 0x41), K(0, 0x5A), K(0, 0x64), K(0, 0x6E)},
-    {0x42, K(0, 0x42), K(0, 0x5B), K(0, 0x65), K(0, 0x6F)},
-    {0x43, K(0, 0x43), K(0, 0x5C), K(0, 0x66), K(0, 0x70)},
-    {0x44, K(0, 0x44), K(0, 0x5D), K(0, 0x67), K(0, 0x71)},         // ... F10
-    {0x58, K(0, 0x86), K(0, 0x88), K(0, 0x8A), K(0, 0x8C)},         // F12
-};
-
-const SpecialKey* specialKey(std::uint8_t scan) {
-    for (const SpecialKey& k : SPECIAL_KEYS)
-        if (k.scan == scan) return &k;
-    return nullptr;
-}
 
 // --- the pointer ---------------------------------------------------------------------
 
@@ -338,14 +249,7 @@ void Window::handleMouse(const SDL_Event& e) {
 }
 
 void Window::updateShift(Uint16 mods) {
-    std::uint8_t s = 0;
-    if (mods & KMOD_RSHIFT) s |= 0x01;
-    if (mods & KMOD_LSHIFT) s |= 0x02;
-    if (mods & KMOD_CTRL) s |= 0x04;
-    // Right Alt is AltGr on the layouts that type with it: only left Alt is Alt.
-    if (mods & KMOD_LALT) s |= input::SHIFT_ALT;
-    if (mods & KMOD_CAPS) s |= input::SHIFT_CAPS;
-    physicalShift = s;
+    physicalShift = sdlkeys::shiftState(mods);
     publishShift();
 }
 
@@ -373,68 +277,29 @@ void Window::toggleFullscreen() {
 
 void Window::handleKeyDown(const SDL_KeyboardEvent& k) {
     updateShift(k.keysym.mod);
-    const SDL_Scancode sc = k.keysym.scancode;
-    const SDL_Keycode code = k.keysym.sym;
-    const bool alt = (k.keysym.mod & KMOD_LALT) != 0;
-    const bool ctrl = (k.keysym.mod & KMOD_CTRL) != 0;
-    const bool shift = (k.keysym.mod & KMOD_SHIFT) != 0;
-    const bool numLock = (k.keysym.mod & KMOD_NUM) != 0;
-    textBlocked = true;
-    pendingScan = 0;
-
-    if (sc == SDL_SCANCODE_F11 || (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))) {
+    const sdlkeys::Press p = sdlkeys::press(k.keysym);
+    // Only a key that types, or a modifier on the way to one, lets its text through.
+    textBlocked = p.kind != sdlkeys::PressKind::Text && p.kind != sdlkeys::PressKind::Modifier;
+    pendingScan = p.kind == sdlkeys::PressKind::Text ? p.textScan : 0;
+    switch (p.kind) {
+    case sdlkeys::PressKind::Fullscreen:
         if (k.repeat == 0) toggleFullscreen();
-        return;
-    }
-    switch (sc) {
-    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL:
-    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: case SDL_SCANCODE_CAPSLOCK: case SDL_SCANCODE_NUMLOCKCLEAR:
-    case SDL_SCANCODE_LGUI: case SDL_SCANCODE_RGUI:
-        textBlocked = false;
-        return;
-    default:
+        break;
+    case sdlkeys::PressKind::Key:
+        typeKey(p.key);
+        break;
+    case sdlkeys::PressKind::Nothing:
+    case sdlkeys::PressKind::Modifier:
+    case sdlkeys::PressKind::Text:
         break;
     }
-    const std::uint8_t scan = pcScan(sc);
-
-    // The keypad types digits with Num Lock on; otherwise it moves like the grey keys.
-    const bool keypadTyping = isKeypadNumber(sc) && numLock && !alt && !ctrl;
-    if (!keypadTyping && sc != SDL_SCANCODE_SPACE) {
-        if (const SpecialKey* special = specialKey(scan)) {
-            const input::Key key = alt ? special->alt : ctrl ? special->ctrl : shift ? special->shift : special->plain;
-            if (key.scan != 0) typeKey(key);
-            return;
-        }
-    }
-    if (alt) {
-        // Hotkeys follow the letter printed on the key, whatever the layout.
-        if (code >= 'a' && code <= 'z') typeKey({0, input::scanCodeOfChar(static_cast<char>(code))});
-        else if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0)
-            typeKey({0, static_cast<std::uint8_t>(0x78 + (sc - SDL_SCANCODE_1))});
-        else if (scan != 0) typeKey({0, scan});
-        return;
-    }
-    if (ctrl) {
-        if (code >= 'a' && code <= 'z') typeKey({static_cast<std::uint8_t>(code - 'a' + 1), scan});
-        return;
-    }
-    // A key that types: its character comes with the text event that follows.
-    textBlocked = false;
-    pendingScan = scan;
 }
 
 void Window::handleText(const char* utf8) {
     if (textBlocked) return;
-    const std::string_view text(utf8);
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char32_t cp = cp437::decodeUtf8(text, i);
-        const unsigned char ch = cp437::fromUnicode(cp);
-        if (cp < 0x20 || (ch == '?' && cp != U'?')) continue;  // nothing in the code page for it
-        const std::uint8_t scan = pendingScan != 0 ? pendingScan : input::scanCodeOfChar(static_cast<char>(ch));
-        pendingScan = 0;
-        typeKey({ch, scan});
-    }
+    const sdlkeys::Typed typed = sdlkeys::text(utf8, pendingScan);
+    if (typed.count > 0) pendingScan = 0;
+    for (int i = 0; i < typed.count; ++i) typeKey(typed.keys[static_cast<std::size_t>(i)]);
 }
 
 // --- presenting ---------------------------------------------------------------------------

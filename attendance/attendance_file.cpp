@@ -2,12 +2,15 @@
 // of meeting/attendance_list_file.hpp, and the screens.
 #include "attendance/attendance_file.hpp"
 
+#include "attendance/proxy_verification.hpp"
+
 #include "data/fic_file.hpp"
 #include "data/settings.hpp"
 #include "data/store.hpp"
 #include "desk/coownership_file.hpp"
 #include "meeting/attendance_list.hpp"
 #include "meeting/attendance_list_file.hpp"
+#include "meeting/proxy_holders_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
 #include "ui/dialog.hpp"
@@ -38,6 +41,14 @@ constexpr ui::DialogButton SAVE_BUTTONS[] = {{"Non", 261, 294, 50, NO}, {"Oui", 
 constexpr ui::DialogLayout SAVE_QUESTION = {.width = 219, .height = 140, .title = "Attention", .texts = SAVE_LINES,
                                             .buttons = SAVE_BUTTONS, .defaultAnswer = YES,
                                             .firstSlot = BOX_FIRST_SLOT};
+
+// Our layout: the refusal's size, its button at the same place.
+constexpr ui::DialogText HOLDERS_REFUSAL_LINES[] = {
+    {"Des mandataires du fichier", 220}, {"*.mdt ne concordent pas avec", 240}, {"la liste : ils sont ignorés."_cp, 260}};
+constexpr ui::DialogButton HOLDERS_REFUSAL_BUTTONS[] = {{"Retour", 320, 295, 70, BACK}};
+constexpr ui::DialogLayout HOLDERS_REFUSAL = {.width = 250, .height = 145, .title = "Attention !",
+                                              .texts = HOLDERS_REFUSAL_LINES, .buttons = HOLDERS_REFUSAL_BUTTONS,
+                                              .defaultAnswer = BACK, .firstSlot = BOX_FIRST_SLOT};
 
 constexpr ui::DialogText REFUSAL_LINES[] = {
     {"Ce fichier *.lis n'est pas en", 220}, {"concordance avec le fichier", 240}, {"*.fic !", 260}};
@@ -72,6 +83,20 @@ ListReadOutcome readAttendanceList(const std::string& path) {
     return ListReadOutcome::Loaded;
 }
 
+bool writeProxyHolders(const std::string& path, const std::string& backupPath) {
+    return data::writeFileSafely(path, backupPath, meeting::formatProxyHolders(data::store, meeting::attendanceList));
+}
+
+HoldersRead readProxyHolders(const std::string& path) {
+    HoldersRead out;
+    meeting::AttendanceRows staged = meeting::attendanceList;
+    std::string bytes;
+    if (dosfs::exists(path) && !dosfs::readWholeFile(path, bytes)) out.ioError = true;
+    out.refused = meeting::parseProxyHolders(bytes, data::store, staged).refused;
+    meeting::attendanceList = staged;
+    return out;
+}
+
 bool askReloadList() { return ui::runDialog(RELOAD_QUESTION) == YES; }
 
 void saveAttendanceFile() {
@@ -85,7 +110,12 @@ void saveAttendanceFile() {
         const std::string path = ui::programFilePath(ATTENDANCE_EXT);
         const std::string backup = ui::programFilePath(ATTENDANCE_BACKUP_EXT);
         ui::showWritingNote(displayName(ATTENDANCE_EXT));
-        if (writeAttendanceList(path, backup)) ui::checkIoResult();
+        bool written = writeAttendanceList(path, backup);
+        // The holders go with the list they belong to, never with an older one.
+        if (written && recordsHolders())
+            written = writeProxyHolders(ui::programFilePath(meeting::HOLDERS_EXT),
+                                        ui::programFilePath(meeting::HOLDERS_BACKUP_EXT));
+        if (written) ui::checkIoResult();
         else reportPendingError();
     }
     desk::drawDesktop();
@@ -101,7 +131,13 @@ LoadResult loadAttendanceFile() {
     ui::showReadingNote(displayName(ATTENDANCE_EXT));
     LoadResult result = LoadResult::Loaded;
     switch (readAttendanceList(*path)) {
-        case ListReadOutcome::Loaded: break;
+        case ListReadOutcome::Loaded:
+            if (recordsHolders()) {
+                const HoldersRead holders = readProxyHolders(ui::programFilePath(meeting::HOLDERS_EXT));
+                if (holders.ioError) ui::checkIoResult();
+                else if (holders.refused != 0) ui::runDialog(HOLDERS_REFUSAL);
+            }
+            break;
         case ListReadOutcome::NotInConcordance:
             ui::runDialog(REFUSAL);
             result = LoadResult::Refused;

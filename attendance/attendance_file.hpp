@@ -22,6 +22,18 @@ bool writeAttendanceList(const std::string& path, const std::string& backupPath)
 enum class ListReadOutcome { Loaded, NotInConcordance, IoError };
 ListReadOutcome readAttendanceList(const std::string& path);
 
+// Today's law: the holders of the proxies, kept beside the list as ".MDT"
+// (meeting/proxy_holders_file.hpp) with its backup ".BMD", written each time
+// the list is and read with it.  The read takes the lines that match the list
+// in memory and leaves every other row without a holder; a missing file
+// gives no holder at all.
+bool writeProxyHolders(const std::string& path, const std::string& backupPath);
+struct HoldersRead {
+    bool ioError = false;   // the file is there but could not be read; the DOS error code is pending
+    int refused = 0;        // lines left out
+};
+HoldersRead readProxyHolders(const std::string& path);
+
 // Screens.
 bool askReloadList();              // "Voulez vous récupérer un fichier *.LIS éxistant ?"
 void saveAttendanceFile();

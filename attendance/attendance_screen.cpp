@@ -72,7 +72,9 @@ void onPress(int x, int y) {
     }
     for (int k = 0; k < ui::LINES_PER_PAGE; ++k) {
         if (attendanceScreen.drawMode) {
-            if (nameZone(k).contains(x, y)) runBlankProxyDraw(k);
+            if (!nameZone(k).contains(x, y)) continue;
+            if (attendanceScreen.designatingFor != 0) designateHolder(k);
+            else runBlankProxyDraw(k);
         } else if (presentCell(k).contains(x, y)) {
             togglePresent(k);
         } else if (representedCell(k).contains(x, y)) {

@@ -14,6 +14,9 @@ struct AttendanceScreenState {
     std::int16_t listTop = 1;              // row on the first line
     bool drawMode = false;                 // the draw of a blank proxy is armed
     bool blankProxyQuestionAsked = false;
+    // Today's law: the absent co-owner's row whose blank proxy the next
+    // click on a present co-owner's name gives him; 0 while none.
+    std::int16_t designatingFor = 0;
 };
 extern AttendanceScreenState attendanceScreen;
 

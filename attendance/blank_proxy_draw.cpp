@@ -5,6 +5,7 @@
 #include <string>
 
 #include "attendance/attendance_screen.hpp"
+#include "attendance/proxy_verification.hpp"
 #include "data/settings.hpp"
 #include "meeting/attendance_list.hpp"
 #include "meeting/proxy_rules.hpp"
@@ -92,6 +93,21 @@ void remindProxyLaw() {
 
 int screenRow(int line) { return attendanceScreen.listTop + line; }
 
+// Today's law: how the president gives a blank proxy.  Our layout: the
+// question, the absent co-owner's name, and the two ways; Esc gives up.
+enum class BlankProxyWay { Drawn, Designated, Abandoned };
+BlankProxyWay askBlankProxyWay(int absentRow) {
+    enum WayAnswer : int { DRAW = 0, DESIGNATE = 1, ABANDON = 2 };
+    const ui::DialogText lines[] = {{"Mandat en blanc :", 225}, {meeting::rowName(absentRow), 245, ui::colour::EMPHASIS}};
+    constexpr ui::DialogButton BUTTONS[] = {{"Tirage au sort", 250, 285, 124, DRAW}, {"Désigner"_cp, 395, 285, 90, DESIGNATE}};
+    const int answer = ui::runDialog({.width = 330, .height = 130, .title = "Attention !", .texts = lines,
+                                      .buttons = BUTTONS, .defaultAnswer = DRAW, .escapeAnswer = ABANDON,
+                                      .firstSlot = BOX_SLOT});
+    return answer == DESIGNATE ? BlankProxyWay::Designated
+           : answer == DRAW   ? BlankProxyWay::Drawn
+                              : BlankProxyWay::Abandoned;
+}
+
 }  // namespace
 
 int buildDrawCandidates(std::int32_t absentVotes) {
@@ -116,6 +132,7 @@ void acceptDraw(int absentRow, int holderRow) {
     meeting::attendanceList[static_cast<std::size_t>(absentRow)].attendanceState =
         meeting::AttendanceState::Represented;
     meeting::setProxyCount(absentRow, 0);
+    if (recordsHolders()) meeting::recordHolder(absentRow, holderRow);
 }
 
 void applyProxyEntry(int row, int proxyCount, std::int32_t votesEntered) {
@@ -173,6 +190,7 @@ void armDraw() {
 
 void disarmDraw() {
     attendanceScreen.drawMode = false;
+    attendanceScreen.designatingFor = 0;
     ui::drawButton(328, 411, 129, "tirage au sort", DRAW_BUTTON_SLOT, ui::ButtonStyle::Raised);
 }
 
@@ -203,6 +221,20 @@ void runBlankProxyDraw(int line) {
         showDrawImpossible();
         return;
     }
+    if (recordsHolders()) {
+        const BlankProxyWay way = askBlankProxyWay(a);
+        if (way == BlankProxyWay::Abandoned) return;
+        if (way == BlankProxyWay::Designated) {
+            attendanceScreen.designatingFor = static_cast<std::int16_t>(a);
+            showScreenNotice(214, 160, "Désignation"_cp,
+                             {{"Cliquez sur le nom du", 210},
+                              {"copropriétaire présent"_cp, 230},
+                              {"qui reçoit ce pouvoir"_cp, 250},
+                              {"en blanc !", 270}},
+                             "OK", 50, 305);
+            return;
+        }
+    }
     // Esc abandons this draw: nothing changes.
     enum DrawAnswer : int { REFUSED = 0, ACCEPTED = 1, ABANDONED = 2 };
     constexpr ui::DialogButton BUTTONS[] = {{"Non", 245, 325, 55, REFUSED}, {"Oui", 395, 325, 55, ACCEPTED}};
@@ -227,6 +259,33 @@ void runBlankProxyDraw(int line) {
         }
     }
     acceptDraw(a, holder);
+    drawAfterStateChange();
+    disarmDraw();
+}
+
+void designateHolder(int line) {
+    const int a = attendanceScreen.designatingFor;
+    const int c = screenRow(line);
+    if (!attendanceScreen.drawMode || a == 0 || !meeting::rowExists(c)) return;
+    const meeting::AttendanceRow& row = meeting::attendanceList[static_cast<std::size_t>(c)];
+    switch (row.attendanceState) {
+        case meeting::AttendanceState::Represented:
+            showScreenNotice(284, 115, "Attention !", {{"Ce copropriétaire est représenté !"_cp, 240}}, "Retour",
+                             70, 280);
+            return;
+        case meeting::AttendanceState::Absent:
+        case meeting::AttendanceState::ByPost:   // a postal voter holds no proxy
+            showMustBePresent();
+            return;
+        case meeting::AttendanceState::Present: break;
+    }
+    // The same limit as the draw's.
+    if (!meeting::isDrawCandidate(data::ruleSet, row, meeting::rowVotes(c), meeting::rowVotes(a),
+                                  data::store.voteTotalAvailable)) {
+        remindProxyLaw();
+        return;
+    }
+    acceptDraw(a, c);
     drawAfterStateChange();
     disarmDraw();
 }

@@ -16,7 +16,8 @@ extern int drawCandidateCount;
 int buildDrawCandidates(std::int32_t absentVotes);
 
 // The outcome of an accepted draw: row `absent` becomes represented by the
-// holder row.  A holder without proxies starts from his own votes.
+// holder row.  A holder without proxies starts from his own votes.  Under
+// today's law the holder is recorded as the proxy's.
 void acceptDraw(int absentRow, int holderRow);
 
 // The outcome of the NP entry on a present row: the entry is void (no
@@ -28,6 +29,10 @@ void editProxyCount(int line);
 void armDraw();
 void disarmDraw();
 void showDrawImpossible();
+// A click on a name while the draw is armed.  Under today's law the absent
+// co-owner's blank proxy is first asked about: drawn by lot, or designated,
+// in which case the next click (designateHolder) names its holder.
 void runBlankProxyDraw(int line);
+void designateHolder(int line);
 
 }  // namespace attendance

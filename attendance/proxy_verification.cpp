@@ -91,6 +91,29 @@ constexpr ui::DialogButton HOLDER_BUTTONS[] = {{"1", 255, 285, 50, COOWNER_HOLDE
 constexpr ui::DialogLayout HOLDER_TYPE_BOX = {.width = 251, .height = 128, .title = "Type de mandataire ?",
                                               .texts = HOLDER_LINES, .buttons = HOLDER_BUTTONS, .firstSlot = BOX_SLOT};
 
+// Today's law: the name of a holder from outside, asked at his first mandate.
+// Our layout: one line, a field of 32 characters, "Annuler" and "Valider".
+enum NameAnswer : int { NAME_CANCELLED = 0, NAME_GIVEN = 1 };
+constexpr int NAME_BUTTON_SLOT = ui::slots::HOLDER_NAME_BOX.first, NAME_FIELD_SLOT = NAME_BUTTON_SLOT + 2;
+constexpr ui::DialogText NAME_LINES[] = {{"Nom du mandataire extérieur :"_cp, 215}};
+constexpr ui::DialogField NAME_FIELD[] = {{187, 235, 266, "", meeting::EXTERNAL_HOLDER_NAME_MAX, false}};
+constexpr ui::DialogButton NAME_BUTTONS[] = {{"Annuler", 255, 280, 76, NAME_CANCELLED},
+                                             {"Valider", 385, 280, 76, NAME_GIVEN}};
+constexpr ui::DialogLayout EXTERNAL_NAME_BOX = {
+    .width = 300, .height = 130, .title = "Mandataire extérieur"_cp, .texts = NAME_LINES, .buttons = NAME_BUTTONS,
+    .defaultAnswer = NAME_GIVEN, .escapeAnswer = NAME_CANCELLED, .firstSlot = NAME_BUTTON_SLOT, .fields = NAME_FIELD,
+    .firstFieldSlot = NAME_FIELD_SLOT, .fieldEntry = ui::FieldEntry::EnterAnswers};
+
+// The name typed, blanks at its end dropped; empty when the box was left without one.
+std::string askExternalName() {
+    ui::DialogValues values;
+    if (ui::runDialog(EXTERNAL_NAME_BOX, values) != NAME_GIVEN) return {};
+    std::string name = values.fields[0].str();
+    const std::size_t end = name.find_last_not_of(' ');
+    name.resize(end == std::string::npos ? 0 : end + 1);
+    return name;
+}
+
 // A box of the screen with its one "OK" or "Retour" button, the default.
 void showScreenNotice(int width, int height, std::string_view title, std::initializer_list<ui::BoxLine> lines,
                       std::string_view button, int buttonWidth, int buttonY) {
@@ -142,15 +165,45 @@ void showLimitWarning(LimitWarning warning) {
     }
 }
 
+// Today's law: a proxy recorded with another holder moves to this one.
+void showMandateMoved(std::string_view from) {
+    const ui::DialogText lines[] = {{"Ce pouvoir était confié à"_cp, 220},
+                                    {from, 240, ui::colour::EMPHASIS},
+                                    {"il passe à ce mandataire."_cp, 260}};
+    constexpr ui::DialogButton OK[] = {{"OK", 320, 295, 50, 0}};
+    ui::runDialog({.width = 330, .height = 145, .title = "Attention !", .texts = lines, .buttons = OK,
+                   .defaultAnswer = 0, .firstSlot = BOX_SLOT});
+}
+
+void redrawMarks() {
+    drawVerifiedTotal();
+    drawLines();
+    drawVotes();
+}
+
+// Today's law: the first mandate of a holder from outside asks his name and
+// marks the mandates recorded under it; true when the click is done with.
+bool askedExternalHolderFirst(int row) {
+    if (!recordsHolders() || verification.holderType != HolderType::ExternalHolder ||
+        !verification.externalName.empty() || !meeting::rowExists(row) ||
+        meeting::attendanceList[static_cast<std::size_t>(row)].attendanceState != meeting::AttendanceState::Represented)
+        return false;
+    const std::string name = askExternalName();
+    if (name.empty()) return true;
+    const int marked = chooseExternalHolder(name);
+    if (verificationMark[static_cast<std::size_t>(row)] == VerificationMark::None) return false;
+    // The row clicked was his already.
+    redrawMarks();
+    if (marked != 0) showLimitWarning(checkProxyLimit());
+    return true;
+}
+
 void onNameClicked(int row) {
+    if (askedExternalHolderFirst(row)) return;
     switch (clickVerificationRow(row)) {
         case RowClick::Nothing: return;
         case RowClick::MustBePresent:
-            showScreenNotice(230, 145, "Attention !",
-                             {{"Le copropriétaire doit"_cp, 220},
-                              {"faire partie des présents !"_cp, 240},
-                              {"( Voir case P )", 260}},
-                             "Retour", 70, 295);
+            showMustBePresent();
             return;
         case RowClick::MustBeRepresented:
             showScreenNotice(230, 145, "Attention !",
@@ -160,15 +213,17 @@ void onNameClicked(int row) {
                              "Retour", 70, 295);
             return;
         case RowClick::HolderMarked:
-            drawVerifiedTotal();
-            drawLines();
-            drawVotes();
+            redrawMarks();
+            // His recorded mandates came with him.
+            if (mandateCount() > 0) showLimitWarning(checkProxyLimit());
             return;
         case RowClick::MandateMarked:
+            redrawMarks();
+            if (const std::string_view from = otherHolderOf(row); !from.empty()) showMandateMoved(from);
+            showLimitWarning(checkProxyLimit());
+            return;
         case RowClick::MandateRemoved:
-            drawVerifiedTotal();
-            drawLines();
-            drawVotes();
+            redrawMarks();
             showLimitWarning(checkProxyLimit());
             return;
     }
@@ -179,6 +234,8 @@ void resetPage() {
     verification.listTop = 1;
     verification.verificationClicks = 0;
     verification.holderType = HolderType::None;
+    verification.holderRow = 0;
+    verification.externalName.clear();
     drawLines();
     drawCells();
     drawVotes();
@@ -196,6 +253,90 @@ void chooseHolderType(HolderType type) {
     verification.verificationClicks = 0;
     verification.verifiedVotes = 0;
     verification.limitWarningShown = false;
+    verification.holderRow = 0;
+    verification.externalName.clear();
+}
+
+bool recordsHolders() { return data::ruleSet == data::RuleSet::CurrentLaw; }
+
+namespace {
+
+// Whether the holder recorded for a row is the one being verified.
+bool heldByVerifiedHolder(const meeting::AttendanceRow& r) {
+    if (!meeting::holderRecorded(r)) return false;
+    if (verification.holderType == HolderType::CoownerHolder)
+        return verification.holderRow != 0 && r.holderRow == verification.holderRow;
+    return verification.holderType == HolderType::ExternalHolder && !verification.externalName.empty() &&
+           r.holderRow == 0 && r.holderName.view() == verification.externalName.view();
+}
+
+// The mandates recorded for the holder being verified are marked.
+int markRecordedMandates() {
+    int marked = 0;
+    for (int p = 1; p <= data::store.coownerCount && p <= data::MAX_COOWNERS; ++p) {
+        const meeting::AttendanceRow& r = meeting::attendanceList[static_cast<std::size_t>(p)];
+        VerificationMark& mark = verificationMark[static_cast<std::size_t>(p)];
+        if (r.attendanceState != meeting::AttendanceState::Represented || mark != VerificationMark::None ||
+            !heldByVerifiedHolder(r))
+            continue;
+        mark = VerificationMark::Mandate;
+        ++verification.verificationClicks;
+        verification.verifiedVotes = meeting::clampToInt32(std::int64_t{verification.verifiedVotes} + meeting::rowVotes(p));
+        ++marked;
+    }
+    return marked;
+}
+
+// A co-owner holder disposes of at least the proxies recorded as his.
+void takeRecordedProxies(int holderRow) {
+    if (!meeting::rowExists(holderRow)) return;
+    meeting::AttendanceRow& holder = meeting::attendanceList[static_cast<std::size_t>(holderRow)];
+    if (holder.attendanceState != meeting::AttendanceState::Present) return;
+    const meeting::Mandates m = meeting::mandatesOf(holderRow);
+    if (m.count == 0) return;
+    if (m.count > holder.proxyCount) meeting::setProxyCount(holderRow, m.count);
+    const std::int64_t carried = std::int64_t{meeting::rowVotes(holderRow)} + m.votes;
+    if (carried > holder.carriedVotes) holder.carriedVotes = meeting::clampToInt32(carried);
+}
+
+}  // namespace
+
+int chooseExternalHolder(std::string_view name) {
+    verification.externalName = name;
+    return markRecordedMandates();
+}
+
+std::string_view otherHolderOf(int row) {
+    if (!recordsHolders() || !meeting::rowExists(row)) return {};
+    const meeting::AttendanceRow& r = meeting::attendanceList[static_cast<std::size_t>(row)];
+    if (!meeting::holderRecorded(r) || heldByVerifiedHolder(r)) return {};
+    return r.holderName.view();
+}
+
+void recordVerifiedHolder() {
+    if (!recordsHolders()) return;
+    const bool coownerHolder = verification.holderType == HolderType::CoownerHolder && verification.holderRow != 0;
+    const bool externalHolder =
+        verification.holderType == HolderType::ExternalHolder && !verification.externalName.empty();
+    if (!coownerHolder && !externalHolder) return;
+    for (int p = 1; p <= data::store.coownerCount && p <= data::MAX_COOWNERS; ++p) {
+        meeting::AttendanceRow& r = meeting::attendanceList[static_cast<std::size_t>(p)];
+        const bool heldHere = heldByVerifiedHolder(r);
+        if (verificationMark[static_cast<std::size_t>(p)] == VerificationMark::Mandate) {
+            meeting::recordHolder(p, coownerHolder ? verification.holderRow : 0, verification.externalName.view());
+        } else if (heldHere) {
+            meeting::clearHolder(r);
+        }
+    }
+    if (coownerHolder) takeRecordedProxies(verification.holderRow);
+}
+
+void showMustBePresent() {
+    showScreenNotice(230, 145, "Attention !",
+                     {{"Le copropriétaire doit"_cp, 220},
+                      {"faire partie des présents !"_cp, 240},
+                      {"( Voir case P )", 260}},
+                     "Retour", 70, 295);
 }
 
 int mandateCount() {
@@ -212,6 +353,8 @@ RowClick clickVerificationRow(int row) {
         mark = VerificationMark::Holder;
         verification.verificationClicks = 1;
         verification.verifiedVotes = meeting::rowVotes(row);
+        verification.holderRow = static_cast<std::int16_t>(row);
+        if (recordsHolders()) markRecordedMandates();
         return RowClick::HolderMarked;
     }
     if (state != meeting::AttendanceState::Represented) return RowClick::MustBeRepresented;
@@ -268,6 +411,7 @@ void runProxyVerification() {
         if (choice == RESET_BUTTON_SLOT) resetPage();
         leftWasDown = ui::MouseState.buttons != 0;   // after the boxes, as on the attendance screen
     }
+    recordVerifiedHolder();
     clearVerificationMarks();
 }
 

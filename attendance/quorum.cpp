@@ -33,6 +33,8 @@ constexpr int FIRST_BOX_SLOT = ui::slots::QUORUM_BOXES.first;   // ten check box
 constexpr int YES_BOX_X = 373, NO_BOX_X = 427;
 constexpr int RULE_LINE_X = 150, RULE_LINE_Y = 386;   // left of "Suite", on its label's line
 constexpr int POSTAL_LINE_X = 150, POSTAL_LINE_Y = 212;
+// Between the frame of the majorities and the button, in line with the statement.
+constexpr int WITHOUT_HOLDER_X = 150, WITHOUT_HOLDER_Y = 367;
 constexpr int SUITE = 0;
 constexpr ui::DialogButton SUITE_BUTTON[] = {{"Suite", 320, 390, 65, SUITE}};
 
@@ -43,9 +45,14 @@ bool assemblyCanReach(Majority majority, const QuorumFigures& q, data::RuleSet r
     const bool currentLaw = rules == data::RuleSet::CurrentLaw;
     switch (majority) {
         case Majority::Simple: return currentLaw ? n >= 1 : n >= 2;
-        case Majority::Absolute: return 2 * v > s;
+        // Today a third of the votes there (exactly a third is enough) holds
+        // the second vote of article 25-1; the program's own rule wants more than half.
+        case Majority::Absolute: return currentLaw ? 3 * v >= s : 2 * v > s;
         case Majority::ReducedDouble: return !currentLaw && 2 * n > m;
-        case Majority::Double: return 3 * v >= 2 * s && 2 * n > m;
+        // Today somebody there with a third of the votes holds the 26-1
+        // second vote; the program's own rule wants two thirds (exactly is
+        // enough) and more than half of the co-owners.
+        case Majority::Double: return currentLaw ? 3 * v >= s && n >= 1 : 3 * v >= 2 * s && 2 * n > m;
         case Majority::Unanimity: return n == m;
     }
     return false;
@@ -56,6 +63,7 @@ QuorumFigures currentQuorum() {
     QuorumFigures q;
     q.attendees = meeting::attendeeCount();
     q.postalVoters = meeting::postalCount;
+    if (data::ruleSet == data::RuleSet::CurrentLaw) q.withoutHolder = meeting::representedWithoutHolder();
     q.coowners = data::store.residentCount + data::store.nonResidentCount;
     q.votes = meeting::sumPresentOrRepresentedVotes();
     q.syndicateVotes = data::store.voteTotalAvailable;
@@ -77,6 +85,11 @@ std::string postalVotersLine(const QuorumFigures& q) {
     return "dont " + rightAligned(q.postalVoters, 3) + " par correspondance";
 }
 
+std::string withoutHolderLine(const QuorumFigures& q) {
+    if (q.withoutHolder == 0) return {};
+    return "dont " + decimal(q.withoutHolder) + std::string(" représentés sans mandataire"_cp);
+}
+
 std::string_view ruleSetLine() {
     return data::ruleSet == data::RuleSet::CurrentLaw ? "Loi en vigueur" : "Règles d'origine"_cp;
 }
@@ -86,10 +99,12 @@ void showQuorum() {
     const auto statement = quorumStatement(q);
     constexpr int EMPHASIS = ui::colour::EMPHASIS;
     const std::string postal = postalVotersLine(q);
-    std::array<ui::DialogText, 4 + 1 + 3 + MAJORITY_ROWS.size()> lines{};
+    const std::string withoutHolder = withoutHolderLine(q);
+    std::array<ui::DialogText, 4 + 2 + 3 + MAJORITY_ROWS.size()> lines{};
     std::size_t n = 0;
     for (int i = 0; i < 4; ++i) lines[n++] = {statement[static_cast<std::size_t>(i)], 140 + 20 * i, ui::colour::TEXT, 150};
     if (!postal.empty()) lines[n++] = {postal, POSTAL_LINE_Y, ui::colour::TEXT, POSTAL_LINE_X};
+    if (!withoutHolder.empty()) lines[n++] = {withoutHolder, WITHOUT_HOLDER_Y, EMPHASIS, WITHOUT_HOLDER_X};
     lines[n++] = {ruleSetLine(), RULE_LINE_Y, ui::colour::TEXT, RULE_LINE_X};
     lines[n++] = {"Possibilités de vote"_cp, 240, EMPHASIS, 170};
     lines[n++] = {"Oui    Non", 240, EMPHASIS, 370};

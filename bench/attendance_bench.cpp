@@ -7,6 +7,7 @@
 #include <string>
 
 #include "attendance/attendance_file.hpp"
+#include "bench/bench_support.hpp"
 #include "meeting/attendance_list.hpp"
 #include "attendance/attendance_screen.hpp"
 #include "data/settings.hpp"
@@ -100,15 +101,13 @@ void BM_AttendanceMarkAndTotalWithPostalVotes(benchmark::State& state) {
 BENCHMARK(BM_AttendanceMarkAndTotalWithPostalVotes)->Unit(benchmark::kMicrosecond);
 
 void saveAndReload(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "talmedor-bench-attendance";
-    std::filesystem::create_directories(dir);
+    const auto dir = benchsupport::freshDir("attendance");
     const std::string path = (dir / "BENCH.LIS").string(), backup = (dir / "BENCH.BLS").string();
     for (auto _ : state) {
         bool saved = attendance::writeAttendanceList(path, backup);
         auto outcome = attendance::readAttendanceList(path);
         if (!saved || outcome != attendance::ListReadOutcome::Loaded) state.SkipWithError("save or reload failed");
     }
-    std::filesystem::remove_all(dir);
 }
 
 void BM_AttendanceFileSaveAndReload(benchmark::State& state) {

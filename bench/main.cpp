@@ -1,22 +1,24 @@
-// Runs every benchmark, then prints each one beside its target and, where
-// one applies, its ratio to the raw baseline measured in the same run.
+// Runs every benchmark, then prints each one beside its target and, for those
+// timed in pairs with their floor, the ratio of the pairs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
+
+#include "bench/bench_support.hpp"
 
 namespace {
 
 struct Target {
     std::string_view benchmark;
     std::string_view what;
-    double targetMs;                 // 0: measured only
-    std::string_view baseline = {};  // the raw operation it is compared with
-    double maxRatio = 0;             // 0: no ratio asked
+    double targetMs;        // 0: measured only
+    double maxRatio = 0;    // timed in pairs with its floor: the largest ratio allowed (0: shown only)
 };
 
 constexpr Target TARGETS[] = {
@@ -24,8 +26,8 @@ constexpr Target TARGETS[] = {
     {"BM_DesktopRedraw", "full desktop redraw", 2},
     {"BM_SavedDialogOpenAndClose/1", "a saved dialog opened and closed (expanded memory)", 1},
     {"BM_SavedDialogOpenAndClose/0", "a saved dialog opened and closed (heap)", 1},
-    {"BM_LoadFullFic", "loading a 1500-lot, 700-co-owner file", 20, "BM_PlainBufferedRead", 3},
-    {"BM_SaveFullFic", "saving it, synced", 20, "BM_PlainBufferedWriteSynced", 3},
+    {"BM_LoadFullFic", "loading the capacity file (401 KB), with its .DFT", 20, 3},
+    {"BM_SaveFullFic", "saving it, .BAK kept, .FIC and .DFT synced", 20, 3},
     {"BM_ListDirectoryOf500Files", "listing a 500-file folder for the selector", 10},
     {"BM_GridPageRedraw", "a quote-part grid page of a 1500-lot file", 5},
     {"BM_AnalysisOfAFullFile", "analysis of a full file", 10},
@@ -41,27 +43,39 @@ constexpr Target TARGETS[] = {
     {"BM_VoteTally", "tally of a vote on a full file", 2},
     {"BM_ShowOfHandsPageRedraw", "show-of-hands page redraw (700 voters)", 3},
     {"BM_VoteResultAndDetailText", "result text and vote detail of 700 voters", 5},
-    {"BM_AttendanceSheetToPdf", "PDF of the attendance sheet of a full file", 300},
-    {"BM_AttendanceSheetJobEnd", "the same at the end of the print job, synced", 300},
-    {"BM_AttendanceSheetOfAFullFile", "attendance sheet of a full file, generated", 100},
-    {"BM_CapacitySheetPdfFloor", "the capacity file's sheet: its pages compressed, written", 0},
-    {"BM_CapacitySheetPdf", "the capacity file's sheet as its PDF, written", 100, "BM_CapacitySheetPdfFloor", 3},
-    {"BM_MailMergeOf700", "\".PUB\" of 700 co-owners", 10},
-    {"BM_CsvOf700", "\".CSV\" of 700 co-owners", 10},
+    {"BM_AttendanceSheetOfAFullFile", "attendance sheet of the capacity file, generated", 100},
+    {"BM_AttendanceSheetOfAFullFileToPdf", "that sheet as its PDF (239 pages), written", 100, 3},
+    {"BM_AttendanceSheetPrinted", "that sheet printed, its PDF written and synced", 300},
+    {"BM_MailMergeOf700", "\".PUB\" of the capacity file, formatted", 10},
+    {"BM_CsvOf700", "\".CSV\" of the capacity file, formatted", 10},
+    {"BM_MailMergeExported", "mail merge: .PUB and .CSV written and synced", 20},
 };
 
 class TableReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal: a log stays plain text.
+    TableReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
+            if (r.error_occurred) failed.push_back(r.benchmark_name() + ": " + r.error_message);
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
             // The time comes in the run's unit; the multiplier is that unit's count per second.
             const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-            timesMs[r.benchmark_name()] = ms;
+            // By function and arguments, without the run's settings (minimum time, manual timing).
+            std::string name = r.run_name.function_name;
+            if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
+            Measured& m = measured[name];
+            m.ms = ms;
+            if (const auto ratio = r.counters.find("ratio"); ratio != r.counters.end()) m.ratio = ratio->second.value;
         }
     }
-    std::map<std::string, double> timesMs;
+    struct Measured {
+        double ms = 0;
+        double ratio = 0;   // to its floor, when timed in pairs
+    };
+    std::map<std::string, Measured> measured;
+    std::vector<std::string> failed;   // a benchmark that could not measure what it names
 };
 
 }  // namespace
@@ -72,31 +86,28 @@ int main(int argc, char** argv) {
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    // The folders the benchmarks worked in go with the run.
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
-        if (e.path().filename().string().rfind("talmedor-bench-", 0) == 0) std::filesystem::remove_all(e.path(), ec);
+    benchsupport::removeRunDir();
 
-    std::printf("\n%-52s %12s %10s %16s  %s\n", "what", "time (ms)", "target", "ratio (baseline)", "");
+    std::printf("\n%-52s %12s %10s %16s  %s\n", "what", "time (ms)", "target", "ratio to floor", "");
     int missed = 0;
     for (const Target& t : TARGETS) {
-        const auto found = reporter.timesMs.find(std::string(t.benchmark));
-        if (found == reporter.timesMs.end()) continue;
-        const double ms = found->second;
-        bool ok = t.targetMs <= 0 || ms <= t.targetMs;
+        const auto found = reporter.measured.find(std::string(t.benchmark));
+        if (found == reporter.measured.end()) continue;
+        const auto& m = found->second;
+        bool ok = t.targetMs <= 0 || m.ms <= t.targetMs;
         char ratio[40] = "";
-        if (!t.baseline.empty()) {
-            const auto base = reporter.timesMs.find(std::string(t.baseline));
-            if (base != reporter.timesMs.end() && base->second > 0) {
-                const double r = ms / base->second;
-                std::snprintf(ratio, sizeof ratio, "%.1fx (max %.0fx)", r, t.maxRatio);
-                ok = ok && (t.maxRatio <= 0 || r <= t.maxRatio);
-            }
+        if (t.maxRatio > 0) {
+            std::snprintf(ratio, sizeof ratio, "%.1fx (max %.0fx)", m.ratio, t.maxRatio);
+            ok = ok && m.ratio > 0 && m.ratio <= t.maxRatio;
+        } else if (m.ratio > 0) {
+            std::snprintf(ratio, sizeof ratio, "%.1fx", m.ratio);
         }
         if (!ok) ++missed;
-        std::printf("%-52.52s %12.3f %10.0f %16s  %s\n", std::string(t.what).c_str(), ms, t.targetMs, ratio,
+        std::printf("%-52.52s %12.3f %10.0f %16s  %s\n", std::string(t.what).c_str(), m.ms, t.targetMs, ratio,
                     ok ? "ok" : "MISSED");
     }
     std::printf("%s\n", missed == 0 ? "every target met" : "some targets missed");
-    return 0;
+    // A missed target depends on the machine; a failed benchmark is a fault.
+    for (const std::string& f : reporter.failed) std::printf("FAILED %s\n", f.c_str());
+    return reporter.failed.empty() ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_support.hpp"
 #include "ui/file_selector.hpp"
 
 namespace {
@@ -13,9 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path makeDirectory() {
-    fs::path dir = fs::temp_directory_path() / "talmedor-bench-selector";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = benchsupport::freshDir("selector");
     for (int i = 0; i < 5; ++i) fs::create_directory(dir / ("DIR" + std::to_string(i)));
     for (int i = 0; i < 500; ++i) {
         // Mixed case and a few long names, as a Linux directory holds them.
@@ -37,7 +36,6 @@ void BM_ListFiveHundredFiles(benchmark::State& state) {
         benchmark::DoNotOptimize(count);
     }
     state.counters["entries"] = count;
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_ListFiveHundredFiles)->Unit(benchmark::kMillisecond);
 

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "bench/bench_support.hpp"
 #include "platform/graphics.hpp"
 #include "platform/input.hpp"
 #include "platform/screenshot.hpp"
@@ -77,9 +76,7 @@ BENCHMARK(BM_KeystrokeTypedInInsertMode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeDownScrolls)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeLineDeleted)->Unit(benchmark::kMicrosecond);
 
-fs::path benchFile(const char* name) {
-    return fs::temp_directory_path() / ("talmedor-bench-" + std::to_string(static_cast<long>(::getpid())) + "-" + name);
-}
+fs::path benchFile(const char* name) { return benchsupport::runDir() / name; }
 
 void BM_TextRead420Lines(benchmark::State& state) {
     fullText();

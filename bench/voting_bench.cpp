@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_support.hpp"
 #include "data/store.hpp"
 #include "meeting/assent.hpp"
 #include "meeting/attendance_list.hpp"
@@ -154,13 +155,11 @@ BENCHMARK(BM_VoteResultAndDetailTextWithPostalVotes)->Unit(benchmark::kMicroseco
 // The same written to disk through a temporary file, synced, with its backup.
 void BM_VoteDetailFileWrite(benchmark::State& state) {
     everybodyVotes();
-    const auto dir = std::filesystem::temp_directory_path() / "talmedor-bench-vote";
-    std::filesystem::create_directories(dir);
+    const auto dir = benchsupport::freshDir("vote");
     const std::string path = (dir / "BENCH_07.SCR").string(), backup = (dir / "BENCH_07.BBK").string();
     for (auto _ : state) {
         if (voting::writeVoteDetailFile(path, backup) != voting::DetailWrite::Written) state.SkipWithError("write failed");
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_VoteDetailFileWrite)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 #include "data/fic_codec.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <charconv>
 
 #include "platform/dos_files.hpp"
@@ -72,12 +73,23 @@ struct RecordIndex {
     }
 };
 
-std::uint32_t hashText(std::string_view s, std::uint32_t h = 2166136261u) {
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
+// Eight bytes a step: names and addresses are long enough that a byte-wise
+// hash would cost more than reading the file.
+std::uint32_t hashText(std::string_view s, std::uint32_t seed = 0x9E3779B9u) {
+    constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = seed ^ s.size();
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        h = (h ^ word) * MIX;
+        h ^= h >> 32;
     }
-    return h;
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, s.data() + i, s.size() - i);
+    h = (h ^ tail) * MIX;
+    h ^= h >> 29;
+    return static_cast<std::uint32_t>(h);
 }
 
 FicParseResult damaged(int code) { return {ReadOutcome::IoError, code}; }

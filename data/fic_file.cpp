@@ -4,6 +4,7 @@
 
 #include "data/store.hpp"
 #include "platform/dos_files.hpp"
+#include "platform/file_lock.hpp"
 
 namespace data {
 
@@ -17,7 +18,21 @@ FicSideLines sideLines;
 // would lack its columns, so the code stays pending for the screen to tell.
 void writeSideFile(const std::string& sidePath) {
     if (sidePath.empty()) return;
+    // A co-ownership read while another program holds it: that program's
+    // side file serves, and nothing of the family is written.
+    if (filelock::refusesWrite(dosfs::hostPath(sidePath))) return;
     const std::string bytes = formatSideFile(sideLines);
+    // The same file read again leaves its side file as it was: nothing to
+    // write, which spares a stick or a share a write at every load.
+    if (dosfs::exists(sidePath)) {
+        std::string there;
+        bool cut = false;
+        if (!dosfs::readWholeFile(sidePath, there, bytes.size(), cut)) {
+            dosfs::ioResult();   // unreadable: written anew below
+        } else if (!cut && there == bytes) {
+            return;
+        }
+    }
     dosfs::SafeWriter writer;
     if (writer.begin(sidePath, false)) {
         writer.file().write(bytes);

@@ -1,6 +1,7 @@
 // The load and save screens of the co-ownership file.
 #include "desk/coownership_file.hpp"
 
+#include <cstdint>
 #include <string>
 
 #include "data/fic_file.hpp"
@@ -10,6 +11,7 @@
 #include "meeting/attendance_list.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
+#include "platform/file_lock.hpp"
 #include "ui/boxes.hpp"
 #include "ui/desktop.hpp"
 #include "ui/dialog.hpp"
@@ -59,6 +61,38 @@ void finishFileDialog() {
     drawDesktop();
 }
 
+// One program per co-ownership: the lock of the file chosen, or, when
+// another program holds it, reading it without writing (a load) or giving
+// up.  lock is what was taken (empty when the program holds it already or
+// the folder takes no lock).
+enum class Use : std::uint8_t { Write, ReadOnly, Cancelled };
+
+Use claimCoownership(const std::string& ficPath, filelock::Lock& lock, bool offerReadOnly) {
+    filelock::LockRecord holder;
+    filelock::Claim claim = filelock::claim(ficPath, lock, holder);
+    for (;;) {
+        if (claim == filelock::Claim::Taken || claim == filelock::Claim::Unlockable) return Use::Write;
+        const ui::LockedFileAnswer answer =
+            ui::askAboutLockedFile(holder, claim == filelock::Claim::Stale, offerReadOnly);
+        if (answer == ui::LockedFileAnswer::Cancel) return Use::Cancelled;
+        if (answer == ui::LockedFileAnswer::ReadOnly) {
+            lock = filelock::readOnly(ficPath);
+            return Use::ReadOnly;
+        }
+        const filelock::LockRecord judged = holder;
+        claim = filelock::takeOver(ficPath, judged, lock, holder);
+    }
+}
+
+// The lock claimed becomes the program's; the one it held goes, unless it
+// is the same co-ownership's.
+void keepLock(const std::string& ficPath, filelock::Lock& lock) {
+    if (lock.any() || !filelock::holds(ficPath)) {
+        filelock::Lock previous = filelock::exchange(std::move(lock));
+        filelock::drop(previous);
+    }
+}
+
 void noteFileIdentity(const std::string& ficPath, const std::string& fileName) {
     const ui::FileSizeAndTime sizeAndTime = ui::readFileSizeAndTime(ficPath);
     store.currentFileSize = sizeAndTime.size;
@@ -85,12 +119,22 @@ void loadCoownershipFile() {
         return;
     }
 
+    const std::string base = ui::programFilePath("");
+    const std::string ficPath = base + ".FIC";
+    filelock::Lock lock;
+    if (claimCoownership(ficPath, lock, true) == Use::Cancelled) {
+        ui::workDirectory = previousDirectory;
+        ui::currentFileName = previousName;
+        finishFileDialog();
+        return;
+    }
+    keepLock(ficPath, lock);
+
     meeting::clearAttendance();
     std::string fileName = ui::currentFileName.str() + ".FIC";
     ui::showReadingNote(fileName);
-    const std::string base = ui::programFilePath("");
-    const std::string ficPath = base + ".FIC";
     ReadOutcome outcome = data::readFic(ficPath, base + ".TMP");
+    if (outcome != ReadOutcome::Ok) filelock::release();   // no co-ownership in memory
     if (outcome == ReadOutcome::Ok) {
         ui::checkIoResult();   // a side file that could not be written; the file is read
         noteFileIdentity(ficPath, fileName);
@@ -129,12 +173,34 @@ void saveCoownershipFile() {
         return;
     }
 
+    // The file to be written is ours, or is made so before it is written.
+    if (filelock::heldReadOnly(ficPath)) {
+        ui::showReadOnlyRefusal();
+        keepPreviousName();
+        finishFileDialog();
+        return;
+    }
+    filelock::Lock lock;
+    if (!filelock::holds(ficPath) && claimCoownership(ficPath, lock, false) == Use::Cancelled) {
+        keepPreviousName();
+        finishFileDialog();
+        return;
+    }
+    filelock::Lock previous;
+    const bool switching = !filelock::holds(ficPath);
+    if (switching) previous = filelock::exchange(std::move(lock));
+
     ui::showWritingNote(fileName);
     if (!data::writeFic(ficPath, base + ".BAK")) {
+        if (switching) {
+            filelock::Lock taken = filelock::exchange(std::move(previous));
+            filelock::drop(taken);
+        }
         keepPreviousName();   // the store is still the file it was
         finishFileDialog();
         return;
     }
+    filelock::drop(previous);   // the file in memory is now the one written
     ui::checkIoResult();   // a backup that could not be kept is told now; the file is saved
     noteFileIdentity(ficPath, fileName);
     store.currentBasePath = base;   // its meeting's minutes go beside it

@@ -1,9 +1,11 @@
 #include "desk/settings_file.hpp"
 
+#include <cstdint>
 #include <string>
 
 #include "data/settings.hpp"
 #include "platform/cp437.hpp"
+#include "platform/dos_files.hpp"
 #include "ui/boxes.hpp"
 #include "ui/file_boxes.hpp"
 #include "ui/file_selector.hpp"
@@ -18,6 +20,16 @@ void readGeneralSettings() {
     const bool replaced = data::readGeneralSettings(generalSettingsPath());
     ui::checkIoResult();
     if (replaced) showSettingsReplaced();
+}
+
+void startNewUserUnderTodaysLaw() {
+    const std::string path = generalSettingsPath();
+    // Anything at that name, even a file that cannot be read, is the user's own.
+    std::uint32_t size = 0, time = 0;
+    if (dosfs::exists(path) || dosfs::isDirectory(path) || dosfs::sizeAndTime(path, size, time)) return;
+    dosfs::ioResult();   // the look found nothing: no error to show
+    data::ruleSet = data::RuleSet::CurrentLaw;
+    writeGeneralSettings();
 }
 
 void writeGeneralSettings() {

@@ -3,6 +3,10 @@
 // start-up and written when a setting changes; errors are shown in the DOS box.
 namespace desk {
 void readGeneralSettings();
+// The start of a new user (the menu entry's, in his documents folder): a
+// folder without a general settings file gets one under today's law.  A
+// folder that has one, or any other start, is left as it is.
+void startNewUserUnderTodaysLaw();
 void writeGeneralSettings();
 // The rule set and the sender lines written into the general file, its
 // printer lines kept as they are there: a co-ownership's own printer settings

@@ -19,8 +19,13 @@
 #include "meeting/attendance_list.hpp"
 #include "meeting/attendance_list_file.hpp"
 #include "meeting/closing_lists_file.hpp"
+#include "meeting/decisions_file.hpp"
+#include "meeting/postal_forms_file.hpp"
+#include "meeting/proxy_holders_file.hpp"
+#include "meeting/resolutions_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/escp.hpp"
+#include "platform/file_lock.hpp"
 #include "platform/graphics.hpp"
 #include "platform/headless.hpp"
 #include "platform/line_reader.hpp"
@@ -58,9 +63,17 @@ Region regionOf(const char* what, const T& object) {
     return {what, reinterpret_cast<const unsigned char*>(&object), sizeof object};
 }
 
+// The store up to its one text of the host's, which is compared by its value:
+// its bytes are a pointer and a length, not the path.
+Region storeRegion() {
+    const auto* start = reinterpret_cast<const unsigned char*>(&data::store);
+    const auto* text = reinterpret_cast<const unsigned char*>(&data::store.currentFileHostPath);
+    return {"the store", start, static_cast<std::size_t>(text - start)};
+}
+
 const std::vector<Region>& globalRegions() {
     static const std::vector<Region> regions = {
-        regionOf("the store", data::store),
+        storeRegion(),
         regionOf("the printer settings", data::printerSettings),
         regionOf("the rule set", data::ruleSet),
         regionOf("the attendance list", meeting::attendanceList),
@@ -82,6 +95,10 @@ std::vector<std::vector<unsigned char>>& globalCopies() {
     static std::vector<std::vector<unsigned char>> copies(globalRegions().size());
     return copies;
 }
+std::string& hostPathCopy() {
+    static std::string copy;
+    return copy;
+}
 
 class GlobalsKept {
 public:
@@ -90,6 +107,7 @@ public:
             const Region& r = globalRegions()[i];
             globalCopies()[i].assign(r.at, r.at + r.size);
         }
+        hostPathCopy() = data::store.currentFileHostPath;
     }
     // What the reader changed, if anything.
     std::string changed() const {
@@ -97,6 +115,7 @@ public:
             const Region& r = globalRegions()[i];
             if (std::memcmp(r.at, globalCopies()[i].data(), r.size) != 0) return std::string("the reader changed ") + r.what;
         }
+        if (data::store.currentFileHostPath != hostPathCopy()) return "the reader changed the store's file path";
         return {};
     }
 };
@@ -182,7 +201,7 @@ std::string sideImage(const data::FicSideLines& side) {
 
 // --- attendance lists ---------------------------------------------------------------
 
-constexpr AttendanceRow JUNK_ROW{AttendanceState::Present, 9, 1234};
+constexpr AttendanceRow JUNK_ROW{AttendanceState::Present, 9, 1234, 3, ShortText<meeting::HOLDER_NAME_MAX>("JUNK")};
 
 // What parseAttendanceList promises of every row it did not take from the file.
 std::string rowsReset(const CoownershipStore& coowners, const AttendanceRows& rows) {
@@ -190,6 +209,7 @@ std::string rowsReset(const CoownershipStore& coowners, const AttendanceRows& ro
         const AttendanceRow& r = rows[static_cast<std::size_t>(p)];
         const bool listed = p >= 1 && p <= coowners.coownerCount;
         if (r.carriedVotes != 0) return "row " + std::to_string(p) + " keeps carried votes";
+        if (meeting::holderRecorded(r) || r.holderRow != 0) return "row " + std::to_string(p) + " keeps a holder";
         if (r.attendanceState != AttendanceState::Present && r.proxyCount != 0)
             return "row " + std::to_string(p) + " holds proxies without being present";
         if (!listed && (r.attendanceState != AttendanceState::Absent || r.proxyCount != 0))
@@ -639,6 +659,92 @@ std::string checkListRead(std::string_view bytes) {
     return listReloads(*w.named, hashBytes(bytes));
 }
 
+// --- holders of the proxies ------------------------------------------------------------
+
+constexpr int HOLDERS_ROWS = 12;
+constexpr std::array<std::string_view, HOLDERS_ROWS> HOLDERS_NAMES = {
+    "ALBERT", "BRUNO", "CESAR", "DENIS", "EMILE", "FELIX", "GASTON", "HENRI", "IRENE", "JULES", "KARINE", "LEON"};
+
+const CoownershipStore& holdersCoowners() {
+    static const std::unique_ptr<CoownershipStore> store = [] {
+        auto s = std::make_unique<CoownershipStore>();
+        s->coownerCount = HOLDERS_ROWS;
+        for (int p = 1; p <= HOLDERS_ROWS; ++p) {
+            s->coownerOrder[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(p);
+            s->coowners[static_cast<std::size_t>(p)].name = HOLDERS_NAMES[static_cast<std::size_t>(p - 1)];
+            s->coownerVotes[static_cast<std::size_t>(p)] = 10 * p;
+        }
+        return s;
+    }();
+    return *store;
+}
+
+// Whether a row's holder is one a line of the file may give.
+bool holderAllowed(const AttendanceRows& rows, int p) {
+    const AttendanceRow& r = rows[static_cast<std::size_t>(p)];
+    if (!meeting::holderRecorded(r)) return r.holderRow == 0;
+    if (p < 1 || p > HOLDERS_ROWS || r.attendanceState != AttendanceState::Represented) return false;
+    const std::string_view name = r.holderName.view();
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        return false;
+    if (r.holderRow == 0)
+        return name.size() <= static_cast<std::size_t>(meeting::EXTERNAL_HOLDER_NAME_MAX) &&
+               name.find_first_not_of(' ') != std::string_view::npos;
+    return r.holderRow >= 1 && r.holderRow <= HOLDERS_ROWS && r.holderRow != p &&
+           rows[static_cast<std::size_t>(r.holderRow)].attendanceState == AttendanceState::Present &&
+           name == HOLDERS_NAMES[static_cast<std::size_t>(r.holderRow - 1)];
+}
+
+std::string sameHolders(const AttendanceRows& a, const AttendanceRows& b) {
+    for (int p = 0; p <= data::MAX_COOWNERS; ++p) {
+        const AttendanceRow& x = a[static_cast<std::size_t>(p)];
+        const AttendanceRow& y = b[static_cast<std::size_t>(p)];
+        if (x.holderRow != y.holderRow || x.holderName.view() != y.holderName.view())
+            return "row " + std::to_string(p) + " has another holder";
+        if (x.attendanceState != y.attendanceState || x.proxyCount != y.proxyCount || x.carriedVotes != y.carriedVotes)
+            return "row " + std::to_string(p) + " is no longer as it was";
+    }
+    return {};
+}
+
+std::string checkHoldersRead(std::string_view bytes) {
+    const CoownershipStore& coowners = holdersCoowners();
+    AttendanceRows& rows = rowsBuffer(0);
+    AttendanceRows& again = rowsBuffer(1);
+    rows.fill(AttendanceRow{});
+    std::uint32_t seed = hashBytes(bytes);
+    for (int p = 1; p <= HOLDERS_ROWS; ++p) {
+        AttendanceRow& r = rows[static_cast<std::size_t>(p)];
+        r.attendanceState = static_cast<AttendanceState>(nextRandom(seed) % 4);
+        // A holder from before, which the read must not keep.
+        r.holderRow = static_cast<std::int16_t>(nextRandom(seed) % (HOLDERS_ROWS + 1));
+        r.holderName = "JUNK";
+    }
+    again = rows;
+    const meeting::HoldersParse read = meeting::parseProxyHolders(bytes, coowners, rows);
+    const meeting::HoldersParse second = meeting::parseProxyHolders(bytes, coowners, again);
+    if (read.taken != second.taken || read.refused != second.refused) return "a second read counts otherwise";
+    if (std::string f = sameHolders(rows, again); !f.empty()) return "a second read differs: " + f;
+
+    int lines = 0, held = 0;
+    for (const std::string_view line : readerLines(bytes)) lines += line.empty() ? 0 : 1;
+    for (int p = 0; p <= data::MAX_COOWNERS; ++p) {
+        if (!holderAllowed(rows, p)) return "row " + std::to_string(p) + " has a holder no line may give";
+        held += meeting::holderRecorded(rows[static_cast<std::size_t>(p)]) ? 1 : 0;
+    }
+    if (read.taken != held) return "the lines taken are not the holders recorded";
+    if (read.taken < 0 || read.refused < 0 || read.taken + read.refused != lines)
+        return "lines neither taken nor refused, or counted twice";
+
+    const std::string written = meeting::formatProxyHolders(coowners, rows);
+    const meeting::HoldersParse back = meeting::parseProxyHolders(written, coowners, again);
+    if (back.refused != 0) return "a line the program wrote is refused";
+    if (back.taken != read.taken) return "the holders written read back as others";
+    if (std::string f = sameHolders(rows, again); !f.empty()) return "the holders written read back changed: " + f;
+    if (meeting::formatProxyHolders(coowners, again) != written) return "the second writing of the holders differs";
+    return {};
+}
+
 // --- printer settings --------------------------------------------------------------------
 
 bool samePrinter(const data::PrinterSettings& a, const data::PrinterSettings& b) {
@@ -794,6 +900,71 @@ std::string checkTextRead(std::string_view bytes) {
 bool sameList(const meeting::AbsenteeList& a, const meeting::AbsenteeList& b) {
     return a.name == b.name && a.address == b.address && a.city == b.city && a.postalCode == b.postalCode &&
            a.day == b.day && a.month == b.month && a.year == b.year && a.absentees == b.absentees;
+}
+
+// ".ACC" worked out apart from its codec: lines ended by CR LF (a last one
+// may have none), ten of head: "COPROPRIETE", the name, address, city and
+// postal code, an empty line, "En date du :" and the date as dd/mm/yyyy with
+// each number right-aligned in blanks, an empty line, the title, an empty
+// line; then one absentee a line.  clean: the very bytes the program writes
+// for what it holds (every line ended, the date's numbers without zeros in
+// front).
+struct AccModel {
+    bool valid = false;
+    bool clean = false;
+    std::vector<std::string_view> lines;
+    int day = 0, month = 0, year = 0;
+};
+
+// A right-aligned number: blanks, then digits; clean when no zero leads.
+bool alignedNumber(std::string_view field, int& value, bool& clean) {
+    std::size_t i = 0;
+    while (i < field.size() && field[i] == ' ') ++i;
+    if (i == field.size() || field.size() - i > 9) return false;
+    value = 0;
+    for (std::size_t k = i; k < field.size(); ++k) {
+        if (field[k] < '0' || field[k] > '9') return false;
+        value = value * 10 + (field[k] - '0');
+    }
+    if (field[i] == '0' && i + 1 < field.size()) clean = false;
+    return true;
+}
+
+AccModel accModel(std::string_view bytes) {
+    AccModel m;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", pos);
+        m.lines.push_back(bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
+        if (end == std::string_view::npos) break;
+        pos = end + 2;
+    }
+    const auto& l = m.lines;
+    if (l.size() < 10 || l[0] != "COPROPRIETE" || !l[5].empty() || !l[7].empty() ||
+        l[8] != "Liste des ABSENTS et des OPPOSANTS" || !l[9].empty())
+        return m;
+    const std::string_view label = "En date du :";
+    const std::string_view date = l[6].substr(0, label.size()) == label ? l[6].substr(label.size()) : std::string_view();
+    m.clean = bytes.ends_with("\r\n");
+    m.valid = date.size() == 10 && date[2] == '/' && date[5] == '/' && alignedNumber(date.substr(0, 2), m.day, m.clean) &&
+              alignedNumber(date.substr(3, 2), m.month, m.clean) && alignedNumber(date.substr(6, 4), m.year, m.clean);
+    return m;
+}
+
+std::string againstAccModel(std::string_view bytes, const std::optional<meeting::AbsenteeList>& read) {
+    const AccModel m = accModel(bytes);
+    if (m.valid != read.has_value()) return m.valid ? "a list of the right layout is refused" : "a list of another layout is read";
+    if (!read) return {};
+    const meeting::AbsenteeList& r = *read;
+    if (r.name != m.lines[1] || r.address != m.lines[2] || r.city != m.lines[3])
+        return "the co-ownership's name, address or city is not its line";
+    if (r.postalCode != m.lines[4]) return "the postal code is not its line";
+    if (r.day != m.day || r.month != m.month || r.year != m.year) return "the date is not the one written";
+    if (r.absentees.size() != m.lines.size() - 10) return "the absentees are not the lines after the head";
+    for (std::size_t i = 0; i < r.absentees.size(); ++i)
+        if (r.absentees[i] != m.lines[10 + i]) return "an absentee is not his line";
+    if (m.clean && meeting::formatAbsenteeList(r) != bytes) return "a list as the program writes it is not written back byte for byte";
+    return {};
 }
 
 bool sameRecord(const meeting::NotificationRecord& a, const meeting::NotificationRecord& b) {
@@ -952,6 +1123,12 @@ std::string checkAttendanceList(std::string_view bytes) {
     return globals.changed();
 }
 
+std::string checkProxyHolders(std::string_view bytes) {
+    const GlobalsKept globals;
+    if (std::string f = checkHoldersRead(bytes); !f.empty()) return f;
+    return globals.changed();
+}
+
 std::string checkSettings(std::string_view bytes) {
     const GlobalsKept globals;
     for (data::SettingsFile kind : {data::SettingsFile::Printer, data::SettingsFile::General})
@@ -969,6 +1146,7 @@ std::string checkText(std::string_view bytes) {
 std::string checkAbsenteeList(std::string_view bytes) {
     const GlobalsKept globals;
     const std::optional<meeting::AbsenteeList> read = meeting::parseAbsenteeList(bytes);
+    if (std::string f = againstAccModel(bytes, read); !f.empty()) return f;
     if (read) {
         const std::string written = meeting::formatAbsenteeList(*read);
         const std::optional<meeting::AbsenteeList> back = meeting::parseAbsenteeList(written);
@@ -982,6 +1160,13 @@ std::string checkAbsenteeList(std::string_view bytes) {
 std::string checkNotificationRecord(std::string_view bytes) {
     const GlobalsKept globals;
     const meeting::ParsedRecord read = meeting::parseNotificationRecord(bytes);
+    // The rule of the layout, apart from the codec: a length byte of 0..30,
+    // then at most one flag a co-owner, each 0 or 1.
+    const std::string_view flagBytes = bytes.size() >= 30 ? bytes.substr(30) : std::string_view();
+    const bool fits = bytes.size() >= 30 && static_cast<unsigned char>(bytes[0]) <= 30 && flagBytes.size() <= 700 &&
+                      std::all_of(flagBytes.begin(), flagBytes.end(), [](char c) { return c == 0 || c == 1; });
+    if (fits != (read.problem == meeting::RecordProblem::None))
+        return fits ? "a record of the right layout is refused" : "a record of another layout is accepted";
     if (read.problem != meeting::RecordProblem::None) {
         if (!sameRecord(read.record, meeting::NotificationRecord{})) return "a refused record carries part of the file";
         return globals.changed();
@@ -989,6 +1174,15 @@ std::string checkNotificationRecord(std::string_view bytes) {
     const meeting::NotificationRecord& r = read.record;
     if (r.nameLength > meeting::NDA_NAME_MAX || r.flagCount < 0 || r.flagCount > data::MAX_COOWNERS)
         return "an accepted record out of range";
+    // Each flag is 0 or 1, the byte of the file at its place.
+    for (int k = 1; k <= r.flagCount; ++k) {
+        const std::uint8_t flag = r.flags[static_cast<std::size_t>(k)];
+        if (flag > 1) return "an accepted record holds a flag other than 0 or 1";
+        if (flag != static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(meeting::NDA_NAME_FIELD + k - 1)]))
+            return "a flag is not the byte of its co-owner";
+    }
+    if (static_cast<std::size_t>(meeting::NDA_NAME_FIELD + r.flagCount) != bytes.size())
+        return "the flags are not the bytes after the name field";
     const std::string written = meeting::formatNotificationRecord(r);
     const meeting::ParsedRecord back = meeting::parseNotificationRecord(written);
     if (back.problem != meeting::RecordProblem::None) return "a record the program wrote is refused on reading";
@@ -1001,6 +1195,71 @@ std::string checkNotificationRecord(std::string_view bytes) {
         return "a record with a clean name field is written back otherwise";
     if (!meeting::recordBelongsTo(r, r.storedName.view(), r.flagCount) && r.nameLength <= meeting::NDA_NAME_STORED)
         return "a record does not belong to the co-ownership it names";
+    return globals.changed();
+}
+
+namespace {
+
+// The lock record's layout apart from its codec: "TALMEDOR", a machine and a
+// user of 1 to 32 characters (longer lines cut), a process id of 1 to
+// 2147483647 alone on its line (blanks around it), the time as
+// "dd/mm/yyyy hh:mm" from 1980 on; lines by the line reader's rule.
+struct LockModel {
+    bool valid = false;
+    bool canonical = false;   // as the program writes it
+    std::string host, user;
+    long pid = 0;
+};
+
+LockModel lockModel(std::string_view bytes) {
+    LockModel m;
+    textlines::LineReader lines(bytes);
+    const std::string_view mark = lines.readLine();
+    const std::string_view host = lines.readLine(1000), pidLine = lines.readLine(), user = lines.readLine(1000),
+                           when = lines.readLine(1000);
+    std::int32_t pid = 0;
+    if (mark != "TALMEDOR" || host.empty() || user.empty() || !referenceNumber(pidLine, pid) || pid <= 0) return m;
+    auto digits = [&](std::size_t at, std::size_t n, int lowest, int highest) {
+        int v = 0;
+        for (std::size_t i = at; i < at + n; ++i) {
+            if (when[i] < '0' || when[i] > '9') return false;
+            v = v * 10 + (when[i] - '0');
+        }
+        return v >= lowest && v <= highest;
+    };
+    if (when.size() != 16 || when[2] != '/' || when[5] != '/' || when[10] != ' ' || when[13] != ':' ||
+        !digits(0, 2, 1, 31) || !digits(3, 2, 1, 12) || !digits(6, 4, 1980, 9999) || !digits(11, 2, 0, 23) ||
+        !digits(14, 2, 0, 59))
+        return m;
+    m.valid = true;
+    m.host = std::string(host.substr(0, 32));
+    m.user = std::string(user.substr(0, 32));
+    m.pid = pid;
+    const std::string written = std::string(mark) + "\r\n" + std::string(host) + "\r\n" + std::to_string(pid) + "\r\n" +
+                                std::string(user) + "\r\n" + std::string(when) + "\r\n";
+    m.canonical = written == bytes && host.size() <= 32 && user.size() <= 32;
+    return m;
+}
+
+}  // namespace
+
+std::string checkLockRecord(std::string_view bytes) {
+    const GlobalsKept globals;
+    const std::optional<filelock::LockRecord> read = filelock::parseLockRecord(bytes);
+    const LockModel m = lockModel(bytes);
+    if (m.valid != read.has_value()) return m.valid ? "a lock record of the right layout is refused" : "a lock record of another layout is read";
+    if (read) {
+        const filelock::LockRecord& r = *read;
+        if (r.host.view() != m.host || r.user.view() != m.user || r.pid != m.pid) return "a field is not its line";
+        if (r.year < 1980 || r.month < 1 || r.month > 12 || r.day < 1 || r.day > 31 || r.hour > 23 || r.minute > 59)
+            return "an accepted record's time is out of range";
+        const std::string written = filelock::formatLockRecord(r);
+        const std::optional<filelock::LockRecord> back = filelock::parseLockRecord(written);
+        if (!back) return "a lock record the program wrote is refused on reading";
+        if (!(*back == r)) return "a lock record read back from its writing is another record";
+        if (filelock::formatLockRecord(*back) != written) return "the second writing of a lock record differs";
+        if (m.canonical && written != bytes) return "a lock record as the program writes it is not written back byte for byte";
+    }
     return globals.changed();
 }
 
@@ -1168,6 +1427,106 @@ std::string checkCsv(std::string_view bytes) {
         if (data::formatCsvRow(back.cells) != written) return "the second writing of a row differs";
         pos = read.next;
     }
+    return globals.changed();
+}
+
+namespace {
+
+// The line numbers a read refuses: increasing, each a line of the bytes.
+template <typename Refused>
+std::string refusedInOrder(const std::vector<Refused>& refused, std::string_view bytes) {
+    textlines::LineReader in(bytes);
+    int lines = 0;
+    while (!in.atEnd()) {
+        in.readLine(1u << 20);
+        ++lines;
+    }
+    int last = 0;
+    for (const Refused& r : refused) {
+        if (r.line <= last) return "refused lines out of order";
+        if (r.line > lines) return "a refused line past the last";
+        last = r.line;
+    }
+    return {};
+}
+
+// Co-owners in a store of the check's own: three names, one with a ";".
+const CoownershipStore& listedCoowners() {
+    static const std::unique_ptr<CoownershipStore> store = [] {
+        auto s = std::make_unique<CoownershipStore>();
+        s->coownerCount = 3;
+        s->coowners[1].name = "MARTIN";
+        s->coowners[2].name = "BERNARD";
+        s->coowners[3].name = "DURAND;FILS";
+        s->coownerOrder[1] = 2;
+        s->coownerOrder[2] = 3;
+        s->coownerOrder[3] = 1;
+        return s;
+    }();
+    return *store;
+}
+
+}  // namespace
+
+std::string checkResolutions(std::string_view bytes) {
+    const GlobalsKept globals;
+    const meeting::ResolutionsParse read = meeting::parseResolutions(bytes);
+    const meeting::ResolutionsParse again = meeting::parseResolutions(bytes);
+    const std::string written = meeting::formatResolutions(read.file);
+    if (meeting::formatResolutions(again.file) != written || again.refused.size() != read.refused.size())
+        return "the resolutions read otherwise the second time";
+    if (std::string order = refusedInOrder(read.refused, bytes); !order.empty()) return order;
+    const meeting::ResolutionsFile& f = read.file;
+    if (f.resolutionCount > meeting::MAX_RESOLUTIONS || f.documentCount > meeting::MAX_JOINED_DOCUMENTS)
+        return "more records than the file holds";
+    for (int i = 0; i < f.resolutionCount; ++i)
+        for (int j = 0; j < i; ++j)
+            if (f.resolutions[static_cast<std::size_t>(i)].point == f.resolutions[static_cast<std::size_t>(j)].point)
+                return "an agenda point kept twice";
+    const meeting::ResolutionsParse back = meeting::parseResolutions(written);
+    if (!back.refused.empty()) return "a line the program wrote is refused on reading";
+    if (meeting::formatResolutions(back.file) != written) return "the resolutions written read back otherwise";
+    if (meeting::formLineCount(back.file) != meeting::formLineCount(f)) return "the form's lines changed";
+    return globals.changed();
+}
+
+std::string checkPostalForms(std::string_view bytes) {
+    const GlobalsKept globals;
+    const CoownershipStore& store = listedCoowners();
+    // The form's length a ".RES" would give, taken from the bytes.
+    const int formLines = static_cast<int>(hashBytes(bytes) % 5);
+    const meeting::PostalFormsParse read = meeting::parsePostalForms(bytes, store, formLines);
+    const std::string written = meeting::formatPostalForms(read.file, store);
+    const meeting::PostalFormsParse again = meeting::parsePostalForms(bytes, store, formLines);
+    if (meeting::formatPostalForms(again.file, store) != written || again.refused.size() != read.refused.size())
+        return "the forms read otherwise the second time";
+    if (std::string order = refusedInOrder(read.refused, bytes); !order.empty()) return order;
+    for (const meeting::PostalForm& form : read.file.forms) {
+        if (form.lineCount != formLines) return "a form kept with other lines than the resolutions give";
+        if (form.row < 1 || form.row > store.coownerCount) return "a form kept for a row not in the list";
+        if (!data::isValidDate(form.received)) return "a form kept with no such day";
+    }
+    const meeting::PostalFormsParse back = meeting::parsePostalForms(written, store, formLines);
+    if (!back.refused.empty()) return "a form the program wrote is refused on reading";
+    if (meeting::formatPostalForms(back.file, store) != written) return "the forms written read back otherwise";
+    return globals.changed();
+}
+
+std::string checkDecisions(std::string_view bytes) {
+    const GlobalsKept globals;
+    const CoownershipStore& store = listedCoowners();
+    const meeting::DecisionsParse read = meeting::parseDecisions(bytes, store);
+    const std::string written = meeting::formatDecisions(read.file, store);
+    const meeting::DecisionsParse again = meeting::parseDecisions(bytes, store);
+    if (meeting::formatDecisions(again.file, store) != written || again.refused.size() != read.refused.size())
+        return "the decisions read otherwise the second time";
+    if (std::string order = refusedInOrder(read.refused, bytes); !order.empty()) return order;
+    for (const meeting::Decision& d : read.file.decisions)
+        for (const meeting::DecisionVoter& v : d.voters)
+            if (v.row < 1 || v.row > store.coownerCount) return "a vote kept for a row not in the list";
+    const meeting::DecisionsParse back = meeting::parseDecisions(written, store);
+    if (!back.refused.empty()) return "a line the program wrote is refused on reading";
+    if (meeting::formatDecisions(back.file, store) != written) return "the decisions written read back otherwise";
     return globals.changed();
 }
 

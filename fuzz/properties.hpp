@@ -29,6 +29,14 @@ std::string checkFic(std::string_view bytes);
 // writes again unchanged; a list of any states and proxies reloads as it was.
 std::string checkAttendanceList(std::string_view bytes);
 
+// ".MDT", against the rows of a list of twelve co-owners in states the
+// bytes choose: every holder the read leaves is one the file may give (a
+// represented row, held from outside under a name of 1 to 32 characters or
+// by another row present under its own name), the states are untouched,
+// each line not empty is taken or refused; what a read gives writes, reads
+// back the same with nothing refused, and writes the same bytes again.
+std::string checkProxyHolders(std::string_view bytes);
+
 // ".DFT", printer and general: a damaged number line keeps what came before
 // it and takes nothing after it; a good read writes and reads back the same
 // settings over any others, and writes again the same bytes.
@@ -46,6 +54,13 @@ std::string checkText(std::string_view bytes);
 // its very bytes.
 std::string checkAbsenteeList(std::string_view bytes);
 std::string checkNotificationRecord(std::string_view bytes);
+
+// ".LCK", the lock another program left: an accepted record holds fields
+// within their capacities and ranges, writes and reads back the same and
+// writes the same bytes again; one in the form the program writes comes
+// back byte for byte; and it is accepted exactly when its five lines are
+// what the layout says (worked out apart from the codec).
+std::string checkLockRecord(std::string_view bytes);
 
 // The script parser: a script parses, or the error names its last line read
 // with a message; every action comes from a line of the script and holds
@@ -80,6 +95,14 @@ std::string checkLines(std::string_view bytes);
 // writing, and writes again the same bytes.
 std::string checkCsv(std::string_view bytes);
 
+// ".RES", ".VPC", ".DEC": refused lines are numbered in order within the
+// bytes; what a read keeps writes, reads back with nothing refused as the
+// same records, and writes again the same bytes; the forms and decisions
+// against a small list of co-owners.
+std::string checkResolutions(std::string_view bytes);
+std::string checkPostalForms(std::string_view bytes);
+std::string checkDecisions(std::string_view bytes);
+
 // The TrueType font the PDFs embed: a read looks at nothing past the bytes;
 // a font it takes maps code points to glyphs it has; its subset reads back
 // with the same glyphs, metrics and character map, the outlines of the
@@ -98,6 +121,9 @@ inline constexpr Target TARGETS[] = {
     {"text", checkText},     {"acc", checkAbsenteeList},   {"nda", checkNotificationRecord},
     {"script", checkScript}, {"escp", checkPrinterBytes},  {"lines", checkLines},
     {"tmp", checkSideFile},  {"printout", checkPrintout},   {"csv", checkCsv},
+    {"res", checkResolutions}, {"vpc", checkPostalForms},   {"dec", checkDecisions},
+    {"lck", checkLockRecord},
+    {"mdt", checkProxyHolders},
     {"ttf", checkTrueType},
 };
 

@@ -17,8 +17,12 @@ for t in "$@"; do
 done
 for t in "$@"; do
   mkdir -p "$build/corpus/$t"
+  # The ".FIC" target takes inputs of 200 KB, so that files at the store's
+  # capacities (1500 lots, 700 co-owners) are reached.
+  max_len=${FUZZ_MAX_LEN:-8192}
+  [ "$t" = fic ] && max_len=${FUZZ_MAX_LEN_FIC:-204800}
   ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    "$build/fuzz_$t" -max_total_time="$seconds" -timeout=20 -max_len="${FUZZ_MAX_LEN:-8192}" -use_value_profile=1 \
+    "$build/fuzz_$t" -max_total_time="$seconds" -timeout=20 -max_len="$max_len" -use_value_profile=1 \
     -dict="fuzz/dict/$t.dict" -artifact_prefix="$build/findings/$t-" -print_final_stats=1 \
     "$build/corpus/$t" "fuzz/corpus/$t" >"$build/logs/$t.log" 2>&1 &
   pids+=("$!")

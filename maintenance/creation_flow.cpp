@@ -10,6 +10,7 @@
 #include "maintenance/maintenance.hpp"
 #include "meeting/phase.hpp"
 #include "platform/cp437.hpp"
+#include "platform/file_lock.hpp"
 #include "platform/number_text.hpp"
 #include "ui/boxes.hpp"
 #include "ui/dialog.hpp"
@@ -240,6 +241,7 @@ void createCoownership() {
     const int count = askLotCount(MIN_LOTS_ON_CREATION, false);
     data::resetFileIdentityToUnnamed();
     data::forgetSideLines();
+    filelock::release();   // the new co-ownership takes a lock when it is first saved
     store.currentFileSize = 0;
     ui::currentFileName = "SANSNOM";
     if (count == 0) {

@@ -76,6 +76,7 @@ bool togglePresentRow(int row, data::RuleSet rules) {
             r.attendanceState =
                 rules == data::RuleSet::CurrentLaw ? AttendanceState::ByPost : AttendanceState::Absent;
             setProxyCount(row, 0);
+            releaseMandatesOf(row);
             break;
         case AttendanceState::ByPost:
             r.attendanceState = AttendanceState::Absent;
@@ -83,6 +84,7 @@ bool togglePresentRow(int row, data::RuleSet rules) {
         case AttendanceState::Absent:
         case AttendanceState::Represented:
             r.attendanceState = AttendanceState::Present;
+            clearHolder(r);
             break;
     }
     return true;
@@ -93,9 +95,11 @@ bool togglePresentRow(int row) { return togglePresentRow(row, data::ruleSet); }
 bool toggleRepresentedRow(int row) {
     if (!rowExists(row)) return false;
     AttendanceRow& r = attendanceList[static_cast<std::size_t>(row)];
+    if (r.attendanceState == AttendanceState::Present) releaseMandatesOf(row);
     r.attendanceState = r.attendanceState == AttendanceState::Represented ? AttendanceState::Absent
                                                                           : AttendanceState::Represented;
     setProxyCount(row, 0);
+    clearHolder(r);
     return true;
 }
 
@@ -115,6 +119,62 @@ void setProxyCount(int row, int count) {
     AttendanceRow& r = attendanceList[static_cast<std::size_t>(row)];
     r.proxyCount = static_cast<std::uint8_t>(count < 0 ? 0 : count > 255 ? 255 : count);
     if (r.proxyCount == 0) r.carriedVotes = 0;
+}
+
+bool holderRecorded(const AttendanceRow& row) { return !row.holderName.empty(); }
+
+void clearHolder(AttendanceRow& row) {
+    row.holderRow = 0;
+    row.holderName.clear();
+}
+
+void recordHolder(int represented, int holderRow, std::string_view externalName) {
+    if (!rowExists(represented)) return;
+    AttendanceRow& r = attendanceList[static_cast<std::size_t>(represented)];
+    if (r.attendanceState != AttendanceState::Represented) return;
+    if (holderRow != 0) {
+        if (!rowExists(holderRow)) return;
+        r.holderRow = static_cast<std::int16_t>(holderRow);
+        r.holderName = rowName(holderRow);
+    } else {
+        r.holderRow = 0;
+        r.holderName = externalName.substr(0, EXTERNAL_HOLDER_NAME_MAX);
+    }
+}
+
+std::string_view holderNameOf(int row) {
+    if (row < 0 || row > data::MAX_COOWNERS) return {};
+    return attendanceList[static_cast<std::size_t>(row)].holderName.view();
+}
+
+void releaseMandatesOf(int holderRow) {
+    if (holderRow < 1) return;
+    for (int p = 1; p <= data::store.coownerCount && p <= data::MAX_COOWNERS; ++p) {
+        AttendanceRow& r = attendanceList[static_cast<std::size_t>(p)];
+        if (holderRecorded(r) && r.holderRow == holderRow) clearHolder(r);
+    }
+}
+
+int representedWithoutHolder() {
+    int n = 0;
+    for (int p = 1; p <= data::store.coownerCount && p <= data::MAX_COOWNERS; ++p) {
+        const AttendanceRow& r = attendanceList[static_cast<std::size_t>(p)];
+        if (r.attendanceState == AttendanceState::Represented && !holderRecorded(r)) ++n;
+    }
+    return n;
+}
+
+Mandates mandatesOf(int holderRow) {
+    Mandates m;
+    if (holderRow < 1) return m;
+    for (int p = 1; p <= data::store.coownerCount && p <= data::MAX_COOWNERS; ++p) {
+        const AttendanceRow& r = attendanceList[static_cast<std::size_t>(p)];
+        if (r.attendanceState != AttendanceState::Represented || !holderRecorded(r) || r.holderRow != holderRow)
+            continue;
+        ++m.count;
+        m.votes += rowVotes(p);
+    }
+    return m;
 }
 
 }  // namespace meeting

@@ -80,6 +80,26 @@ void delayMs(int ms) {
     }
 }
 
+long long epochSeconds() {
+    if (!virtualOn) return static_cast<long long>(std::time(nullptr));
+    const DateTime t = virtualNow();
+    std::tm tm{};
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    tm.tm_isdst = -1;
+    return static_cast<long long>(std::mktime(&tm));
+}
+
+long long steadyMs() {
+    if (virtualOn) return virtualMs;
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 void setVirtual(bool on) { virtualOn = on; }
 
 void setVirtualTime(int year, int month, int day, int hour, int minute) {

@@ -9,6 +9,12 @@ namespace sysclock {
 struct DateTime { int year, month, day, hour, minute, second, hundredths, dayOfWeek; };
 DateTime now();
 void delayMs(int ms);
+// now() as seconds since the epoch, the way file times are kept (a virtual
+// time taken as local time).
+long long epochSeconds();
+// A steady count of milliseconds for measuring waits: the virtual clock's in
+// scripted runs (where delays move it), else the host's monotonic clock.
+long long steadyMs();
 
 // Used by the headless backend.
 void setVirtual(bool on);

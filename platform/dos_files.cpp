@@ -2,6 +2,7 @@
 #include "platform/dos_files.hpp"
 
 #include "platform/clock.hpp"
+#include "platform/file_lock.hpp"
 #include "platform/line_reader.hpp"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,8 +35,11 @@ struct Injection {
 };
 std::array<Injection, FILE_OPERATION_KINDS> injections;
 
+void (*operationHook)(FileOperation) = nullptr;
+
 // Counts the call; true (errno set) when it is the one to fail.
 bool failsNow(FileOperation op) {
+    if (operationHook != nullptr) operationHook(op);
     Injection& i = injections[static_cast<std::size_t>(op)];
     ++i.seen;
     if (i.failAt == 0 || i.seen != i.failAt) return false;
@@ -427,7 +432,10 @@ std::vector<DirEntry> listFiles(std::string_view dir, std::string_view mask) {
 bool exists(std::string_view path) {
     std::string host = hostPath(path);
     struct stat st;
-    return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(host.c_str(), R_OK) == 0;
+    if (::lstat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    // A link or a special file at the name is there: reading it is refused with its box.
+    if (!S_ISREG(st.st_mode)) return true;
+    return ::access(host.c_str(), R_OK) == 0;
 }
 
 bool isDirectory(std::string_view path) { return isHostDirectory(hostPath(path)); }
@@ -512,6 +520,8 @@ long long operationsSeen(FileOperation op) { return injections[static_cast<std::
 
 bool injectedFailure(FileOperation op) { return failsNow(op); }
 
+void setOperationHook(void (*hook)(FileOperation op)) { operationHook = hook; }
+
 void clearInjectedFailures() {
     for (Injection& i : injections) i = Injection{};
     writeBudget = -1;
@@ -588,18 +598,39 @@ namespace {
 // so a run gives the same dates (the summary shows the file's) on any day.
 void stampWithVirtualClock(int fd) {
     if (!sysclock::isVirtual()) return;
-    const sysclock::DateTime t = sysclock::now();
-    std::tm tm{};
-    tm.tm_year = t.year - 1900;
-    tm.tm_mon = t.month - 1;
-    tm.tm_mday = t.day;
-    tm.tm_hour = t.hour;
-    tm.tm_min = t.minute;
-    tm.tm_sec = t.second;
-    tm.tm_isdst = -1;
-    const timespec when{std::mktime(&tm), 0};
+    const timespec when{static_cast<std::time_t>(sysclock::epochSeconds()), 0};
     const timespec times[2] = {when, when};
     ::futimens(fd, times);
+}
+
+// Every file read or added to: opened at its own name (a link there is
+// refused, never followed), without waiting (a FIFO with nobody at its other
+// end would hold the program for ever), and kept only when it is a plain
+// file.  One to be written must also carry a write bit: the read-only
+// attribute holds whoever runs the program.  The descriptor, or -1 with the
+// pending code (ACCESS_DENIED for anything but a plain file).
+int openPlainFile(const std::string& host, int flags, bool forWriting) {
+    // Emptied only once it is known to be ours to write.
+    const bool truncate = (flags & O_TRUNC) != 0;
+    flags &= ~O_TRUNC;
+    const int f = sysOpen(host.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (f < 0) {
+        // ELOOP: the name is a link; ENXIO: a FIFO nobody reads.
+        const int err = errno;
+        setError(err == ELOOP || err == ENXIO ? ACCESS_DENIED : codeForHostError(err, host, forWriting));
+        return -1;
+    }
+    auto refuse = [f](int code) {
+        ::close(f);
+        setError(code);
+        return -1;
+    };
+    struct stat st {};
+    if (::fstat(f, &st) != 0) return refuse(errorFromErrno(errno, forWriting));
+    if (!S_ISREG(st.st_mode)) return refuse(ACCESS_DENIED);
+    if (forWriting && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return refuse(ACCESS_DENIED);
+    if (truncate && ::ftruncate(f, 0) != 0) return refuse(errorFromErrno(errno, true));
+    return f;
 }
 
 }  // namespace
@@ -637,34 +668,15 @@ struct TextFile::Impl {
     bool open(std::string_view path, int flags, Mode m) {
         if (errorPending()) return false;
         closeFd();
-        std::string host = hostPath(path);
-        int f = sysOpen(host.c_str(), flags | O_CLOEXEC, 0666);
-        if (f < 0) {
-            setError(codeForHostError(errno, host, m == Mode::Writing));
-            return false;
-        }
-        return take(f, m);
-    }
-
-    // A temporary of a safe replacement: a new file at the exact host name,
-    // never through a link, its mode set on the open file.
-    bool createTemporary(const std::string& host, int modeBits) {
-        if (errorPending()) return false;
-        closeFd();
-        int f = sysOpen(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (f < 0) {
-            setError(codeForHostError(errno, host, true));
-            return false;
-        }
-        if (modeBits >= 0) ::fchmod(f, static_cast<mode_t>(modeBits));
-        return take(f, Mode::Writing);
+        const int f = openPlainFile(hostPath(path), flags, m == Mode::Writing);
+        return f >= 0 && take(f, m);
     }
 
     bool take(int f, Mode m) {
         struct stat st {};
-        if (::fstat(f, &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (::fstat(f, &st) != 0) {
+            setError(errorFromErrno(errno, m == Mode::Writing));
             ::close(f);
-            setError(ACCESS_DENIED);
             return false;
         }
         fd = f;
@@ -711,16 +723,11 @@ bool readFileWith(std::string_view path, std::string& bytes, std::size_t limit, 
     bytes.clear();
     if (cut != nullptr) *cut = false;
     if (errorPending()) return false;
-    std::string host = hostPath(path);
-    int fd = sysOpen(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        setError(codeForHostError(errno, host, false));
-        return false;
-    }
+    const int fd = openPlainFile(hostPath(path), O_RDONLY, false);
+    if (fd < 0) return false;
     struct stat st;
     bool ok = false;
     if (::fstat(fd, &st) != 0) setError(errorFromErrno(errno, false));
-    else if (S_ISDIR(st.st_mode)) setError(ACCESS_DENIED);
     else ok = readAllOf(fd, st, bytes, limit, cut);
     sysClose(fd);
     return ok;
@@ -833,119 +840,220 @@ SafeWriter::~SafeWriter() { abandon(); }
 
 namespace {
 
+constexpr std::string_view TEMPORARY_SUFFIX = ".$$$";
+constexpr int TEMPORARY_NAMES = 16;
+
+bool hasWriteBit(const struct stat& st) { return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
+
 // DOS refuses to rewrite a read-only file or a directory.  The mode bits
-// decide as well as access(), which answers yes to root for any file.
+// decide as well as access(), which answers yes to root for any file; a link
+// at the name is refused, never followed nor replaced.
 bool mayReplace(const std::string& host, const struct stat& st) {
-    if (!S_ISREG(st.st_mode)) return false;
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-    return ::access(host.c_str(), W_OK) == 0;
+    return S_ISREG(st.st_mode) && hasWriteBit(st) && ::access(host.c_str(), W_OK) == 0;
 }
 
-// What a write that never ended left at the temporary's name is ours to
-// remove; anything but a plain file there is somebody else's.
-bool clearTemporaryName(const std::string& host) {
+// A name for a new file beside target, made by make(name) (an exclusive
+// open, or a link, answering 0 or an errno): "<target>.$$$" while it is
+// free, else one carrying the process id, so two programs never share one.
+// A plain file left at "<target>.$$$" is removed first only when the target
+// is under this program's lock: nobody else may be writing it then.
+// Anything but a plain file there is refused (EACCES).  The name, or empty
+// with err set.
+template <typename Make>
+std::string makeTemporary(const std::string& target, bool ours, int& err, Make&& make) {
+    const std::string first = target + std::string(TEMPORARY_SUFFIX);
+    err = make(first);
+    if (err == 0) return first;
+    if (err != EEXIST) return {};
     struct stat st;
-    if (::lstat(host.c_str(), &st) != 0) {
-        if (errno == ENOENT) return true;
-        setError(errorFromErrno(errno, true));
-        return false;
+    if (::lstat(first.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        err = EACCES;
+        return {};
     }
-    if (!S_ISREG(st.st_mode)) {
-        setError(ACCESS_DENIED);
-        return false;
+    if (ours && ::unlink(first.c_str()) == 0) {
+        err = make(first);
+        if (err == 0) return first;
+        if (err != EEXIST) return {};
     }
-    if (::unlink(host.c_str()) != 0) {
-        setError(errorFromErrno(errno, true));
-        return false;
+    const std::string pid = std::to_string(static_cast<long>(::getpid()));
+    for (int n = 1; n <= TEMPORARY_NAMES; ++n) {
+        const std::string name =
+            target + "." + pid + (n > 1 ? "-" + std::to_string(n) : std::string()) + std::string(TEMPORARY_SUFFIX);
+        err = make(name);
+        if (err == 0) return name;
+        if (err != EEXIST) return {};
     }
-    return true;
+    return {};
 }
+
+int createExclusively(const std::string& name, int& fd) {
+    fd = sysOpen(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return fd < 0 ? errno : 0;
+}
+
+// After a rename into place: the folder's own entry on the disk, so that a
+// power cut cannot bring the old file back.  The new file is in place
+// whatever this answers.
+void syncFolderOf(const std::string& host) {
+    const int fd = ::open(parentOf(host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (!failsNow(FileOperation::SyncFolder)) ::fsync(fd);
+    ::close(fd);
+}
+
+// Where a file system takes no hard links (FAT, exFAT, some shares).
+bool withoutLinks(int err) { return err == EPERM || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK || err == ENOSYS; }
 
 }  // namespace
 
 bool SafeWriter::begin(std::string_view finalPath, bool durable) {
     abandon();
     durable_ = durable;
+    error_ = 0;
     if (errorPending()) return false;
     finalHost_ = hostPath(finalPath);
-    std::string dir = parentOf(finalHost_);
-    if (!isHostDirectory(dir)) {
-        setError(PATH_NOT_FOUND);
+    auto refuse = [&](int code, int err) {
+        error_ = err;
+        setError(code);
         return false;
-    }
+    };
+    if (!isHostDirectory(parentOf(finalHost_))) return refuse(PATH_NOT_FOUND, ENOENT);
+    if (filelock::refusesWrite(finalHost_)) return refuse(WRITE_PROTECTED, EROFS);
     struct stat st;
-    const bool finalExists = ::stat(finalHost_.c_str(), &st) == 0;
-    if (finalExists && !mayReplace(finalHost_, st)) {
-        setError(ACCESS_DENIED);
+    const bool finalExists = ::lstat(finalHost_.c_str(), &st) == 0;
+    if (finalExists && !mayReplace(finalHost_, st)) return refuse(ACCESS_DENIED, EACCES);
+    ours_ = filelock::covers(finalHost_);
+    int fd = -1, err = 0;
+    tempHost_ = makeTemporary(finalHost_, ours_, err, [&fd](const std::string& name) { return createExclusively(name, fd); });
+    if (tempHost_.empty()) return refuse(codeForHostError(err, finalHost_, true), err);
+    // Held while it is written: a program looking for what a killed one left
+    // sees that this one is alive.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    if (finalExists) ::fchmod(fd, st.st_mode & 07777);
+    if (!file_.impl_->take(fd, TextFile::Impl::Mode::Writing)) {
+        ::unlink(tempHost_.c_str());
+        error_ = EIO;
         return false;
     }
-    tempHost_ = finalHost_ + ".$$$";
-    if (!clearTemporaryName(tempHost_)) return false;
-    if (!file_.impl_->createTemporary(tempHost_, finalExists ? static_cast<int>(st.st_mode & 07777) : -1))
-        return false;
     active_ = true;
     return true;
 }
 
 TextFile& SafeWriter::file() { return file_; }
 
-bool SafeWriter::commit(std::string_view backupPath) {
+bool SafeWriter::finishTemporary() {
     if (!active_) return false;
     bool written = !errorPending() && (durable_ ? file_.flushAndSync() : true);
     file_.close();
     if (!written || errorPending()) {
+        if (error_ == 0) error_ = EIO;
         abandon();
         return false;
     }
     active_ = false;
-    auto fail = [&](int err) {
-        ::unlink(tempHost_.c_str());
-        setError(errorFromErrno(err, true));
-        return false;
-    };
+    return true;
+}
 
-    bool finalExists = pathExists(finalHost_);
-    if (!backupPath.empty() && finalExists) {
-        std::string backupHost = hostPath(backupPath);
-        std::string keep = backupHost + ".$$$";
-        ::unlink(keep.c_str());
-        if (sysLink(finalHost_.c_str(), keep.c_str()) == 0) {
-            // The old file has a second name: the new one can take its place,
-            // and the backup is replaced only once that has succeeded.
-            if (sysRename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
-                int err = errno;
-                ::unlink(keep.c_str());
-                return fail(err);
-            }
-            if (sysRename(keep.c_str(), backupHost.c_str()) != 0) {
-                int err = errno;
-                ::unlink(keep.c_str());
-                setError(errorFromErrno(err, true));   // saved, but the previous version is not kept
-            }
-        } else {
-            // No hard links on this file system: move the old files aside
-            // first, the older backup too, so a failure can put both back.
-            const bool hadBackup = pathExists(backupHost);
-            if (hadBackup && sysRename(backupHost.c_str(), keep.c_str()) != 0) return fail(errno);
-            auto putBackupBack = [&] {
-                if (hadBackup) ::rename(keep.c_str(), backupHost.c_str());
-            };
-            if (sysRename(finalHost_.c_str(), backupHost.c_str()) != 0) {
-                int err = errno;
-                putBackupBack();
-                return fail(err);
-            }
-            if (sysRename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
-                int err = errno;
-                ::rename(backupHost.c_str(), finalHost_.c_str());
-                putBackupBack();
-                return fail(err);
-            }
-            if (hadBackup) ::unlink(keep.c_str());
-        }
-    } else if (sysRename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
-        return fail(errno);
+bool SafeWriter::failAfterClose(int err) {
+    ::unlink(tempHost_.c_str());
+    error_ = err;
+    setError(errorFromErrno(err, true));
+    return false;
+}
+
+// The old file's second name, for the backup: a hard link, or where the
+// file system has none, a copy through a temporary of its own.  Empty when
+// none could be made (err tells why).
+std::string SafeWriter::keepOldFile(const std::string& backupHost, int& err) {
+    std::string keep = makeTemporary(backupHost, ours_, err, [&](const std::string& name) {
+        return sysLink(finalHost_.c_str(), name.c_str()) == 0 ? 0 : errno;
+    });
+    if (!keep.empty()) return keep;
+    // A copy: the old bytes, read at the final name, written whole and synced.
+    std::string old;
+    const int in = ::open(finalHost_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (in < 0 || ::fstat(in, &st) != 0 || !readAllOf(in, st, old)) {
+        err = in < 0 ? errno : EIO;
+        if (in >= 0) ::close(in);
+        ioResult();   // the copy's own trouble is told by err
+        return {};
     }
+    ::close(in);
+    int fd = -1;
+    keep = makeTemporary(backupHost, ours_, err, [&fd](const std::string& name) { return createExclusively(name, fd); });
+    if (keep.empty()) return {};
+    ::fchmod(fd, st.st_mode & 07777);
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < old.size();) {
+        const ssize_t n = sysWrite(fd, old.data() + done, old.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : EIO;
+            ok = false;
+        } else {
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    if (ok && durable_ && sysFsync(fd) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (sysClose(fd) != 0 && ok) {
+        err = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(keep.c_str());
+        return {};
+    }
+    return keep;
+}
+
+bool SafeWriter::commit(std::string_view backupPath) {
+    if (!finishTemporary()) return false;
+    const bool finalExists = pathExists(finalHost_);
+    // The old file gets its second name first; the new one then takes its
+    // place in one rename, so the folder always holds a whole file.
+    std::string keep, backupHost;
+    int backupError = 0;
+    if (!backupPath.empty() && finalExists) {
+        backupHost = hostPath(backupPath);
+        struct stat st;
+        if (::lstat(backupHost.c_str(), &st) == 0 && !mayReplace(backupHost, st)) backupError = EACCES;
+        else keep = keepOldFile(backupHost, backupError);
+    }
+    if (sysRename(tempHost_.c_str(), finalHost_.c_str()) != 0) {
+        const int err = errno;
+        if (!keep.empty()) ::unlink(keep.c_str());
+        return failAfterClose(err);
+    }
+    if (!keep.empty() && sysRename(keep.c_str(), backupHost.c_str()) != 0) {
+        backupError = errno;
+        ::unlink(keep.c_str());
+    }
+    if (durable_) syncFolderOf(finalHost_);
+    if (backupError != 0) {
+        // Saved, but the previous version is not kept.
+        error_ = backupError;
+        setError(errorFromErrno(backupError, true));
+    }
+    return true;
+}
+
+bool SafeWriter::commitAsNew() {
+    if (!finishTemporary()) return false;
+    // A hard link never replaces a name, whoever took it meanwhile; where the
+    // file system has no links, a look just before the rename has to do.
+    if (sysLink(tempHost_.c_str(), finalHost_.c_str()) == 0) {
+        ::unlink(tempHost_.c_str());
+    } else {
+        const int err = errno;
+        if (err == EEXIST || !withoutLinks(err)) return failAfterClose(err);
+        if (pathExists(finalHost_)) return failAfterClose(EEXIST);
+        if (sysRename(tempHost_.c_str(), finalHost_.c_str()) != 0) return failAfterClose(errno);
+    }
+    if (durable_) syncFolderOf(finalHost_);
     return true;
 }
 
@@ -954,6 +1062,94 @@ void SafeWriter::abandon() {
     file_.close();
     ::unlink(tempHost_.c_str());
     active_ = false;
+}
+
+// --- saves that never ended ------------------------------------------------------------
+
+std::string finalNameOfTemporary(std::string_view temporary) {
+    if (temporary.size() <= TEMPORARY_SUFFIX.size() || !temporary.ends_with(TEMPORARY_SUFFIX)) return {};
+    std::string_view name = temporary.substr(0, temporary.size() - TEMPORARY_SUFFIX.size());
+    // ".<pid>" or ".<pid>-<n>" after the final name
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos && dot + 1 < name.size()) {
+        const std::string_view tag = name.substr(dot + 1);
+        const std::size_t dash = tag.find('-');
+        const std::string_view pid = tag.substr(0, dash);
+        const std::string_view count = dash == std::string_view::npos ? std::string_view() : tag.substr(dash + 1);
+        auto digits = [](std::string_view d) {
+            return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+        };
+        if (digits(pid) && (dash == std::string_view::npos || digits(count)) && dot > 0 &&
+            name.substr(0, dot).find('.') != std::string_view::npos)
+            name = name.substr(0, dot);
+    }
+    return std::string(name);
+}
+
+namespace {
+
+// Nobody is writing the temporary: no flock on it (a live writer holds one).
+bool nobodyHolds(int dirFd, const char* name) {
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool free = plain && (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK);
+    ::close(fd);
+    return free;
+}
+
+bool isPdfName(std::string_view name) {
+    return name.size() > 9 && (name.starts_with("LPT1-") || name.starts_with("lpt1-")) &&
+           (name.ends_with(".pdf") || name.ends_with(".PDF"));
+}
+
+}  // namespace
+
+std::vector<InterruptedSave> interruptedSaves(std::string_view dir) {
+    std::vector<InterruptedSave> out;
+    const std::string host = dir.empty() ? std::string(".") : hostPath(dir);
+    DIR* d = ::opendir(host.c_str());
+    if (d == nullptr) return out;
+    const int dirFd = ::dirfd(d);
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = finalNameOfTemporary(e->d_name);
+        if (name.empty() || name[0] == '.' || isPdfName(name)) continue;
+        struct stat st {};
+        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        struct stat other {};
+        if (::fstatat(dirFd, name.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) continue;
+        // A program that holds the co-ownership may be making the file.
+        const std::string inDir = host == "." ? name : joinHost(host, name);
+        if (filelock::inUse(inDir) || !nobodyHolds(dirFd, e->d_name)) continue;
+        out.push_back({e->d_name, name, clampSize(st.st_size), dosTimeOf(st.st_mtime)});
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end(), [](const InterruptedSave& a, const InterruptedSave& b) {
+        return a.temporary < b.temporary;
+    });
+    return out;
+}
+
+bool recoverInterruptedSave(std::string_view dir, const InterruptedSave& save) {
+    if (errorPending()) return false;
+    const std::string base = dir.empty() ? std::string() : hostPath(dir);
+    auto inDir = [&](const std::string& name) { return base.empty() ? name : joinHost(base, name); };
+    const std::string from = inDir(save.temporary), to = inDir(save.name);
+    // A link gives the name only when it is free; a file system without
+    // links has a look just before the rename.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+    } else {
+        int err = errno;
+        if (withoutLinks(err)) err = pathExists(to) ? EEXIST : (::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno);
+        if (err != 0) {
+            setError(errorFromErrno(err, true));
+            return false;
+        }
+    }
+    syncFolderOf(to);
+    return true;
 }
 
 }  // namespace dosfs

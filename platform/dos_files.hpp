@@ -31,6 +31,7 @@ enum DosError : int {
     NOT_OPEN_FOR_INPUT = 104,
     NOT_OPEN_FOR_OUTPUT = 105,
     INVALID_NUMERIC_FORMAT = 106,
+    WRITE_PROTECTED = 150,    // a file of a co-ownership another program holds, opened read-only
 };
 
 int ioResult();                 // reads and clears the pending code
@@ -121,18 +122,27 @@ private:
 
 // A file written beside its final place and moved there only once complete:
 // begin() creates the temporary "<final>.$$$" in the same directory, commit()
-// syncs it, then (when backupPath is not empty and the final file exists)
-// replaces backupPath by the old file, and renames the new file into place.
-// On any failure nothing of the old files is touched, the temporary is removed
-// and the pending code tells why.  Should only the last step (the backup)
-// fail, commit() answers true (the new file is in place) with the code pending.
+// syncs it, gives the old file (when backupPath is not empty and the final
+// file exists) its second name for the backup, renames the new file into
+// place in one step and the second name to backupPath, then syncs the
+// folder.  So at every moment the final name holds a whole file, the old or
+// the new.  The second name is a hard link, or a synced copy where the file
+// system has no links.  On any failure before the new file is in place
+// nothing of the old files is touched, the temporaries are removed and the
+// pending code tells why.  Should only the backup fail, commit() answers
+// true (the new file is in place) with the code pending.
 //
-// begin() refuses (ACCESS_DENIED) a final file that is a directory or that
-// nobody may write (no write bit: the read-only attribute, whoever runs the
-// program) or this user may not.  The temporary is always a new file made
-// for this write: a regular file left at its name by a write that never
-// ended is removed first; a link or anything else there is never written
-// through nor removed (ACCESS_DENIED).  It takes the mode of the file it
+// begin() refuses (ACCESS_DENIED) a final file that is a link, a directory
+// or anything but a plain file, or that nobody may write (no write bit: the
+// read-only attribute, whoever runs the program) or this user may not; and
+// (WRITE_PROTECTED) a file of a co-ownership the program reads while another
+// holds it (platform/file_lock.hpp).  Each temporary is a new file, created
+// exclusively: "<name>.$$$" when that name is free, else a name carrying the
+// process id ("<name>.<pid>.$$$"), so that two programs never write one
+// temporary.  A plain file left at "<name>.$$$" by a write that never ended
+// is removed first only under the co-ownership's lock (nobody else can be
+// writing it); a link or anything else there is never written through nor
+// removed (ACCESS_DENIED).  The new file takes the mode of the one it
 // replaces, set on the open file.
 class SafeWriter {
 public:
@@ -142,13 +152,42 @@ public:
     bool begin(std::string_view finalPath, bool durable = true);
     TextFile& file();
     bool commit(std::string_view backupPath);
+    // Never replaces: a final name taken meanwhile fails with EEXIST
+    // (ACCESS_DENIED pending) and leaves it as it is.
+    bool commitAsNew();
     void abandon();
+    // The host's error number of the step that failed (0 when none).
+    int lastErrno() const { return error_; }
 private:
+    bool finishTemporary();
+    bool failAfterClose(int err);
+    std::string keepOldFile(const std::string& backupHost, int& err);
     TextFile file_;
     std::string finalHost_, tempHost_;
     bool active_ = false;
     bool durable_ = true;
+    bool ours_ = false;   // under the program's lock
+    int error_ = 0;
 };
+
+// --- saves that never ended ------------------------------------------------------------
+// A temporary left in dir by a save that never ended, whose final file is
+// missing: "<name>.$$$" or "<name>.<pid>.$$$" (a PDF's are not among them,
+// printerport removes those).  Only what no running program holds: a plain
+// file nobody has flocked, of a family no live program has locked.
+struct InterruptedSave {
+    std::string temporary;   // its name in dir
+    std::string name;        // the file it was to become
+    std::uint32_t size = 0;
+    std::uint32_t dosTime = 0;
+};
+std::vector<InterruptedSave> interruptedSaves(std::string_view dir);
+// Gives the temporary its final name, never over a file that appeared
+// meanwhile (false, with the pending code).
+bool recoverInterruptedSave(std::string_view dir, const InterruptedSave& save);
+// The final name a temporary was made for ("X.FIC" for "X.FIC.$$$" and
+// "X.FIC.123-2.$$$"); empty for any other name.
+std::string finalNameOfTemporary(std::string_view temporary);
 
 // At start-up: a file-size limit (RLIMIT_FSIZE) then makes a write fail with
 // DISK_WRITE_ERROR, its temporary removed and the old file kept, instead of
@@ -170,13 +209,15 @@ void injectWriteFailureAfter(long long bytes);
 //   Close   every close (the file is closed all the same)
 //   Link    the second name a commit gives the old file before replacing it;
 //           failing it takes the way of a file system without hard links
+//   SyncFolder  the sync of the folder after a rename into place (its
+//           failure changes nothing: the file is in place)
 // The steps of a commit that put the old files back after a failure are never
 // failed.  operationsSeen tells how many of the kind were made since the last
 // injectFailure of that kind (so a test can walk n over every step of a
 // writer); clearInjectedFailures disarms everything, injectWriteFailureAfter
 // included.
-enum class FileOperation : std::uint8_t { Open, Write, Sync, Rename, Close, Link };
-inline constexpr std::size_t FILE_OPERATION_KINDS = 6;
+enum class FileOperation : std::uint8_t { Open, Write, Sync, Rename, Close, Link, SyncFolder };
+inline constexpr std::size_t FILE_OPERATION_KINDS = 7;
 void injectFailure(FileOperation op, int nth, int err = EIO);
 long long operationsSeen(FileOperation op);
 void clearInjectedFailures();
@@ -184,5 +225,9 @@ void clearInjectedFailures();
 // PDFs), called just before each operation: counts it, and true (errno set)
 // when it is the one to fail.
 bool injectedFailure(FileOperation op);
+// A test's other program: called just before each operation counted above
+// (a second program's steps between two of ours, a death at that step).
+// nullptr: none.
+void setOperationHook(void (*hook)(FileOperation op));
 
 }  // namespace dosfs

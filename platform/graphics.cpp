@@ -591,10 +591,11 @@ void putImage(int x, int y, const std::uint8_t* block, PutMode mode) {
 
 // --- text log ---------------------------------------------------------------------
 
-void setTextLogPath(const char* path) {
+bool setTextLogPath(const char* path) {
     if (textLog) std::fclose(textLog);
     textLog = nullptr;
-    if (path && *path) textLog = std::fopen(path, "wb");
+    if (path && *path) textLog = std::fopen(path, "wbe");
+    return textLog != nullptr || path == nullptr || *path == '\0';
 }
 
 void logText(int x, int y, int colour, std::string_view text) {

@@ -98,7 +98,8 @@ void putImage(int x, int y, const std::uint8_t* block, PutMode mode);
 // --- text log ----------------------------------------------------------------
 // When set, every text drawn (graphics and text screen) is written as one line
 // "x y colour text" in UTF-8.
-void setTextLogPath(const char* path);
+// False when a path was given and the log cannot be written there.
+bool setTextLogPath(const char* path);
 void logText(int x, int y, int colour, std::string_view text);
 
 // Counts changes of the framebuffer, so a backend presents only new frames.

@@ -13,6 +13,7 @@
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "platform/host_shell.hpp"
+#include "platform/keys.hpp"
 #include "platform/printer_port.hpp"
 #include "platform/screenshot.hpp"
 #include "platform/text_screen.hpp"
@@ -22,48 +23,6 @@ namespace headless {
 // --- key names ------------------------------------------------------------------
 
 namespace {
-
-struct NamedKey { std::string_view name; input::Key plain; input::Key ctrl; input::Key shift; };
-constexpr input::Key NONE{0, 0};
-constexpr input::Key K(std::uint8_t ch, std::uint8_t scan) { return {ch, scan}; }
-
-// Each key as the BIOS reports it alone, with Ctrl and with Shift (NONE: refused).
-constexpr NamedKey NAMED_KEYS[] = {
-    {"Enter", K(13, 0x1C), K(10, 0x1C), K(13, 0x1C)},
-    {"Esc", K(27, 0x01), K(27, 0x01), K(27, 0x01)},
-    {"Tab", K(9, 0x0F), NONE, K(0, 0x0F)},
-    {"Space", K(32, 0x39), K(32, 0x39), K(32, 0x39)},
-    {"Backspace", K(8, 0x0E), K(127, 0x0E), K(8, 0x0E)},
-    {"Del", K(0, 0x53), NONE, K(0, 0x53)},
-    {"Ins", K(0, 0x52), NONE, K(0, 0x52)},
-    {"Home", K(0, 0x47), K(0, 0x77), K(0, 0x47)},
-    {"End", K(0, 0x4F), K(0, 0x75), K(0, 0x4F)},
-    {"PgUp", K(0, 0x49), K(0, 0x84), K(0, 0x49)},
-    {"PgDn", K(0, 0x51), K(0, 0x76), K(0, 0x51)},
-    {"Up", K(0, 0x48), NONE, K(0, 0x48)},
-    {"Down", K(0, 0x50), NONE, K(0, 0x50)},
-    {"Left", K(0, 0x4B), K(0, 0x73), K(0, 0x4B)},
-    {"Right", K(0, 0x4D), K(0, 0x74), K(0, 0x4D)},
-    {"F1", K(0, 0x3B), K(0, 0x5E), K(0, 0x54)},
-    {"F2", K(0, 0x3C), K(0, 0x5F), K(0, 0x55)},
-    {"F3", K(0, 0x3D), K(0, 0x60), K(0, 0x56)},
-    {"F4", K(0, 0x3E), K(0, 0x61), K(0, 0x57)},
-    {"F5", K(0, 0x3F), K(0, 0x62), K(0, 0x58)},
-    {"F6", K(0, 0x40), K(0, 0x63), K(0, 0x59)},
-    {"F7", K(0, 0x41), K(0, 0x64), K(0, 0x5A)},
-    {"F8", K(0, 0x42), K(0, 0x65), K(0, 0x5B)},
-    {"F9", K(0, 0x43), K(0, 0x66), K(0, 0x5C)},
-    {"F10", K(0, 0x44), K(0, 0x67), K(0, 0x5D)},
-};
-
-// The character a US keyboard gives for a key with Shift held.
-char shifted(char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-    constexpr std::string_view PLAIN = "1234567890-=[];'`\\,./";
-    constexpr std::string_view SHIFTED = "!@#$%^&*()_+{}:\"~|<>?";
-    const std::size_t i = PLAIN.find(c);
-    return i == std::string_view::npos ? c : SHIFTED[i];
-}
 
 bool equalNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -95,40 +54,38 @@ bool isLetter(std::uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c 
 
 }  // namespace
 
-bool keyByName(std::string_view name, input::Key& key) {
-    enum class Mod { None, Ctrl, Shift } mod = Mod::None;
-    // "+" alone is the plus key; "Ctrl+x" and "Shift+x" are combinations.
-    if (name.size() > 5 && startsWithNoCase(name, "Ctrl+")) {
-        mod = Mod::Ctrl;
-        name.remove_prefix(5);
-    } else if (name.size() > 6 && startsWithNoCase(name, "Shift+")) {
-        mod = Mod::Shift;
-        name.remove_prefix(6);
+bool keyByName(std::string_view name, input::Key& key, bool& alt) {
+    // "+" alone is the plus key; "Ctrl+x", "Shift+x" and "Alt+x" are combinations.
+    struct Prefix { std::string_view text; keys::Modifier held; };
+    constexpr Prefix PREFIXES[] = {{"Ctrl+", keys::Modifier::Ctrl}, {"Shift+", keys::Modifier::Shift},
+                                   {"Alt+", keys::Modifier::Alt}};
+    keys::Modifier held = keys::Modifier::None;
+    for (const Prefix& p : PREFIXES) {
+        if (name.size() > p.text.size() && startsWithNoCase(name, p.text)) {
+            held = p.held;
+            name.remove_prefix(p.text.size());
+            break;
+        }
     }
-    for (const NamedKey& k : NAMED_KEYS) {
-        if (!equalNoCase(k.name, name)) continue;
-        const input::Key chosen = mod == Mod::Ctrl ? k.ctrl : mod == Mod::Shift ? k.shift : k.plain;
-        if (chosen.scan == 0) return false;
-        key = chosen;
-        return true;
+    const keys::BiosKey* k = keys::named(name);
+    if (k == nullptr) {
+        std::uint8_t ch = 0;
+        if (!singleCharacter(name, ch)) return false;
+        k = keys::ofCharacter(ch);
+        if (held == keys::Modifier::None) {
+            // The character itself, with its key's scan code: "A" is Shift+a,
+            // and a character no key carries ("é") comes with none.
+            key = {ch, k != nullptr ? k->scan : std::uint8_t{0}};
+            alt = false;
+            return true;
+        }
+        if (k == nullptr) return false;
     }
-    std::uint8_t ch = 0;
-    if (!singleCharacter(name, ch)) return false;
-    switch (mod) {
-    case Mod::None:
-        key = {ch, input::scanCodeOfChar(static_cast<char>(ch))};
-        return true;
-    case Mod::Shift:
-        if (ch >= 0x80) return false;
-        ch = static_cast<std::uint8_t>(shifted(static_cast<char>(ch)));
-        key = {ch, input::scanCodeOfChar(static_cast<char>(ch))};
-        return true;
-    case Mod::Ctrl:
-        if (!isLetter(ch)) return false;
-        key = {static_cast<std::uint8_t>((ch | 0x20) - 'a' + 1), input::scanCodeOfChar(static_cast<char>(ch))};
-        return true;
-    }
-    return false;
+    const input::Key chosen = keys::given(*k, held);
+    if (chosen.scan == 0) return false;
+    key = chosen;
+    alt = held == keys::Modifier::Alt;
+    return true;
 }
 
 // --- parser -----------------------------------------------------------------------
@@ -239,7 +196,7 @@ std::string parseLine(std::string_view text, int line, std::vector<Action>& out)
         return {};
     }
     if (cmd == "key") {
-        if (argc != 1 || !keyByName(arg(0), a.key)) return "unknown key name";
+        if (argc != 1 || !keyByName(arg(0), a.key, a.alt)) return "unknown key name";
         a.op = Op::Key;
         out.push_back(a);
         return {};
@@ -248,7 +205,7 @@ std::string parseLine(std::string_view text, int line, std::vector<Action>& out)
         std::uint8_t ch = 0;
         if (argc != 1 || !singleCharacter(arg(0), ch) || !isLetter(ch)) return "alt needs one letter";
         a.op = Op::Key;
-        a.key = {0, input::scanCodeOfChar(static_cast<char>(ch))};
+        a.key = keys::given(*keys::ofCharacter(ch), keys::Modifier::Alt);
         a.alt = true;
         out.push_back(a);
         return {};

@@ -57,9 +57,11 @@ struct ParseError {
 // `click` becomes three mouse actions and `type` one key action per character.
 bool parseScript(std::string_view text, Script& script, ParseError& error);
 
-// The key of a `key` argument ("Enter", "Ctrl+Left", "Shift+a", "é"): false
-// when the name is not known.
-bool keyByName(std::string_view name, input::Key& key);
+// The key of a `key` argument ("Enter", "Ctrl+Left", "Shift+a", "Alt+F1",
+// "é"), as the key table of platform/keys.hpp gives it; alt tells that Alt is
+// held with it.  False when the name is not known or the keyboard gives
+// nothing for the combination.
+bool keyByName(std::string_view name, input::Key& key, bool& alt);
 
 struct Settings {
     std::string screensDir = ".";

@@ -73,7 +73,7 @@ inline constexpr std::uint8_t BACKSPACE = 0x08, TAB = 0x09, ENTER = 0x0D, ESC = 
 }  // namespace ch
 
 // Scan code of the key that carries a letter or character on a US layout
-// (what the BIOS reports); 0 when none.  Alt+letter uses it for every layout.
+// (the key table of platform/keys.hpp); 0 when none.
 std::uint8_t scanCodeOfChar(char c);
 
 }  // namespace input

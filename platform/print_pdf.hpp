@@ -62,9 +62,9 @@ std::string render(const escp::Document& doc, const Metadata& meta, int& error);
 // these pages cannot do without.
 std::vector<std::string> pageContents(const escp::Document& doc, const Metadata& meta);
 
-// Writes bytes to path through a temporary file beside it (synced, then
-// renamed into place).  With replace false an existing path is never
-// overwritten and EEXIST is returned.  0 or an errno value; on failure
+// Writes bytes to path through dosfs::SafeWriter (a temporary beside it,
+// synced, then moved into place).  With replace false an existing path is
+// never overwritten and EEXIST is returned.  0 or an errno value; on failure
 // nothing is left behind.
 int writeFileSafely(const std::string& path, std::string_view bytes, bool replace);
 

@@ -4,12 +4,12 @@
 // Where the bytes go is read from TALMEDOR_PRINTER each time a job opens its
 // destination:
 //   unset or empty    appended to LPT1.PRN in the working directory
-//   "|command"        piped to the command, run by /bin/sh ("|lp -o raw")
+//   "|command"        piped to the command, run by /bin/sh ("|lp -o raw"),
+//                     waited for at most COMMAND_WAIT_MS (see setCommandWait)
 //   a device          a path under /dev/ or any character device: opened for
 //                     writing, never created ("/dev/lp0", "/dev/usb/lp0")
-//   any other path    a file the bytes are appended to (created when missing)
-//
 //   "pdf"             nowhere: the job is only written as its PDF
+//   any other path    a file the bytes are appended to (created when missing)
 //
 // Call order for each document:
 //   beginJob(info);             what the job is (its PDF's name, title, layout)
@@ -55,6 +55,21 @@ inline constexpr std::uint8_t UNREACHABLE = 0x08;
 std::uint8_t status();
 void setStatus(std::uint8_t s);   // scripted runs: printer-status HEX
 void clearStatus();               // back to the destination's own status
+
+// A print command that keeps the program waiting (it takes no more bytes,
+// or it has them all and has not ended) is waited for a short while, then
+// up to COMMAND_WAIT_MS on the program's clock, while a screen may show a
+// box: begin when that wait starts, keepWaiting at each tick (false: the
+// user gave up), end when it is over.  A command still running then is
+// ended, with all it started, and the job fails (Step::Write or
+// Step::Close, ETIMEDOUT).  Without a wait set, the same without a box.
+inline constexpr long long COMMAND_WAIT_MS = 10000;
+struct CommandWait {
+    void (*begin)();
+    bool (*keepWaiting)();
+    void (*end)();
+};
+void setCommandWait(const CommandWait* wait);
 
 // The status bits of the parallel port (lp driver) and of a USB printer
 // (usblp, the USB printer class's port status), as the BIOS reports them.
@@ -130,5 +145,10 @@ void close();
 
 // One above the highest number "-NNNN.pdf" ends a name with in the directory.
 int nextPdfNumber(const std::string& directory = ".");
+
+// At start-up: what PDFs that were never finished left in the working
+// directory (their temporaries, of this program and of earlier ones) goes,
+// unless a running program still writes it.
+void removeLeftTemporaries();
 
 }  // namespace printerport

@@ -16,6 +16,9 @@ bool isFolder(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// One level only: a documents folder is made in a home that exists.
+bool makeFolder(const std::string& path) { return mkdir(path.c_str(), 0755) == 0 || isFolder(path); }
+
 std::string homeFolder() {
     const char* home = std::getenv("HOME");
     return home != nullptr && *home != '\0' ? home : "/";
@@ -44,8 +47,11 @@ std::string documentsFromUserDirs(const std::string& home) {
 std::string documentsFolder() {
     const std::string home = homeFolder();
     const std::string fromConfig = documentsFromUserDirs(home);
-    if (isFolder(fromConfig)) return fromConfig;
-    if (isFolder(home + "/Documents")) return home + "/Documents";
+    // A folder named by the configuration (a relative one means nothing here).
+    if (!fromConfig.empty() && fromConfig.front() == '/' && (isFolder(fromConfig) || makeFolder(fromConfig)))
+        return fromConfig;
+    const std::string documents = home + "/Documents";
+    if (isFolder(documents) || makeFolder(documents)) return documents;
     return home;
 }
 

@@ -8,8 +8,8 @@
 namespace startfolder {
 
 // The user's documents folder: XDG_DOCUMENTS_DIR from the user's
-// user-dirs.dirs when it names an existing folder, else ~/Documents when it
-// exists, else the home folder.
+// user-dirs.dirs when it names one, else ~/Documents; made when it does not
+// exist yet.  The home folder when neither is named nor can be made.
 std::string documentsFolder();
 
 // Makes dir the working folder; false (and the reason in error) when it cannot.

@@ -1,11 +1,7 @@
 // All-or-nothing appends.
 #include "platform/whole_files.hpp"
 
-#include <cerrno>
-
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/dos_files.hpp"
 
@@ -13,32 +9,18 @@ namespace dosfs {
 
 bool appendDurably(std::string_view path, std::string_view bytes) {
     if (errorPending()) return false;
-    const std::string host = hostPath(path);
-    struct stat before;
-    const bool existed = ::stat(host.c_str(), &before) == 0;
-    TextFile file;
-    bool ok = file.openAppend(path);
-    if (ok) {
-        file.write(bytes);
-        ok = file.flushAndSync();
-        file.close();
-        ok = ok && !errorPending();
-    }
-    if (ok) return true;
-    // Nothing of a failed append may stay behind.
-    if (existed) {
-        if (::truncate(host.c_str(), before.st_size) == 0) {
-            const int fd = ::open(host.c_str(), O_WRONLY | O_CLOEXEC);
-            if (fd >= 0) {
-                ::fsync(fd);
-                ::close(fd);
-            }
-        }
-    } else {
-        ::unlink(host.c_str());
-    }
-    if (!errorPending()) setError(DISK_WRITE_ERROR);
-    return false;
+    // The whole new file through the safe writer, so the file is at every
+    // moment the old one or the old one with the whole addition.
+    // Whatever is at the name must be read whole first: a file that cannot
+    // be read is never replaced by the addition alone.
+    std::string old;
+    struct stat st;
+    if (::lstat(hostPath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && !readWholeFile(path, old)) return false;
+    SafeWriter writer;
+    if (!writer.begin(path)) return false;
+    writer.file().write(old);
+    writer.file().write(bytes);
+    return writer.commit("");
 }
 
 }  // namespace dosfs

@@ -8,9 +8,11 @@
 
 namespace dosfs {
 
-// Adds bytes at the end of the file (created when missing) in one write and
-// syncs it.  On any failure the file is cut back to the length it had (a file
-// that did not exist is removed), so a failed append leaves no part of itself.
+// Adds bytes at the end of the file (created when missing): the old bytes and
+// the new ones are written whole as a new file through SafeWriter, which
+// takes the old one's place in one rename.  So the file is always the old
+// one or the old one with all of bytes, whenever the program stops; a failed
+// append leaves it as it was.
 bool appendDurably(std::string_view path, std::string_view bytes);
 
 }  // namespace dosfs

@@ -240,7 +240,15 @@ bool votedByPost(int row) {
            meeting::attendanceList[static_cast<std::size_t>(row)].attendanceState == meeting::AttendanceState::ByPost;
 }
 
-PrintBlock coownerBlock(int coowner, bool byPost, const data::CoownerKeySums& sums) {
+// The holder recorded for the proxy of a represented row of the meeting's
+// list (today's law only); empty when none.
+std::string_view representedBy(int row) {
+    if (!store.meetingOpened || data::ruleSet != data::RuleSet::CurrentLaw || !meeting::rowExists(row)) return {};
+    const meeting::AttendanceRow& r = meeting::attendanceList[static_cast<std::size_t>(row)];
+    return r.attendanceState == meeting::AttendanceState::Represented ? meeting::holderNameOf(row) : std::string_view();
+}
+
+PrintBlock coownerBlock(int coowner, bool byPost, std::string_view holder, const data::CoownerKeySums& sums) {
     const data::Coowner& c = store.coowners[static_cast<std::size_t>(coowner)];
     const data::PostalAddress& address = store.addresses[static_cast<std::size_t>(c.address)];
     PrintBlock b;
@@ -265,7 +273,9 @@ PrintBlock coownerBlock(int coowner, bool byPost, const data::CoownerKeySums& su
     b.end();
     if (c.correspondent != 0)
         line(b, "Correspondant :" + store.correspondents[static_cast<std::size_t>(c.correspondent)].name.str());
-    line(b, "Mandataire :_____________________________________________________________");
+    // The holder known, his name stands on the line left for it.
+    if (!holder.empty()) line(b, std::string("Représenté(e) par "_cp) + std::string(holder));
+    else line(b, "Mandataire :_____________________________________________________________");
     b.empty();
     line(b, "Représentant les lots suivants :"_cp);
     lotList(b, coowner);
@@ -347,7 +357,8 @@ void writeAttendanceSheet(const MeetingInfo& info) {
     endPage();
     used = linesAfterPageEnd();
     for (int p = 1; p <= store.coownerCount && !jobStopped(); ++p)
-        printFitted(used, coownerBlock(store.coownerOrder[static_cast<std::size_t>(p)], votedByPost(p), sums),
+        printFitted(used,
+                    coownerBlock(store.coownerOrder[static_cast<std::size_t>(p)], votedByPost(p), representedBy(p), sums),
                     Block::Form);
     endPage();
     used = linesAfterPageEnd();

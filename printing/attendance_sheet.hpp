@@ -20,7 +20,9 @@ extern MeetingInfo meetingInfo;
 // the building table is rebuilt here.  The majority holder's quote-part is
 // the one its lots give, during a meeting as without one.  During a meeting
 // the block of a co-owner who voted by post carries "Vote par
-// correspondance" in place of "Signature".
+// correspondance" in place of "Signature", and under today's law a
+// represented co-owner's "Représenté(e) par " and his proxy's holder, when
+// recorded, in place of the blank "Mandataire :" line.
 void writeAttendanceSheet(const MeetingInfo& info);
 
 // The handler's dialog: print, cancel or export.

@@ -14,6 +14,7 @@
 #include "platform/printer_port.hpp"
 #include "ui/dialog.hpp"
 #include "ui/file_boxes.hpp"
+#include "ui/screen.hpp"
 #include "ui/slots.hpp"
 
 namespace printing {
@@ -105,6 +106,24 @@ void askNewSheet() {
 
 bool continuousPaper() { return data::printerSettings.paperMode != 0; }
 
+// A print command that takes its time: a box while the port waits for it,
+// whose "Abandonner" ends it (the job then fails, with the problem box).
+enum : int { ABANDON = ui::slots::PRINTER_WAIT.first };
+constexpr ui::DialogText WAIT_LINES[] = {{"Impression en cours", 237}};
+constexpr ui::DialogButton WAIT_BUTTONS[] = {{"Abandonner", 320, 272, 100, ABANDON}};
+constexpr ui::DialogLayout WAIT_BOX = {.width = 220, .height = 110, .title = "Imprimante", .texts = WAIT_LINES,
+                                       .buttons = WAIT_BUTTONS, .defaultAnswer = ABANDON, .escapeAnswer = ABANDON,
+                                       .firstSlot = ABANDON};
+
+void showCommandWait() {
+    ui::drawDialog(WAIT_BOX);
+    ui::flushKeys();
+}
+bool commandMayGoOn() { return ui::pollDialog(WAIT_BOX) == ui::NO_ANSWER; }
+void closeCommandWait() { ui::finishDialog(WAIT_BOX); }
+
+constexpr printerport::CommandWait COMMAND_WAIT = {showCommandWait, commandMayGoOn, closeCommandWait};
+
 }  // namespace
 
 PrinterProblem problemOf(std::uint8_t status) {
@@ -190,6 +209,7 @@ void beginJob(const PrintJob& job) {
     pending.clear();
     sentThisJob.clear();
     pdfOnlyPrinter();
+    printerport::setCommandWait(&COMMAND_WAIT);
     if (!capturing) printerport::beginJob(jobInfoOf(job));
 }
 

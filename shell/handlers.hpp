@@ -9,5 +9,6 @@ void resetProgram();
 void runDosShell();
 void confirmQuit();
 void chooseRuleSet();        // Info, item 2
+void offerInterruptedSaves();   // at start-up
 extern bool quitRequested;
 }  // namespace shell

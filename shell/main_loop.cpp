@@ -19,10 +19,6 @@
 
 namespace shell {
 
-namespace {
-constexpr int LAST_MENU_INDEX = 3;
-}
-
 void startUp(const StartOptions& options) {
     // The processor needs no check here; the graphics driver and the fonts are
     // part of the program, so nothing is registered or read from disk.
@@ -33,13 +29,20 @@ void startUp(const StartOptions& options) {
     ui::claimExpandedMemory();
     installMenuTable();
     ui::resetMouse();
-    ui::initGraphics(LAST_MENU_INDEX);
+    ui::initGraphics(ui::lastMenuTitle());
     ui::applyPalette();
     data::clearStoreRecords();
     meeting::clearAttendance();
     desk::drawDesktop();
     showTitleBox();
+    if (options.newUserFolder) desk::startNewUserUnderTodaysLaw();
     desk::readGeneralSettings();
+    // The rule set read decides which titles and items the menus show.
+    applyMenuPhase();
+    // What a run that was killed left: the PDF it was writing goes, a file
+    // it was saving for the first time is offered back.
+    printerport::removeLeftTemporaries();
+    offerInterruptedSaves();
     sysrandom::seedFromTimeOfDay();
 }
 

@@ -2,7 +2,10 @@
 #include "ui/menu.hpp"
 
 namespace shell {
-struct StartOptions { bool ems = true; };
+struct StartOptions {
+    bool ems = true;
+    bool newUserFolder = false;   // started in the user's documents folder: today's law unless settings say otherwise
+};
 void startUp(const StartOptions& options);
 void runMainLoop();
 int shutDown();             // the exit code

@@ -3,11 +3,6 @@
 // to 9; they are stored in rows 1 to 5 of menu 5.
 #include "shell/menu_table.hpp"
 
-#include <array>
-#include <initializer_list>
-#include <string>
-#include <string_view>
-
 #include "attendance/attendance.hpp"
 #include "maintenance/maintenance.hpp"
 #include "meeting/phase.hpp"
@@ -23,8 +18,6 @@ namespace shell {
 
 namespace {
 
-using Handler = void (*)();
-
 void showAboutAndLimits() {
     showAboutBox();
     showLimitsBox();
@@ -32,34 +25,14 @@ void showAboutAndLimits() {
 
 using meeting::Phase;
 
-// The phases in which an item is enabled, one bit per phase.
-using PhaseSet = std::uint8_t;
-constexpr PhaseSet in(std::initializer_list<Phase> phases) {
-    PhaseSet set = 0;
-    for (Phase p : phases) set = static_cast<PhaseSet>(set | (1u << static_cast<int>(p)));
-    return set;
-}
-constexpr PhaseSet ALWAYS = (1u << meeting::PHASE_COUNT) - 1;
-constexpr PhaseSet PREPARING = in({Phase::NoFile, Phase::FileInStore});
-constexpr PhaseSet FILE_IN_STORE = in({Phase::FileInStore});
-constexpr PhaseSet MEETING = in({Phase::MeetingOpened, Phase::AttendanceTaken, Phase::AgendaWritten});
-constexpr PhaseSet AFTER_ATTENDANCE = in({Phase::AttendanceTaken, Phase::AgendaWritten});
-constexpr PhaseSet AFTER_AGENDA = in({Phase::AgendaWritten});
-
-enum class ItemType { Command, OpensSubmenu, Separator, SubmenuCommand };
-
-struct MenuRow {
-    int menu, item;
-    ItemType type;
-    std::string_view label;
-    char letter;             // shown after "^"
-    std::uint8_t scanCode;   // of the letter's key, what Alt + letter reports
-    PhaseSet enabledIn;
-    Handler handler;
-};
+constexpr PhaseSet PREPARING = inPhases({Phase::NoFile, Phase::FileInStore});
+constexpr PhaseSet FILE_IN_STORE = inPhases({Phase::FileInStore});
+constexpr PhaseSet MEETING = inPhases({Phase::MeetingOpened, Phase::AttendanceTaken, Phase::AgendaWritten});
+constexpr PhaseSet AFTER_ATTENDANCE = inPhases({Phase::AttendanceTaken, Phase::AgendaWritten});
+constexpr PhaseSet AFTER_AGENDA = inPhases({Phase::AgendaWritten});
 
 using enum ItemType;
-constexpr std::array<MenuRow, 25> MENU_TABLE = {{
+constexpr MenuRow MENU_ROWS[] = {
     {1, 1, Command, "  A propos de Talmedor...", 'Z', 0x2C, ALWAYS, showAboutAndLimits},
     // The choice between the program's own proxy and majority rules and
     // today's law.  G is free among the hotkeys.
@@ -87,15 +60,15 @@ constexpr std::array<MenuRow, 25> MENU_TABLE = {{
     {5, 7, SubmenuCommand, "    Détails des votes"_cp, 0, 0, ALWAYS, printing::printVoteDetails},
     {5, 8, SubmenuCommand, "    Enveloppes", 0, 0, ALWAYS, printing::printLabels},
     {5, 9, SubmenuCommand, "    Accusés"_cp, 0, 0, ALWAYS, printing::printAcknowledgments},
-}};
+};
 
-constexpr std::array<std::string_view, 4> MENU_TITLES = {"Info", "Fichier", "Séance"_cp, "Aide"};
+constexpr MenuTitleRow MENU_TITLES[] = {{1, "Info"}, {2, "Fichier"}, {3, "Séance"_cp}, {4, "Aide"}};
 
-constexpr int SUBMENU = 5;
-constexpr int SUBMENU_FIRST_ITEM = 5;
+constexpr MenuTable PROGRAM_MENUS{MENU_TITLES, MENU_ROWS};
+static_assert(fitsTheMenus(PROGRAM_MENUS), "an item beyond the rows its menu draws, or a title beyond the bar");
+static_assert(eachRowOnce(PROGRAM_MENUS), "a row of a menu given twice");
 
-// Row in the toolkit's table (1-based) of an item of the table above.
-constexpr int storedRow(const MenuRow& r) { return r.menu == SUBMENU ? r.item - SUBMENU_FIRST_ITEM + 1 : r.item; }
+MenuTable installed = PROGRAM_MENUS;
 
 ui::MenuItem itemOf(const MenuRow& r) {
     switch (r.type) {
@@ -111,26 +84,54 @@ bool enabledNow(const MenuRow& r) {
     return (r.enabledIn >> static_cast<int>(meeting::phase())) & 1u;
 }
 
+bool hiddenNow(const ShownUnder& shownUnder) { return shownUnder.has_value() && *shownUnder != data::ruleSet; }
+
+// The phase's states and the rule set's rows and titles; true when a title came or went.
+bool applyTable() {
+    for (const MenuRow& r : installed.rows) {
+        const int row = storedRow(r);
+        ui::setMenuItemState(r.menu, row, enabledNow(r) ? ui::MenuItemState::Enabled : ui::MenuItemState::Disabled);
+        ui::menuItems[static_cast<std::size_t>(r.menu - 1)][static_cast<std::size_t>(row - 1)].hidden =
+            hiddenNow(r.shownUnder);
+    }
+    bool titlesChanged = false;
+    for (std::size_t i = 0; i < installed.titles.size(); ++i) {
+        const bool hidden = hiddenNow(installed.titles[i].shownUnder);
+        titlesChanged = titlesChanged || ui::menuTitles[i].hidden != hidden;
+        ui::menuTitles[i].hidden = hidden;
+    }
+    return titlesChanged;
+}
+
 }  // namespace
 
-void installMenuTable() {
+void installMenuTable() { installMenuTable(PROGRAM_MENUS); }
+
+void installMenuTable(const MenuTable& table) {
+    installed = table;
+    for (auto& menu : ui::menuItems) menu.fill({});
     ui::menuItemCount.fill(0);
-    for (std::size_t i = 0; i < MENU_TITLES.size(); ++i) ui::menuTitles[i] = MENU_TITLES[i];
-    for (const MenuRow& r : MENU_TABLE) {
+    ui::menuTitles.fill({});
+    ui::menuTitleCount = static_cast<int>(table.titles.size());
+    for (std::size_t i = 0; i < table.titles.size(); ++i) {
+        ui::menuTitles[i].text = table.titles[i].text;
+        ui::menuTitles[i].menu = static_cast<std::uint8_t>(table.titles[i].menu);
+    }
+    for (const MenuRow& r : table.rows) {
         const int row = storedRow(r);
         ui::menuItems[static_cast<std::size_t>(r.menu - 1)][static_cast<std::size_t>(row - 1)] = itemOf(r);
         int& count = ui::menuItemCount[static_cast<std::size_t>(r.menu - 1)];
         if (row > count) count = row;
     }
-    applyMenuPhase();
+    applyTable();
 }
 
 void applyMenuPhase() {
-    for (const MenuRow& r : MENU_TABLE) ui::setMenuItemState(r.menu, storedRow(r), enabledNow(r) ? 1 : 0);
+    if (applyTable()) ui::redrawMenuTitles();
 }
 
 void dispatchMenuChoice(ui::MenuChoice choice) {
-    for (const MenuRow& r : MENU_TABLE) {
+    for (const MenuRow& r : installed.rows) {
         if (r.menu == choice.menu && r.item == choice.item) {
             if (r.handler != nullptr) r.handler();
             return;

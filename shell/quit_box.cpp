@@ -1,4 +1,5 @@
 // Fichier / Quitter: the only way out of the main loop.
+#include "platform/file_lock.hpp"
 #include "shell/handlers.hpp"
 #include "ui/dialog.hpp"
 #include "ui/slots.hpp"
@@ -21,7 +22,9 @@ constexpr ui::DialogLayout QUIT_BOX = {.width = 240, .height = 150, .title = "Fi
 }  // namespace
 
 void confirmQuit() {
-    if (ui::runDialog(QUIT_BOX) == YES) quitRequested = true;
+    if (ui::runDialog(QUIT_BOX) != YES) return;
+    quitRequested = true;
+    filelock::release();
 }
 
 }  // namespace shell

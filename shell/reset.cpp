@@ -6,6 +6,7 @@
 #include "meeting/attendance_list.hpp"
 #include "meeting/phase.hpp"
 #include "platform/cp437.hpp"
+#include "platform/file_lock.hpp"
 #include "shell/handlers.hpp"
 #include "ui/dialog.hpp"
 #include "ui/slots.hpp"
@@ -32,6 +33,8 @@ void resetEverything() {
     data::forgetSideLines();
     // With the list go the proxies and carried votes of the previous meeting.
     meeting::clearAttendance();
+    // And the co-ownership's lock: another desk may take the file now.
+    filelock::release();
 }
 
 }  // namespace

@@ -66,4 +66,40 @@ TEST(CommandLine, TheProgramWorksInTheFolderItIsGiven) {
     fs::remove_all(dir);
 }
 
+// The menu entry's start: a new user's documents folder, made when missing,
+// gets a general settings file under today's law; a folder that has one
+// keeps it, and a start elsewhere writes none.
+TEST(CommandLine, ANewUserStartsUnderTodaysLaw) {
+    namespace fs = std::filesystem;
+    const fs::path dir = testsupport::freshDir("cmdline-new-user");
+    testsupport::writeWholeFile(dir / "quit.script", "alt Q\nkey Enter\n");
+    const std::string quit = " --script " + (dir / "quit.script").string() + " --screens " + dir.string();
+    const std::string todaysLaw = "\r\n66\r\n0\r\n1\r\n";
+
+    const fs::path home = dir / "home";
+    fs::create_directories(home);
+    const std::string env = "HOME=" + home.string() + " XDG_CONFIG_HOME=";
+    EXPECT_EQ(runProgram("--headless --documents" + quit, env).code, 0);
+    ASSERT_TRUE(fs::is_directory(home / "Documents")) << "the documents folder is made";
+    EXPECT_EQ(testsupport::readWholeFile(home / "Documents" / "TALMEDOR.DFT"), todaysLaw);
+
+    // The user's own settings stay as they are.
+    const std::string own = "27,64\r\n72\r\n1\r\n0\r\n";
+    testsupport::writeWholeFile(home / "Documents" / "TALMEDOR.DFT", own);
+    EXPECT_EQ(runProgram("--headless --documents" + quit, env).code, 0);
+    EXPECT_EQ(testsupport::readWholeFile(home / "Documents" / "TALMEDOR.DFT"), own);
+
+    // An existing documents folder without settings gets them too.
+    fs::remove(home / "Documents" / "TALMEDOR.DFT");
+    EXPECT_EQ(runProgram("--headless --documents" + quit, env).code, 0);
+    EXPECT_EQ(testsupport::readWholeFile(home / "Documents" / "TALMEDOR.DFT"), todaysLaw);
+
+    // A folder named with --dir keeps the program's own rules: nothing is written there.
+    const fs::path work = dir / "work";
+    fs::create_directories(work);
+    EXPECT_EQ(runProgram("--headless --dir " + work.string() + quit).code, 0);
+    EXPECT_FALSE(fs::exists(work / "TALMEDOR.DFT"));
+    fs::remove_all(dir);
+}
+
 }  // namespace

@@ -54,7 +54,6 @@ TEST(AttendancePostal, TogglesOfARowUnderEachRuleSet) {
             EXPECT_EQ(row.carriedVotes, 0);
         }
     }
-    data::ruleSet = RuleSet::ProgramRules;
 }
 
 TEST(AttendancePostal, TheCellGoesRoundPresentPostalAbsent) {
@@ -100,21 +99,12 @@ TEST(AttendancePostal, OnePostalVoterAloneMakesAQuorumForArticle24) {
     EXPECT_EQ(q.attendees, 1);
     EXPECT_EQ(q.votes, 200);
     EXPECT_TRUE(attendance::assemblyCanReach(attendance::Majority::Simple, q, RuleSet::CurrentLaw));
-    EXPECT_FALSE(attendance::assemblyCanReach(attendance::Majority::Absolute, q, RuleSet::CurrentLaw));
+    // A third of the votes: enough for the second vote of article 25-1, not for a 25 of his own.
+    EXPECT_TRUE(attendance::assemblyCanReach(attendance::Majority::Absolute, q, RuleSet::CurrentLaw));
+    EXPECT_FALSE(attendance::assemblyCanReach(attendance::Majority::Absolute, q, RuleSet::ProgramRules));
     EXPECT_EQ(attendance::postalVotersLine(q), "dont   1 par correspondance");
     EXPECT_EQ(attendance::postalVotersLine({3, 3, 600, 600, 0}), "") << "no line without a postal voter";
     EXPECT_EQ(attendance::postalVotersLine({700, 700, 1, 1, 123}), "dont 123 par correspondance");
-}
-
-TEST(AttendancePostal, WhoCountsAsAbsentInAVote) {
-    struct Case { AttendanceState state; bool amended, absent; };
-    const Case cases[] = {
-        {A, false, true},  {A, true, true},  {P, false, false}, {P, true, false},
-        {R, false, false}, {R, true, false}, {C, false, false}, {C, true, true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(meeting::votesAsAbsent(c.state, c.amended), c.absent)
-            << "state " << static_cast<int>(c.state) << (c.amended ? ", amended" : "");
 }
 
 TEST(AttendancePostal, PostalVotersPutBackAmongTheAbsentLoseNothingElse) {

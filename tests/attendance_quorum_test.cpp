@@ -46,7 +46,8 @@ TEST(AttendanceQuorum, MajoritiesWithinReach) {
     }
 }
 
-// Today's article 24 needs one co-owner there; the reduced double majority is never offered.
+// Today's article 24 needs one co-owner there, the articles 25 and 26 what
+// their second votes need; the reduced double majority is never offered.
 TEST(AttendanceQuorum, MajoritiesWithinReachUnderTodaysLaw) {
     struct Case {
         const char* what;
@@ -56,8 +57,13 @@ TEST(AttendanceQuorum, MajoritiesWithinReachUnderTodaysLaw) {
     const Case cases[] = {
         {"nobody there", {0, 10, 0, 1000}, false, false, false, false, false},
         {"one co-owner is enough for article 24", {1, 10, 100, 1000}, true, false, false, false, false},
-        {"6 of 10 gives no reduced double majority", {6, 10, 600, 1000}, true, true, false, false, false},
+        // Articles 25 and 26 as far as their second votes go: a third of the votes, somebody there.
+        {"6 of 10 gives no reduced double majority", {6, 10, 600, 1000}, true, true, false, true, false},
         {"two thirds and more than half the co-owners", {6, 10, 667, 1000}, true, true, false, true, false},
+        {"334 of 999", {2, 10, 334, 999}, true, true, false, true, false},
+        {"333 of 999, a third exactly", {2, 10, 333, 999}, true, true, false, true, false},
+        {"332 of 999, one below a third", {2, 10, 332, 999}, true, false, false, false, false},
+        {"one co-owner with a third", {1, 10, 400, 1200}, true, true, false, true, false},
         {"a single co-owner, present", {1, 1, 50, 50}, true, true, false, true, true},
     };
     for (const Case& c : cases) {

@@ -34,6 +34,7 @@
 #include "platform/graphics.hpp"
 #include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
+#include "tests/support/script_case.hpp"
 #include "tests/support/scripted_input.hpp"
 #include "tests/support/text_log.hpp"
 #include "ui/file_selector.hpp"
@@ -190,35 +191,29 @@ TEST(Capacity, TotalsThatNoLongerFitThirtyTwoBitsAreRefused) {
     }
 }
 
+// The lines of the excerpt drawn in this order (see tests/README.md).
+::testing::AssertionResult drawnInOrder(const std::vector<testsupport::Drawn>& drawn, const std::string& excerpt) {
+    std::string log;
+    for (const testsupport::Drawn& d : drawn)
+        log += std::to_string(d.x) + " " + std::to_string(d.y) + " " + std::to_string(d.colour) + " " + d.text + "\n";
+    return testsupport::logFollowsExcerpt(log, excerpt);
+}
+
 // The load screen on a file of the working directory, the box it shows answered.
 class LoadScreen : public ::testing::Test {
 protected:
     fs::path dir;
-    ShortText<79> savedDirectory;
-    ShortText<9> savedName;
     std::string logPath;
 
     void SetUp() override {
-        dosfs::ioResult();
         dir = testdirs::ownDir("capacity");
-        savedDirectory = ui::workDirectory;
-        savedName = ui::currentFileName;
         ui::workDirectory = dir.string() + "/";
         data::resetToNoCoownership();
-        data::forgetSideLines();
         logPath = (dir / "text.log").string();
         ui::initGraphics(3);
         ui::applyPalette();
     }
-    void TearDown() override {
-        gfx::setTextLogPath(nullptr);
-        dosfs::ioResult();
-        ui::workDirectory = savedDirectory;
-        ui::currentFileName = savedName;
-        data::resetToNoCoownership();
-        data::forgetSideLines();
-        testdirs::removeIfPassed(dir);
-    }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
     std::vector<testsupport::Drawn> load(const std::string& name) {
         fs::remove(logPath);
         gfx::setTextLogPath(logPath.c_str());
@@ -253,10 +248,8 @@ TEST_F(LoadScreen, OneMoreThanAnyLimitIsRefusedByNameAndLeavesNothingOfTheFile) 
         writeWholeFile(dir / "TROP.FIC", c.bytes);
         writeWholeFile(dir / "TROP.TMP", "older side file\r\n");
         const auto shown = load("TROP");
-        EXPECT_TRUE(testsupport::wasDrawn(shown, "Attention !"));
-        EXPECT_TRUE(testsupport::drawnAt(shown, c.first, 320, 220, 11));
-        EXPECT_TRUE(testsupport::drawnAt(shown, "Limite atteinte :", 320, 240, 11));
-        EXPECT_TRUE(testsupport::drawnAt(shown, c.limit, 320, 260, 11));
+        EXPECT_TRUE(drawnInOrder(shown, "320 192 7 Attention !\n320 220 11 " + std::string(c.first) +
+                                            "\n320 240 11 Limite atteinte :\n320 260 11 " + c.limit + "\n"));
         EXPECT_FALSE(desk::lastLoadSucceeded());
         EXPECT_EQ(data::store.lotCount, 0) << "nothing of the file stays to be opened or saved";
         EXPECT_TRUE(data::store.coownershipName.empty());
@@ -349,7 +342,7 @@ TEST_F(FullFileScreens, EveryLotAndCoownerUnlinkedStillFitsTheFrame) {
     for (int k = 1; k <= data::store.coownerCount; ++k) data::store.coowners[static_cast<std::size_t>(k)].address = 0;
     const auto shown = drawSummary();
     expectNothingOverlaps(shown);
-    EXPECT_TRUE(testsupport::wasDrawn(shown, "lot(s) non attribué(s) 2200"));
+    EXPECT_TRUE(drawnInOrder(shown, "406 355 11 lot(s) non attribué(s) 2200\n"));
     EXPECT_TRUE(testsupport::drawnAt(shown, "Incomplet", 515, 335, 11));
     // A count of one or two digits stays where it always was.
     loadCapacityIntoStore();
@@ -515,18 +508,21 @@ TEST(MeetingAtCapacity, EveryStepOfAMeetingOnAFullFile) {
     const testsupport::ScriptRun run = testsupport::runScript(dir, meetingAtCapacityScript());
     ASSERT_EQ(run.exitCode, 0) << run.stdErr;
     const auto shown = testsupport::parseTextLog(run.textLog);
-    auto drawn = [&](const std::string& text) { return testsupport::wasDrawn(shown, text); };
     auto count = [&](const std::string& text) {
         return std::count_if(shown.begin(), shown.end(), [&](const testsupport::Drawn& d) { return d.text == text; });
     };
 
     // The update: the last lot in the grid and in the attribution, and each
     // table full refusing its 701st record.
-    EXPECT_TRUE(testsupport::drawnAt(shown, "01500", 32, 319, 10));
-    EXPECT_TRUE(drawn("Voir le lot numéro "));
+    EXPECT_TRUE(testsupport::logFollowsExcerpt(run.textLog, "365 179 11 Voir le lot numéro \n"
+                                                            "32 319 10 01500\n"
+                                                            "320 222 11 Capacité maximale atteinte :\n"
+                                                            "320 242 11 700 copropriétaires\n"
+                                                            "320 222 11 Capacité maximale atteinte :\n"
+                                                            "320 242 11 700 adresses\n"
+                                                            "320 222 11 Capacité maximale atteinte :\n"
+                                                            "320 242 11 700 correspondants\n"));
     EXPECT_EQ(count("Capacité maximale atteinte :"), 3);
-    for (const char* limit : {"700 copropriétaires", "700 adresses", "700 correspondants"})
-        EXPECT_TRUE(testsupport::drawnAt(shown, limit, 320, 242, 11)) << limit;
     EXPECT_EQ(readWholeFile(dir / "CAPA.FIC"), fic) << "saved back whole, the refused entries left out";
     EXPECT_EQ(readWholeFile(dir / "CAPA.BAK"), fic);
 
@@ -553,7 +549,7 @@ TEST(MeetingAtCapacity, EveryStepOfAMeetingOnAFullFile) {
     }
 
     // The agenda's import refused for want of room, nothing of it in the minutes.
-    EXPECT_TRUE(drawn("║     Pas assez de place                ║"));
+    EXPECT_TRUE(testsupport::logFollowsExcerpt(run.textLog, "152 128 15 ║     Pas assez de place                ║\n"));
     const std::vector<std::string> minutes = cp437Lines(readWholeFile(dir / "CAPA.P_V"));
     EXPECT_FALSE(hasLine(minutes, "ABSENTS :"));
     EXPECT_TRUE(hasLine(minutes, "ORDRE DU JOUR DE L'ASSEMBLEE"));
@@ -609,8 +605,8 @@ TEST(MeetingAtCapacity, EveryStepOfAMeetingOnAFullFile) {
     EXPECT_EQ(cp437Lines(readWholeFile(dir / "CAPA.CSV")).size(), 1u + data::MAX_COOWNERS);
 
     // The help text: the selector's 512 entries, the editor's 419 lines read.
-    EXPECT_TRUE(drawn(" 512+ Fichier(s)"));
-    EXPECT_TRUE(drawn("║     Texte trop long :                 ║"));
+    EXPECT_TRUE(testsupport::logFollowsExcerpt(run.textLog, "320 280 13  512+ Fichier(s)\n"
+                                                            "152 128 15 ║     Texte trop long :                 ║\n"));
 }
 
 // --- the toolkit's own tables ------------------------------------------------------------
@@ -624,18 +620,11 @@ class FullSaveStack : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         gfx::initGraph();
-        while (ui::saveDepth() > 0) ui::restoreRegion();
-        ui::releaseExpandedMemory();
         ems::setAvailable(GetParam());
         ui::claimExpandedMemory();
         ASSERT_EQ(ui::emsInUse, GetParam());
         for (int y = 0; y < gfx::SCREEN_H; ++y)
             for (int x = 0; x < gfx::SCREEN_W; ++x) gfx::putPixel(x, y, (x / 3 + y / 7) % 16);
-    }
-    void TearDown() override {
-        while (ui::saveDepth() > 0) ui::restoreRegion();
-        ui::releaseExpandedMemory();
-        ems::setAvailable(true);
     }
 };
 

@@ -22,16 +22,8 @@ using testsupport::writeWholeFile;
 class DosFiles : public ::testing::Test {
 protected:
     fs::path dir;
-    void SetUp() override {
-        dosfs::ioResult();
-        dosfs::injectWriteFailureAfter(-1);
-        dir = testdirs::ownDir("dosfs");
-    }
-    void TearDown() override {
-        dosfs::injectWriteFailureAfter(-1);
-        dosfs::ioResult();
-        testdirs::removeIfPassed(dir);
-    }
+    void SetUp() override { dir = testdirs::ownDir("dosfs"); }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
     std::string path(const std::string& rel) const { return (dir / rel).string(); }
 };
 

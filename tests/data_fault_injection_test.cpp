@@ -33,21 +33,12 @@ class FailingDisk : public ::testing::Test {
 protected:
     fs::path dir;
     std::string logPath;
-    ShortText<79> savedDirectory;
-    ShortText<9> savedName;
     std::string previous;   // the file on disk before each save
 
     void SetUp() override {
-        dosfs::ioResult();
-        dosfs::clearInjectedFailures();
         dir = testdirs::ownDir("fail");
-        savedDirectory = ui::workDirectory;
-        savedName = ui::currentFileName;
         ui::workDirectory = dir.string() + "/";
-        ui::currentFileName = "SANSNOM";
         data::resetToNoCoownership();
-        data::forgetSideLines();
-        data::printerSettings = data::PrinterSettings{};
         logPath = (dir / "text.log").string();
         fs::copy_file(FIXTURES / "dupont.fic", dir / "DUPONT.FIC");
         previous = readWholeFile(dir / "DUPONT.FIC");
@@ -55,16 +46,7 @@ protected:
         s.click(380, 208).type("DUPONT").enter();
         desk::loadCoownershipFile();
     }
-    void TearDown() override {
-        gfx::setTextLogPath(nullptr);
-        dosfs::clearInjectedFailures();
-        dosfs::ioResult();
-        ui::workDirectory = savedDirectory;
-        ui::currentFileName = savedName;
-        data::resetToNoCoownership();
-        data::forgetSideLines();
-        testdirs::removeIfPassed(dir);
-    }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
 
     void lay(const std::string& fic) {
         writeWholeFile(dir / "DUPONT.FIC", fic);
@@ -129,8 +111,7 @@ TEST_F(FailingDisk, EveryFailingStepOfASaveIsShownAndLosesNothing) {
             dosfs::injectFailure(k.op, n);
             EXPECT_TRUE(saveAnsweringTheErrorBox());
             const std::string log = readWholeFile(logPath);
-            EXPECT_NE(log.find("320 230 11 Attention Erreur DOS\n"), std::string::npos);
-            EXPECT_NE(log.find("320 250 11 No 101\n"), std::string::npos);
+            EXPECT_NE(log.find("320 230 11 Attention Erreur DOS\n320 250 11 No 101\n"), std::string::npos);
             EXPECT_EQ(temporariesLeft(), "");
             EXPECT_EQ(dosfs::ioResult(), 0);
             const std::string fic = readWholeFile(dir / "DUPONT.FIC");

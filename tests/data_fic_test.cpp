@@ -32,17 +32,8 @@ const fs::path FIXTURES = fs::path(TALMEDOR_SOURCE_DIR) / "tests" / "data_data";
 class FicTest : public ::testing::Test {
 protected:
     fs::path dir;
-    void SetUp() override {
-        dosfs::ioResult();
-        dosfs::injectWriteFailureAfter(-1);
-        data::forgetSideLines();
-        dir = testdirs::ownDir("fic");
-    }
-    void TearDown() override {
-        dosfs::injectWriteFailureAfter(-1);
-        dosfs::ioResult();
-        testdirs::removeIfPassed(dir);
-    }
+    void SetUp() override { dir = testdirs::ownDir("fic"); }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
     std::string path(const std::string& name) const { return (dir / name).string(); }
     std::string fixture(const std::string& name, const std::string& as) const {
         fs::copy_file(FIXTURES / name, dir / as);
@@ -196,6 +187,23 @@ TEST_F(FicTest, SideFileHoldsNameLineSixteenAndLineFifteenOncePerCoowner) {
     EXPECT_EQ(dupont.secondLine, "ESCALIER B");
     EXPECT_EQ(data::sideLinesFor("DURAND MARIE").secondLine, "X2");
     EXPECT_EQ(data::sideLinesFor("NOBODY").identifier, "");
+}
+
+TEST_F(FicTest, ASideFileAlreadyAsItWouldBeWrittenIsLeftAndAnyOtherIsWrittenAnew) {
+    loadDupont();
+    const std::string expected = readWholeFile(dir / "DUPONT.TMP");
+    struct stat first {};
+    ASSERT_EQ(::stat((dir / "DUPONT.TMP").c_str(), &first), 0);
+    ASSERT_EQ(data::readFic(path("dupont.fic"), path("DUPONT.TMP")), ReadOutcome::Ok);
+    struct stat again {};
+    ASSERT_EQ(::stat((dir / "DUPONT.TMP").c_str(), &again), 0);
+    EXPECT_EQ(again.st_ino, first.st_ino);   // not replaced
+    for (const std::string& other : {std::string("stale\r\n"), expected + "MORE\r\n", expected.substr(0, 10)}) {
+        writeWholeFile(dir / "DUPONT.TMP", other);
+        ASSERT_EQ(data::readFic(path("dupont.fic"), path("DUPONT.TMP")), ReadOutcome::Ok);
+        EXPECT_EQ(readWholeFile(dir / "DUPONT.TMP"), expected);
+    }
+    EXPECT_EQ(dosfs::ioResult(), 0);
 }
 
 TEST_F(FicTest, SaveThenLoadGivesBackTheSameBytes) {

@@ -14,6 +14,7 @@
 #include "data/settings.hpp"
 #include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
+#include "tests/support/script_case.hpp"
 #include "tests/support/scripted_input.hpp"
 #include "ui/file_selector.hpp"
 #include "ui/widgets.hpp"
@@ -31,37 +32,21 @@ class FileDialogs : public ::testing::Test {
 protected:
     fs::path dir;
     std::string logPath;
-    ShortText<79> savedDirectory;
-    ShortText<9> savedName;
 
     void SetUp() override {
-        dosfs::ioResult();
-        dosfs::injectWriteFailureAfter(-1);
         dir = testdirs::ownDir("dlg");   // short: the selector's path field holds 79 characters
-        savedDirectory = ui::workDirectory;
-        savedName = ui::currentFileName;
         ui::workDirectory = dir.string() + "/";
-        ui::currentFileName = "SANSNOM";
         data::resetToNoCoownership();
-        data::forgetSideLines();
-        data::printerSettings = data::PrinterSettings{};
-        ui::widget(0).label = "";   // the boxes below are recognised by their first button
         logPath = (dir / "text.log").string();
         gfx::setTextLogPath(logPath.c_str());
     }
-    void TearDown() override {
-        gfx::setTextLogPath(nullptr);
-        dosfs::injectWriteFailureAfter(-1);
-        dosfs::ioResult();
-        ui::workDirectory = savedDirectory;
-        ui::currentFileName = savedName;
-        data::resetToNoCoownership();
-        data::printerSettings = data::PrinterSettings{};
-        testdirs::removeIfPassed(dir);
-    }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
 
     std::string shown() const { return readWholeFile(logPath); }
-    bool showed(const std::string& line) const { return shown().find(line + "\n") != std::string::npos; }
+    // The lines of the excerpt drawn in this order (see tests/README.md).
+    ::testing::AssertionResult showedInOrder(const std::string& excerpt) const {
+        return testsupport::logFollowsExcerpt(shown(), excerpt);
+    }
 
     // Types a name into the selector's name field and leaves it with Enter (which takes "OK").
     static void chooseName(scripted::Session& s, std::string_view name, int erase = 0) {
@@ -97,8 +82,7 @@ TEST_F(FileDialogs, LoadingReadsTheChosenFileWithItsSettings) {
     EXPECT_EQ(data::printerSettings.linesPerPage, 72);
     EXPECT_EQ(data::printerSettings.setupString.view(), "27,64");
     EXPECT_TRUE(fs::exists(dir / "DUPONT.TMP"));
-    EXPECT_TRUE(showed("320 240 11 Lecture du fichier"));
-    EXPECT_TRUE(showed("320 260 11 DUPONT.FIC"));
+    EXPECT_TRUE(showedInOrder("320 240 11 Lecture du fichier\n320 260 11 DUPONT.FIC\n"));
 }
 
 TEST_F(FileDialogs, LeavingTheSelectorChangesNothing) {
@@ -166,7 +150,9 @@ TEST_F(FileDialogs, AFailedLoadIsReportedAndLeavesTheStoreEmpty) {
             desk::loadCoownershipFile();
             EXPECT_TRUE(s.allUsed());
         }
-        for (const auto& line : c.lines) EXPECT_TRUE(showed(line)) << line << "\n" << shown();
+        std::string excerpt;
+        for (const auto& line : c.lines) excerpt += line + "\n";
+        EXPECT_TRUE(showedInOrder(excerpt)) << shown();
         EXPECT_FALSE(desk::lastLoadSucceeded());
         EXPECT_EQ(store.lotCount, 0);
         EXPECT_EQ(store.coownerCount, 0);
@@ -198,8 +184,7 @@ TEST_F(FileDialogs, SavingOverTheFileReadLastKeepsItsBackupWithoutAsking) {
     ASSERT_EQ(data::readFic((dir / "DUPONT.FIC").string(), ""), data::ReadOutcome::Ok);
     EXPECT_EQ(store.lots[3].quoteParts[1], 33);
     EXPECT_EQ(readWholeFile(dir / "DUPONT.DFT"), "\r\n70\r\n0\r\n");
-    EXPECT_TRUE(showed("320 240 11 Ecriture du fichier"));
-    EXPECT_FALSE(showed("320 260 11 Faut il le remplacer ?"));
+    EXPECT_TRUE(showedInOrder("!! Faut il le remplacer ?\n320 240 11 Ecriture du fichier\n"));
 }
 
 TEST_F(FileDialogs, SavingOverAnotherFileAsksFirst) {
@@ -221,9 +206,9 @@ TEST_F(FileDialogs, SavingOverAnotherFileAsksFirst) {
         desk::saveCoownershipFile();
         EXPECT_TRUE(s.allUsed());
     }
-    EXPECT_TRUE(showed("320 220 11 Le fichier AUTRE.FIC"));
-    EXPECT_TRUE(showed("320 240 11 existe déja sur le disque."));
-    EXPECT_TRUE(showed("320 260 11 Faut il le remplacer ?"));
+    EXPECT_TRUE(showedInOrder("320 220 11 Le fichier AUTRE.FIC\n"
+                              "320 240 11 existe déja sur le disque.\n"
+                              "320 260 11 Faut il le remplacer ?\n"));
     EXPECT_EQ(readWholeFile(dir / "AUTRE.FIC"), "another co-ownership\r\n");
     EXPECT_FALSE(fs::exists(dir / "AUTRE.BAK"));
     EXPECT_EQ(ui::currentFileName.view(), "DUPONT");
@@ -270,8 +255,7 @@ TEST_F(FileDialogs, AFullDiskShowsTheErrorAndLosesNothing) {
         EXPECT_TRUE(s.allUsed());
     }
     dosfs::injectWriteFailureAfter(-1);
-    EXPECT_TRUE(showed("320 230 11 Attention Erreur DOS"));
-    EXPECT_TRUE(showed("320 250 11 No 101"));
+    EXPECT_TRUE(showedInOrder("320 230 11 Attention Erreur DOS\n320 250 11 No 101\n"));
     EXPECT_FALSE(fs::exists(dir / "NOUVEAU.FIC"));
     EXPECT_EQ(readWholeFile(dir / "DUPONT.FIC"), readWholeFile(FIXTURES / "dupont.fic"));
     EXPECT_EQ(readWholeFile(dir / "DUPONT.BAK"), "older version\r\n");

@@ -16,6 +16,7 @@
 
 #include "data/fic_file.hpp"
 #include "platform/dos_files.hpp"
+#include "platform/file_lock.hpp"
 #include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
 
@@ -33,15 +34,12 @@ class SafeWrites : public ::testing::Test {
 protected:
     fs::path dir, outside;
     void SetUp() override {
-        dosfs::ioResult();
-        dosfs::clearInjectedFailures();
         dir = testdirs::ownDir("safe");
         outside = testdirs::ownDir("safe-outside");
         writeWholeFile(dir / "X.FIC", OLD);
         writeWholeFile(dir / "X.BAK", OLDER);
     }
     void TearDown() override {
-        dosfs::ioResult();
         for (const fs::path& d : {dir, outside}) {
             std::error_code ignored;
             for (auto& e : fs::recursive_directory_iterator(d, ignored))
@@ -96,15 +94,25 @@ TEST_F(SafeWrites, NothingButAFileOfOursIsTakenForTheTemporary) {
     }
 }
 
-// A temporary left by a run that was killed is ours: the next save of the
-// same file removes it, even when it has a second name outside.
-TEST_F(SafeWrites, AStaleTemporaryIsRemovedByTheNextSave) {
+// A temporary left by a run that was killed is ours when the file is under
+// our lock: the next save of the same file removes it, even when it has a
+// second name outside.  Without the lock it may be another program's live
+// one: it stays, and the save goes through a temporary of its own.
+TEST_F(SafeWrites, AStaleTemporaryIsRemovedByTheNextSaveUnderTheLock) {
     struct Case {
         const char* what;
         bool hardLink;
+        bool locked;
     };
-    for (const Case& c : {Case{"a half-written file", false}, Case{"a file with a second name outside", true}}) {
+    for (const Case& c : {Case{"a half-written file", false, true}, Case{"a file with a second name outside", true, true},
+                          Case{"a half-written file, no lock", false, false}}) {
         SCOPED_TRACE(c.what);
+        filelock::Lock lock;
+        filelock::LockRecord holder;
+        if (c.locked) {
+            ASSERT_EQ(filelock::claim(path("X.FIC"), lock, holder), filelock::Claim::Taken);
+            filelock::Lock none = filelock::exchange(std::move(lock));
+        }
         writeWholeFile(dir / "X.FIC", OLD);
         writeWholeFile(outside / "OTHER.TXT", "other\r\n");
         if (c.hardLink) fs::create_hard_link(outside / "OTHER.TXT", dir / "X.FIC.$$$");
@@ -114,14 +122,24 @@ TEST_F(SafeWrites, AStaleTemporaryIsRemovedByTheNextSave) {
         EXPECT_EQ(readWholeFile(dir / "X.FIC"), NEW);
         EXPECT_EQ(readWholeFile(dir / "X.BAK"), OLD);
         EXPECT_EQ(readWholeFile(outside / "OTHER.TXT"), "other\r\n");
-        EXPECT_EQ(names(dir), (std::vector<std::string>{"X.BAK", "X.FIC"}));
+        if (c.locked) {
+            EXPECT_EQ(names(dir), (std::vector<std::string>{"X.BAK", "X.FIC", "X.LCK"}));
+        } else {
+            EXPECT_EQ(names(dir), (std::vector<std::string>{"X.BAK", "X.FIC", "X.FIC.$$$"}));
+            EXPECT_EQ(readWholeFile(dir / "X.FIC.$$$"), "half a fi");
+            fs::remove(dir / "X.FIC.$$$");
+        }
+        filelock::release();
+        EXPECT_FALSE(fs::exists(dir / "X.LCK"));
     }
 }
 
-// Where the old file cannot be given a second name, the old files are moved
-// aside first: a failure at any of those steps puts both back.
-TEST_F(SafeWrites, WithoutHardLinksAFailedStepPutsTheOldFilesBack) {
-    dosfs::injectFailure(dosfs::FileOperation::Link, 1);
+// Where the old file cannot be given a second name by a link, the backup is
+// a copy through a temporary of its own, and the new file still takes the
+// old one's place in one rename: a failure of that rename leaves both old
+// files, a failure of the backup's leaves the new file saved and says so.
+TEST_F(SafeWrites, WithoutHardLinksTheBackupIsACopyAndTheFileIsReplacedInOneStep) {
+    dosfs::injectFailure(dosfs::FileOperation::Link, 1, EPERM);
     dosfs::injectFailure(dosfs::FileOperation::Rename, 0);
     EXPECT_TRUE(save());
     EXPECT_EQ(dosfs::ioResult(), 0);
@@ -129,16 +147,17 @@ TEST_F(SafeWrites, WithoutHardLinksAFailedStepPutsTheOldFilesBack) {
     EXPECT_EQ(readWholeFile(dir / "X.BAK"), OLD);
     EXPECT_EQ(names(dir), (std::vector<std::string>{"X.BAK", "X.FIC"}));
     const long long renames = dosfs::operationsSeen(dosfs::FileOperation::Rename);
-    ASSERT_EQ(renames, 3);   // the older backup aside, the old file to the backup, the new file in place
+    ASSERT_EQ(renames, 2);   // the new file in place, the copy to the backup
     for (int n = 1; n <= renames; ++n) {
         SCOPED_TRACE("rename " + std::to_string(n));
         writeWholeFile(dir / "X.FIC", OLD);
         writeWholeFile(dir / "X.BAK", OLDER);
-        dosfs::injectFailure(dosfs::FileOperation::Link, 1);
+        dosfs::injectFailure(dosfs::FileOperation::Link, 1, EPERM);
         dosfs::injectFailure(dosfs::FileOperation::Rename, n);
-        EXPECT_FALSE(save());
+        const bool saved = save();
         EXPECT_EQ(dosfs::ioResult(), dosfs::DISK_WRITE_ERROR);
-        EXPECT_EQ(readWholeFile(dir / "X.FIC"), OLD);
+        EXPECT_EQ(saved, n == 2);
+        EXPECT_EQ(readWholeFile(dir / "X.FIC"), n == 2 ? NEW : OLD);
         EXPECT_EQ(readWholeFile(dir / "X.BAK"), OLDER);
         EXPECT_EQ(names(dir), (std::vector<std::string>{"X.BAK", "X.FIC"}));
     }

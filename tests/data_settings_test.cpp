@@ -36,23 +36,11 @@ struct EnterEveryPoll : backend::Backend {
 class Settings : public ::testing::Test {
 protected:
     fs::path dir;
-    ShortText<79> savedDirectory;
     void SetUp() override {
-        dosfs::ioResult();
         dir = testdirs::ownDir("dft");
-        savedDirectory = ui::workDirectory;
         ui::workDirectory = dir.string() + "/";
-        printerSettings = data::PrinterSettings{};
-        data::ruleSet = RuleSet::ProgramRules;
-        data::senderLines = {};   // a document's test may have given a sender
     }
-    void TearDown() override {
-        ui::workDirectory = savedDirectory;
-        printerSettings = data::PrinterSettings{};
-        data::ruleSet = RuleSet::ProgramRules;
-        dosfs::ioResult();
-        testdirs::removeIfPassed(dir);
-    }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
     std::string path(const std::string& name) const { return (dir / name).string(); }
 };
 

@@ -127,34 +127,12 @@ void stopTheClock() {
 class FaultInjection : public ::testing::Test {
 protected:
     fs::path dir;
-    ShortText<79> savedDirectory;
-    ShortText<9> savedName;
 
     void SetUp() override {
-        dosfs::ioResult();
-        dosfs::clearInjectedFailures();
         dir = testdirs::ownDir("faults");
-        savedDirectory = ui::workDirectory;
-        savedName = ui::currentFileName;
         ui::workDirectory = dir.string() + "/";
-        data::printerSettings = data::PrinterSettings{};
-        data::ruleSet = data::RuleSet::ProgramRules;
     }
-    void TearDown() override {
-        gfx::setTextLogPath(nullptr);
-        dosfs::clearInjectedFailures();
-        dosfs::ioResult();
-        ui::workDirectory = savedDirectory;
-        ui::currentFileName = savedName;
-        data::ruleSet = data::RuleSet::ProgramRules;
-        sysclock::setVirtual(false);
-        data::resetToNoCoownership();
-        data::forgetSideLines();
-        meeting::clearAttendance();
-        texts::clearEditorText();
-        votingtest::resetVote();
-        testdirs::removeIfPassed(dir);
-    }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
 
     std::string logPath() const { return (dir / LOG_NAME).string(); }
 
@@ -306,6 +284,16 @@ TEST_F(FaultInjection, TheAttendanceList) {
           withRoses({{"ROSES.LIS", "an older list\r\n"}, {"ROSES.BLS", "older still\r\n"}}),
           [d] { openRoses(d); },
           [](scripted::Session& s) { s.enter().enter(); }, attendance::saveAttendanceFile});
+    // Today's law: the holders of the proxies go with the list.
+    walk({"ROSES.LIS and ROSES.MDT with their .BLS and .BMD", {"ROSES.LIS", "ROSES.BLS", "ROSES.MDT", "ROSES.BMD"},
+          withRoses({{"ROSES.LIS", "an older list\r\n"}, {"ROSES.BLS", "older still\r\n"},
+                     {"ROSES.MDT", "older holders\r\n"}, {"ROSES.BMD", "older still\r\n"}}),
+          [d] {
+              openRoses(d);
+              data::ruleSet = data::RuleSet::CurrentLaw;
+              meeting::recordHolder(2, 1);   // BERTIN's proxy held by ARNAUD
+          },
+          [](scripted::Session& s) { s.enter().enter(); }, attendance::saveAttendanceFile});
 }
 
 void someText() {
@@ -433,15 +421,11 @@ protected:
         fs::current_path(dir);   // the PDFs go to the working directory
         unsetenv("TALMEDOR_PRINTER");
         unsetenv("TALMEDOR_PDF");
-        printerport::clearStatus();
-        dosfs::clearInjectedFailures();
         stopTheClock();
     }
     void TearDown() override {
-        printerport::endJob();
-        dosfs::clearInjectedFailures();
+        printerport::endJob();   // in the test's directory, where its PDF goes
         unsetenv("TALMEDOR_PRINTER");
-        sysclock::setVirtual(false);
         fs::current_path(oldCwd);
     }
 };
@@ -524,13 +508,11 @@ protected:
         fs::current_path(dir);
         unsetenv("TALMEDOR_PRINTER");
         unsetenv("TALMEDOR_PDF");
-        printerport::clearStatus();
         stopTheClock();
         data::resetToNoCoownership();   // the minutes' PDF is then named after their file
     }
     void TearDown() override {
-        printerport::endJob();
-        sysclock::setVirtual(false);
+        printerport::endJob();   // in the test's directory, where its PDF goes
         fs::current_path(oldCwd);
         FaultInjection::TearDown();
     }

@@ -24,11 +24,7 @@ std::string chars(int c1, int r1, int c2, int r2) {
     return s;
 }
 
-class TextScreen : public ::testing::Test {
-protected:
-    void SetUp() override { textscreen::reset(); }
-    void TearDown() override { textscreen::reset(); }
-};
+class TextScreen : public ::testing::Test {};
 
 TEST_F(TextScreen, ResetGivesABlankGreyScreenWithTheCursorHome) {
     textscreen::putCell(5, 5, 'x', 0x4E);

@@ -39,7 +39,6 @@ std::vector<std::uint8_t> frameCopy() {
 class Text : public ::testing::Test {
 protected:
     void SetUp() override { gfx::initGraph(); }
-    void TearDown() override { gfx::setTextLogPath(nullptr); }
 };
 
 TEST_F(Text, DefaultFontWidthAndHeightScaleWithSize) {

@@ -18,19 +18,6 @@ namespace {
 
 class Delivery : public ::testing::Test {
 protected:
-    bool wasVirtual = false;
-
-    void SetUp() override { wasVirtual = sysclock::isVirtual(); }
-    void TearDown() override {
-        headless::stop();
-        input::endFlush();
-        input::clearKeys();
-        input::setShiftState(0);
-        printerport::clearStatus();
-        sysclock::setVirtualTime(2000, 1, 3, 9, 0);
-        sysclock::setVirtual(wasVirtual);
-    }
-
     std::filesystem::path screens;
 
     // settle 0: the fine-grained rules below are checked poll by poll.

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <sys/wait.h>
 
 #include "platform/headless.hpp"
+#include "platform/keys.hpp"
 #include "tests/support/run_script.hpp"
 #include "tests/support/script_case.hpp"
 
@@ -66,20 +68,60 @@ const KeyCase KEY_CASES[] = {
     {"enter", 0x0D, 0x1C}, {"ESC", 0x1B, 0x01}, {"ctrl+left", 0, 0x73},
 };
 
+// The keys the window also sends, and Alt held with a key.
+const KeyCase NEW_KEY_CASES[] = {
+    {"Ctrl+Up", 0, 0x8D}, {"Ctrl+Down", 0, 0x91}, {"Ctrl+Tab", 0, 0x94}, {"Ctrl+Ins", 0, 0x92},
+    {"Ctrl+Del", 0, 0x93}, {"F11", 0, 0x85}, {"F12", 0, 0x86}, {"Shift+F12", 0, 0x88}, {"Ctrl+F11", 0, 0x89},
+    {"Ctrl+Space", ' ', 0x39}, {"Ctrl+Backspace", 127, 0x0E}, {"Ctrl+Enter", 10, 0x1C}, {"Shift+F1", 0, 0x54},
+    {"Ctrl+F10", 0, 0x67},
+};
+const KeyCase ALT_KEY_CASES[] = {
+    {"Alt+F1", 0, 0x68}, {"Alt+F10", 0, 0x71}, {"Alt+F12", 0, 0x8C}, {"Alt+Up", 0, 0x98}, {"Alt+Tab", 0, 0xA5},
+    {"Alt+Esc", 0, 0x01}, {"Alt+x", 0, 0x2D}, {"Alt+Q", 0, 0x10}, {"Alt+1", 0, 0x78}, {"Alt+0", 0, 0x81},
+    {"Alt+-", 0, 0x0C}, {"Alt+Space", 0, 0x39}, {"alt+f4", 0, 0x6B},
+};
+
 TEST(ScriptKeys, EveryNameGivesTheBiosCharacterAndScanCode) {
-    for (const KeyCase& c : KEY_CASES) {
-        input::Key k{0xEE, 0xEE};
-        ASSERT_TRUE(headless::keyByName(c.name, k)) << c.name;
-        EXPECT_EQ(k.ch, c.ch) << c.name;
-        EXPECT_EQ(k.scan, c.scan) << c.name;
+    for (const auto& [cases, withAlt] : {std::pair{std::span<const KeyCase>(KEY_CASES), false},
+                                         std::pair{std::span<const KeyCase>(NEW_KEY_CASES), false},
+                                         std::pair{std::span<const KeyCase>(ALT_KEY_CASES), true}}) {
+        for (const KeyCase& c : cases) {
+            input::Key k{0xEE, 0xEE};
+            bool alt = !withAlt;
+            ASSERT_TRUE(headless::keyByName(c.name, k, alt)) << c.name;
+            EXPECT_EQ(k.ch, c.ch) << c.name;
+            EXPECT_EQ(k.scan, c.scan) << c.name;
+            EXPECT_EQ(alt, withAlt) << c.name;
+        }
+    }
+}
+
+// One table for the runner and the window: every key of it is named, with
+// each modifier it gives something for, and refused with the others.
+TEST(ScriptKeys, EveryKeyOfTheTableIsNamedWithEachModifier) {
+    struct Column { const char* prefix; input::Key keys::BiosKey::*given; };
+    const Column columns[] = {{"", &keys::BiosKey::plain}, {"Shift+", &keys::BiosKey::shift},
+                              {"Ctrl+", &keys::BiosKey::ctrl}, {"Alt+", &keys::BiosKey::alt}};
+    for (const keys::BiosKey& key : keys::BIOS_KEYS) {
+        for (const Column& c : columns) {
+            const std::string name = c.prefix + std::string(key.name);
+            const input::Key expected = key.*c.given;
+            input::Key k{};
+            bool alt = false;
+            EXPECT_EQ(headless::keyByName(name, k, alt), expected.scan != 0) << name;
+            if (expected.scan == 0) continue;
+            EXPECT_EQ(k.ch, expected.ch) << name;
+            EXPECT_EQ(k.scan, expected.scan) << name;
+        }
     }
 }
 
 TEST(ScriptKeys, UnknownNamesAreRefused) {
-    for (const char* name : {"", "Enterr", "F11", "F0", "Ctrl+", "Ctrl+1", "Ctrl+Up", "Ctrl+Tab", "Shift+é",
-                             "ab", "Alt+x", "☃"}) {
+    for (const char* name : {"", "Enterr", "F13", "F0", "Ctrl+", "Alt+", "Ctrl+1", "Ctrl+-", "Shift+é", "Alt+é",
+                             "Ctrl+Alt+Del", "Shift+Ctrl+a", "ab", "☃"}) {
         input::Key k{};
-        EXPECT_FALSE(headless::keyByName(name, k)) << name;
+        bool alt = false;
+        EXPECT_FALSE(headless::keyByName(name, k, alt)) << name;
     }
 }
 
@@ -102,6 +144,9 @@ const LineCase GOOD_LINES[] = {
     {"release", "mouse =,=,0"},
     {"key Enter", "key 0D/1C"},
     {"key Ctrl+Left", "key 00/73"},
+    {"key Ctrl+Up", "key 00/8D"},
+    {"key Alt+F4", "key 00/6B alt"},
+    {"key Alt+m", "key 00/32 alt"},
     {"alt q", "key 00/10 alt"},
     {"alt Z", "key 00/2C alt"},
     {"type Aé b", "key 41/1E; key 82/00; key 20/39; key 62/30"},
@@ -287,6 +332,7 @@ TEST(ScriptExcerpts, TheDirectivesOfAScript) {
                                 "#: given B.FIC from other.FIC\n"
                                 "  #: given C.LIS from each of one.LIS two.LIS\n"
                                 "#: given directory D.LIS\n"
+                                "#: given G.FIC from other.FIC dated 1995-03-14 10:30\n"
                                 "#: options --no-ems\n"
                                 "#: exit 3\n"
                                 "#: then A.FIC unchanged\n"
@@ -297,12 +343,15 @@ TEST(ScriptExcerpts, TheDirectivesOfAScript) {
                                 "shot one\nkey Enter\nshot two\n");
     const testsupport::ScriptSetup setup = testsupport::readScriptSetup(dir / "a.script");
     EXPECT_TRUE(setup.errors.empty());
-    ASSERT_EQ(setup.given.size(), 4u);
+    ASSERT_EQ(setup.given.size(), 5u);
     EXPECT_EQ(setup.given[0].name, "A.FIC");
     EXPECT_EQ(setup.given[0].sources, std::vector<std::string>{"A.FIC"});
     EXPECT_EQ(setup.given[1].sources, std::vector<std::string>{"other.FIC"});
     EXPECT_EQ(setup.given[2].sources, (std::vector<std::string>{"one.LIS", "two.LIS"}));
     EXPECT_TRUE(setup.given[3].directory);
+    EXPECT_EQ(setup.given[4].sources, std::vector<std::string>{"other.FIC"});
+    EXPECT_EQ(setup.given[4].dated, "1995-03-14 10:30");
+    EXPECT_TRUE(setup.given[0].dated.empty()) << "the fixed date";
     EXPECT_EQ(setup.options, " --no-ems");
     EXPECT_EQ(setup.exitCode, 3);
     ASSERT_EQ(setup.then.size(), 4u);
@@ -320,7 +369,8 @@ TEST(ScriptExcerpts, TheDirectivesOfAScript) {
 
     for (const char* bad : {"#: given\n", "#: giv A\n", "#: then A.FIC\n", "#: exit x\n", "#: then A equals\n",
                             "#: given A from each of x y\n#: given B from each of z w\n", "shot a\nshot a\n",
-                            "#: unchecked a 1 2 3\n", "#: unchecked a 1 2 3 x\n"}) {
+                            "#: unchecked a 1 2 3\n", "#: unchecked a 1 2 3 x\n", "#: given A dated 1995-03-14\n",
+                            "#: given A dated 14/03/1995 10:30\n", "#: given A dated 1995-03-14 10:30x\n"}) {
         testsupport::writeWholeFile(dir / "b.script", bad);
         EXPECT_FALSE(testsupport::readScriptSetup(dir / "b.script").errors.empty()) << bad;
     }

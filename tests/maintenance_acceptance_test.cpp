@@ -4,7 +4,7 @@
 // written by hand, the pictures).  What
 // those cannot say is checked below, per script: how often a text was shown,
 // the state the menus were left in, the date the summary gives a file the
-// run wrote.
+// run wrote, the pages the grid drew, single lines of a file the run saved.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -81,7 +81,84 @@ void expectSummaryDates(const PlayedScript& p, const std::string& fileName, int 
     EXPECT_EQ(shown, showings);
 }
 
+std::vector<std::string> ficLines(const PlayedScript& p, const std::string& name) {
+    return testsupport::crlfLines(testsupport::readWholeFile(p.run.workDir / name));
+}
+
+std::string trimmed(std::string s) {
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+constexpr int GRID_ROW_TEXT_Y0 = 139;   // the text of the grid's row 0; rows are 20 pixels apart
+
+// The lot numbers of each page the grid drew, in order: a page is a run of
+// rows drawn top to bottom.
+std::vector<std::vector<std::string>> gridPagesShown(const std::vector<Drawn>& log) {
+    std::vector<std::vector<std::string>> pages;
+    int lastRow = 99;
+    for (const Drawn& d : log) {
+        if (d.x != 32 || d.colour != 10 || trimmed(d.text).empty()) continue;
+        const int dy = d.y - GRID_ROW_TEXT_Y0;
+        if (dy < 0 || dy % 20 != 0 || dy / 20 > 9) continue;
+        const int row = dy / 20;
+        if (row <= lastRow) pages.emplace_back();
+        pages.back().push_back(trimmed(d.text));
+        lastRow = row;
+    }
+    return pages;
+}
+
+std::vector<std::string> lotNumbers(int first, int last) {
+    std::vector<std::string> v;
+    for (int i = first; i <= last; ++i) v.push_back(std::to_string(i));
+    return v;
+}
+
+// Lines 15 and 16 of the first co-owner's block (file lines 34 and 35): his
+// identifier and second address line.
+void expectSideLinesOfDupont(const PlayedScript& p, const std::string& file, const std::string& identifier,
+                             const std::string& secondLine) {
+    const std::vector<std::string> lines = ficLines(p, file);
+    ASSERT_GT(lines.size(), 34u);
+    EXPECT_EQ(lines[27], "DUPONT");
+    EXPECT_EQ(lines[33], identifier);
+    EXPECT_EQ(lines[34], secondLine);
+}
+
 const std::map<std::string, std::function<void(const PlayedScript&)>> MORE_CHECKS = {
+    {"flow-identity-fields",
+     [](const PlayedScript& p) {
+         const std::vector<std::string> lines = ficLines(p, "ID.FIC");
+         ASSERT_EQ(lines.size(), 19u + 10u * 20u);
+         EXPECT_EQ(lines[1], "RESIDENCE DES GRANDS ARBRES D");
+         EXPECT_EQ(lines[2], "3 BIS, RUE DE L'EGLISE");   // the accented capital taken without its accent
+         EXPECT_EQ(lines[3], "SAINT-GERMAIN-EN-LAY");
+         EXPECT_EQ(lines[4], "75012");
+     }},
+    {"flow-side-lines-kept", [](const PlayedScript& p) { expectSideLinesOfDupont(p, "SIDE.FIC", "ID-0042", "ESCALIER 2"); }},
+    {"flow-side-lines-new", [](const PlayedScript& p) { expectSideLinesOfDupont(p, "NEW.FIC", "", ""); }},
+    {"grid-paging",
+     [](const PlayedScript& p) {
+         const std::vector<std::vector<std::string>> expected = {
+             lotNumbers(1, 10), lotNumbers(11, 20), lotNumbers(16, 25), lotNumbers(16, 25), lotNumbers(6, 15),
+             lotNumbers(1, 10), lotNumbers(16, 25), lotNumbers(3, 12),  lotNumbers(3, 12)};
+         EXPECT_EQ(gridPagesShown(p.log), expected);
+     }},
+    {"grid-five-lots",
+     [](const PlayedScript& p) {
+         const auto pages = gridPagesShown(p.log);
+         ASSERT_FALSE(pages.empty());
+         for (const auto& page : pages) EXPECT_EQ(page, lotNumbers(1, 5));
+         // Rows 5 to 9 hold no lot: nothing is ever shown or typed there.
+         for (const Drawn& d : p.log) {
+             const int dy = d.y - GRID_ROW_TEXT_Y0;
+             const bool inGrid = d.x >= 25 && d.x < 590 && dy >= 0 && dy % 20 == 0 && dy / 20 <= 9;
+             if (inGrid && dy / 20 >= 5 && !trimmed(d.text).empty() && (d.colour == 10 || d.colour == 12))
+                 ADD_FAILURE() << "row " << dy / 20 << " shows \"" << d.text << "\" at x " << d.x;
+         }
+     }},
     {"from-nothing",
      [](const PlayedScript& p) {
          const auto summaries = splitAt(p.log, "Informations sur le fichier *.FIC");

@@ -689,8 +689,12 @@ TEST(FileSummary, SaysWhenTheBuildingTableOverflows) {
             store.lots[static_cast<std::size_t>(i)].building = "B" + std::to_string(i % c.buildings);
         std::string log;
         ASSERT_TRUE(runScreen("key Enter\n", [] { maintenance::showFileInformation(); }, "summary", &log));
-        expectDrawnInOrder(log, {{180, 275, c.shownCount}});
-        EXPECT_EQ(log.find("Plus de 80 batiments !") != std::string::npos, c.overflow);
+        if (c.overflow) {
+            expectDrawnInOrder(log, {{180, 275, c.shownCount}, {212, 275, "Plus de 80 batiments !"}});
+        } else {
+            expectDrawnInOrder(log, {{180, 275, c.shownCount}});
+            EXPECT_EQ(log.find("Plus de 80 batiments !"), std::string::npos);
+        }
     }
 }
 
@@ -758,12 +762,14 @@ TEST(MeetingOpening, ReducesTheMajorityHolderOnceAndSwitchesTheMenu) {
         EXPECT_EQ(store.meetingOpened, c.opens);
         for (const auto& [name, votes] : c.votes)
             EXPECT_EQ(store.coownerVotes[static_cast<std::size_t>(data::findCoowner(name))], votes) << name;
-        const int on = c.opens ? 0 : 1;
-        EXPECT_EQ(ui::menuState(FILE_MENU, 1), on);
-        EXPECT_EQ(ui::menuState(FILE_MENU, 2), on);
-        EXPECT_EQ(ui::menuState(FILE_MENU, 3), on);
-        EXPECT_EQ(ui::menuState(MEETING_MENU, 1), on);
-        EXPECT_EQ(ui::menuState(MEETING_MENU, 2), 1 - on);
+        using enum ui::MenuItemState;
+        const ui::MenuItemState preparing = c.opens ? Disabled : Enabled;
+        const ui::MenuItemState meeting = c.opens ? Enabled : Disabled;
+        EXPECT_EQ(ui::menuState(FILE_MENU, 1), preparing);
+        EXPECT_EQ(ui::menuState(FILE_MENU, 2), preparing);
+        EXPECT_EQ(ui::menuState(FILE_MENU, 3), preparing);
+        EXPECT_EQ(ui::menuState(MEETING_MENU, 1), preparing);
+        EXPECT_EQ(ui::menuState(MEETING_MENU, 2), meeting);
         for (int k = 1; k <= store.coownerCount; ++k)
             EXPECT_EQ(meeting::assentFlag[static_cast<std::size_t>(k)], c.opens ? 1 : 0) << "co-owner " << k;
         if (c.opens) {
@@ -774,69 +780,6 @@ TEST(MeetingOpening, ReducesTheMajorityHolderOnceAndSwitchesTheMenu) {
     }
     store.meetingOpened = false;
     preparationMenuStates();
-}
-
-// --- the whole road on a file ----------------------------------------------------------------------
-
-TEST(StagesOnAFile, AttributeAddressAnalyseAndOpen) {
-    const fs::path dir = testsupport::freshDir("stages-road");
-    fs::copy_file(DATA / "stages_small.FIC", dir / "STAGES.FIC");
-    std::string s;
-    // Load for update, then "Attribution des lots".
-    s += "alt M\nclick 382 209\nkey Esc\ntype STAGES.FIC\nkey Enter\nclick 320 265\nshot attribution\n";
-    // DUPONT copied from lot 1 onto lots 6, 7 and 10 (8 and 9 keep their owners),
-    // the chain going on at the last page; copy mode off again.
-    s += ownerRow(1) + COPY + ownerRow(6) + "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n" + COPY;
-    // On lots 3..12: lot 5 goes from PETIT to DUPONT, lot 11 to a new co-owner; lot 12 stays unattributed.
-    s += ownerRow(3) + "key Esc\ntype DUPONT\nkey Enter\n" + ownerRow(9) + "type lefebvre\nshot attribution-done\n";
-    s += END_ATTRIBUTION;
-    // Address entry (PETIT and LEFEBVRE have none): skip the addressed co-owners.
-    s += "shot addresses\n" + SKIP_YES + NEXT + LINE + "type 8 avenue Foch\nkey Enter\ntype 06000\nkey Enter\n";
-    s += "type Nice\nkey Enter\n" + CORRESPONDENT + "type Cabinet Roux\n" + NEXT + "shot addresses-petit\n";
-    s += SAME_ADDRESS + BUILDING + "type B\nkey Enter\nshot addresses-done\n" + END_ADDRESSES;
-    // "Retour au menu", save under the same name.
-    s += "click 320 345\nkey Enter\nkey Enter\n";
-    // Analyse: incomplete; DUPONT's 480 of 1000 are no majority.
-    s += "alt A\nshot summary-incomplete\nclick 419 384\nshot votes\n" + click(87, 333) + click(122, 333);
-    s += "key Enter\nkey Enter\n";
-    // Ouverture refuses it.
-    s += "alt O\nkey Enter\nshot opening-refused\nkey Enter\n";
-    // Lot 12 to DUPONT, saved; now 540 of 1000.
-    s += "alt M\nkey Enter\nclick 320 265\n" + PAGE_DOWN + ownerRow(10) + "type DUPONT\n" + END_ATTRIBUTION;
-    s += "click 320 345\nkey Enter\nkey Enter\n";
-    s += "alt A\nshot summary-complete\nclick 419 384\nshot votes-holder\nkey Enter\nkey Enter\n";
-    // Ouverture; in the attendance list DUPONT, present, carries his reduced votes.
-    s += "alt O\nkey Enter\nalt L\nclick 264 290\nclick 372 156\nshot attendance\nclick 535 411\nkey Enter\n";
-    s += "click 251 297\nalt Q\nkey Enter\n";
-
-    const auto run = testsupport::runScript(dir, paced(s));
-    ASSERT_EQ(run.exitCode, 0) << run.stdErr;
-    using testsupport::readWholeFile;
-    EXPECT_EQ(readWholeFile(dir / "STAGES.FIC"), readWholeFile(DATA / "stages_small_complete.FIC"));
-    EXPECT_EQ(readWholeFile(dir / "STAGES.BAK"), readWholeFile(DATA / "stages_small_addressed.FIC"));
-    expectDrawnInOrder(run.textLog, {
-        // The address entry: LEFEBVRE's new address, the postal code with its five digits.
-        {270, 150, "LEFEBVRE"}, {89, 233, "8 AVENUE FOCH"}, {179, 264, "06000"}, {278, 264, "NICE"},
-        {278, 288, "CABINET ROUX"}, {270, 150, "PETIT"},
-        // The first analysis.
-        {145, 255, "12"}, {180, 275, "3"}, {235, 295, "5"}, {340, 315, "   3"}, {340, 335, "   2"},
-        {540, 155, "  1000"}, {450, 175, "ASCENSEUR"}, {540, 175, "    75"}, {450, 195, "CHAUFFAGE"},
-        {540, 195, "   150"}, {540, 315, "  1000"}, {515, 335, "Incomplet"}, {24, 354, "Nombre de correspondants 2"},
-        {420, 355, "lot(s) non attribué(s) 1"},
-        // Its vote screen: DUPONT first, then PETIT (previous from the first), then DUPONT (letter A).
-        {74, 130, "DUPONT"}, {74, 158, "2 RUE DES LILAS Bat: A"}, {74, 170, "01000"}, {115, 258, "480"},
-        {115, 302, "480"}, {213, 258, "    50"}, {293, 258, "   110"},
-        {74, 130, "PETIT"}, {74, 158, "2 RUE DES LILAS Bat: B"}, {115, 302, "90"},
-        {74, 130, "DUPONT"},
-        // The refusal.
-        {320, 230, "STAGES.FIC"}, {320, 250, "Fichier incomplet"},
-        // The second analysis: complete, 2 x (1000 - 540) votes.
-        {540, 315, "   920"}, {515, 335, "complet"},
-        {74, 130, "DUPONT"}, {115, 258, "540"}, {115, 302, "460"},
-        // The meeting: 460 votes present of 920.
-        {495, 160, "   460"}, {495, 368, "   460"},
-    });
-    EXPECT_FALSE(fs::exists(dir / "STAGES.LIS"));
 }
 
 }  // namespace

@@ -49,14 +49,19 @@ Reach crossedBox(const IndexedImage& img, int y, int yesX, int noX) {
     return Reach::Unclear;
 }
 // "Paramétrage du vote (suite)", rows 0..4: whether the majority is offered,
-// and whether its radio is on.
+// and whether its radio is on.  Under today's law the radios stand at x 158,
+// their labels naming the articles.
+constexpr int RADIO_X = 166, RADIO_X_TODAY = 158;
 Reach majorityRow(const IndexedImage& img, int row) { return crossedBox(img, 252 + 20 * row, 393, 447); }
-bool majorityChosen(const IndexedImage& img, int row) { return img.at(166 + 4, 253 + 20 * row + 4) == 0; }
+bool majorityChosen(const IndexedImage& img, int row, int radioX) {
+    return img.at(radioX + 4, 253 + 20 * row + 4) == 0;
+}
 
-void expectMajorities(const IndexedImage& img, const std::array<Reach, 5>& reach, int chosen, const char* shot) {
+void expectMajorities(const IndexedImage& img, const std::array<Reach, 5>& reach, int chosen, const char* shot,
+                      int radioX = RADIO_X) {
     for (int row = 0; row < 5; ++row) {
         EXPECT_EQ(majorityRow(img, row), reach[static_cast<std::size_t>(row)]) << shot << ", row " << row;
-        EXPECT_EQ(majorityChosen(img, row), row == chosen) << shot << ", radio of row " << row;
+        EXPECT_EQ(majorityChosen(img, row, radioX), row == chosen) << shot << ", radio of row " << row;
     }
 }
 constexpr Reach Y = Reach::Yes, N = Reach::No;
@@ -113,14 +118,26 @@ const std::map<std::string, std::function<void(const PlayedScript&)>> MORE_CHECK
     {"roses-article-25-1",
      [](const PlayedScript& p) {
          // Today's law: article 24 reachable with one voter, the reduced
-         // double majority never offered.
+         // double majority never offered, article 26 as far as its second
+         // vote (500 of 800 is more than a third).
          const IndexedImage quorum = shotOf(p, "quorum");
          const std::array<Reach, 5> quorumReach = {Y, Y, N, Y, N};
          for (int row = 0; row < 5; ++row)
              EXPECT_EQ(quorumRow(quorum, row), quorumReach[static_cast<std::size_t>(row)]) << "quorum row " << row;
-         expectMajorities(shotOf(p, "majority"), {Y, Y, N, N, N}, 1, "majority");
+         expectMajorities(shotOf(p, "majority"), {Y, Y, N, Y, N}, 1, "majority", RADIO_X_TODAY);
          // The second vote opens on the first vote's choice.
          EXPECT_EQ(rollCallChoice(shotOf(p, "second-fabre")), 0) << "Pour";
+     }},
+    {"third-present",
+     [](const PlayedScript& p) {
+         // Today's law, 350 of 1000 present: the articles 25 and 26 as far
+         // as their second votes, a third of the votes.
+         const IndexedImage quorum = shotOf(p, "quorum");
+         const std::array<Reach, 5> quorumReach = {Y, Y, N, Y, N};
+         for (int row = 0; row < 5; ++row)
+             EXPECT_EQ(quorumRow(quorum, row), quorumReach[static_cast<std::size_t>(row)]) << "quorum row " << row;
+         expectMajorities(shotOf(p, "majority-point1"), {Y, Y, N, Y, N}, 1, "majority-point1", RADIO_X_TODAY);
+         expectMajorities(shotOf(p, "majority-point2"), {Y, Y, N, Y, N}, 3, "majority-point2", RADIO_X_TODAY);
      }},
     {"roses-article-26-1",
      [](const PlayedScript& p) {

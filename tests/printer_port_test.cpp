@@ -30,11 +30,9 @@ protected:
         fs::current_path(dir);
         unsetenv("TALMEDOR_PRINTER");
         unsetenv("TALMEDOR_PDF");
-        printerport::clearStatus();
     }
     void TearDown() override {
-        printerport::endJob();
-        printerport::clearStatus();
+        printerport::endJob();   // in the test's directory, where its PDF goes
         unsetenv("TALMEDOR_PRINTER");
         unsetenv("TALMEDOR_PDF");
         fs::current_path(oldCwd);

@@ -191,12 +191,9 @@ protected:
         setPrinter("27", 66, 1);
         printerport::setStatus(0x90);
         ::setenv("TALMEDOR_PDF", "0", 1);   // the tests run in the source tree
-        ui::widget(10).label = "";
     }
     void TearDown() override {
-        gfx::setTextLogPath(nullptr);
-        printerport::close();
-        printerport::setStatus(0x90);
+        printerport::close();   // while no PDF is due
         ::unsetenv("TALMEDOR_PRINTER");
         ::unsetenv("TALMEDOR_PDF");
         testdirs::removeIfPassed(dir);

@@ -1,6 +1,7 @@
-// The attendance sheet of a meeting with a postal vote: the co-owner's block
-// carries "Vote par correspondance" where the signature stands, printed and
-// exported, and nothing else of the sheet moves.
+// The attendance sheet of a meeting under today's law: a postal voter's
+// block carries "Vote par correspondance" where the signature stands, a
+// represented co-owner's the holder of his proxy where "Mandataire :" stands,
+// printed and exported, and nothing else of the sheet moves.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "data/settings.hpp"
 #include "data/store.hpp"
 #include "meeting/attendance_list.hpp"
+#include "platform/cp437.hpp"
 #include "printing/attendance_sheet.hpp"
 #include "printing/printer_output.hpp"
 #include "tests/printing_expected.hpp"
@@ -78,6 +80,42 @@ TEST(AttendanceSheetPostal, ThePostalVotersBlockIsMarkedWhereHeWouldSign) {
                                    tab(57) + line("Vote par correspondance") + "MARTIN PAUL"));
     EXPECT_EQ(markedExport, replacedOnce(usualExport, line("\tSignature") + "MARTIN PAUL",
                                          line("\tVote par correspondance") + "MARTIN PAUL"));
+}
+
+int rowNamed(std::string_view name) {
+    for (int p = 1; p <= data::store.coownerCount; ++p)
+        if (meeting::rowName(p) == name) return p;
+    return 0;
+}
+
+// MARTIN PAUL represented, DURAND JEAN present and recorded as his holder.
+void representMartin(bool holderRecorded, data::RuleSet rules) {
+    openParc(false);
+    meeting::attendanceList[static_cast<std::size_t>(rowNamed("DURAND JEAN"))].attendanceState =
+        meeting::AttendanceState::Present;
+    meeting::attendanceList[static_cast<std::size_t>(martinRow())].attendanceState =
+        meeting::AttendanceState::Represented;
+    if (holderRecorded) meeting::recordHolder(martinRow(), rowNamed("DURAND JEAN"));
+    data::ruleSet = rules;
+}
+
+TEST(AttendanceSheetHolders, ARepresentedCoownersBlockNamesHisProxysHolder) {
+    representMartin(false, data::RuleSet::CurrentLaw);
+    const std::string usual = printedSheet(), usualExport = exportedSheet();
+    representMartin(true, data::RuleSet::CurrentLaw);
+    const std::string named = printedSheet(), namedExport = exportedSheet();
+    // A holder left over in memory is no part of the sheet under the program's own rules.
+    representMartin(false, data::RuleSet::ProgramRules);
+    const std::string ownUsual = printedSheet();
+    representMartin(true, data::RuleSet::ProgramRules);
+    const std::string own = printedSheet();
+    closeParc();
+
+    const std::string before = line("Correspondant :CABINET LEROY");
+    EXPECT_EQ(named, replacedOnce(usual, before + MANDATAIRE, before + line("Représenté(e) par DURAND JEAN"_cp)));
+    EXPECT_EQ(namedExport,
+              replacedOnce(usualExport, before + MANDATAIRE, before + line("Représenté(e) par DURAND JEAN"_cp)));
+    EXPECT_EQ(own, ownUsual);
 }
 
 TEST(AttendanceSheetPostal, OutsideAMeetingNoBlockIsMarked) {

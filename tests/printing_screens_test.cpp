@@ -16,6 +16,7 @@
 #include "tests/printing_expected.hpp"
 #include "tests/printing_fixture.hpp"
 #include "tests/support/run_script.hpp"
+#include "tests/support/script_case.hpp"
 #include "tests/support/scripted_input.hpp"
 #include "tests/support/text_log.hpp"
 #include "ui/file_selector.hpp"
@@ -32,37 +33,20 @@ class DocumentScreens : public ::testing::Test {
 protected:
     fs::path dir;
     std::string logPath;
-    ShortText<79> savedDirectory;
-    ShortText<9> savedName;
 
     void SetUp() override {
-        dosfs::ioResult();
-        dosfs::injectWriteFailureAfter(-1);
         dir = testdirs::ownDir("docs");
-        savedDirectory = ui::workDirectory;
-        savedName = ui::currentFileName;
         ui::workDirectory = dir.string() + "/";
         ui::currentFileName = "PARC";
         logPath = (dir / "text.log").string();
         gfx::setTextLogPath(logPath.c_str());
-        ui::widget(0).label = "";
         loadParc((dir / "PARC.TMP").string());
         store.currentBasePath = (dir / "PARC").string();
     }
-    void TearDown() override {
-        gfx::setTextLogPath(nullptr);
-        dosfs::injectWriteFailureAfter(-1);
-        dosfs::ioResult();
-        ui::workDirectory = savedDirectory;
-        ui::currentFileName = savedName;
-        printing::exportToFile = false;
-        data::resetToNoCoownership();
-        testdirs::removeIfPassed(dir);
-    }
-    bool showed(const std::string& text) const {
-        for (const auto& d : testsupport::parseTextLog(testsupport::readWholeFile(logPath)))
-            if (d.text == text) return true;
-        return false;
+    void TearDown() override { testdirs::removeIfPassed(dir); }
+    // The lines of the excerpt drawn in this order (see tests/README.md).
+    ::testing::AssertionResult showedInOrder(const std::string& excerpt) const {
+        return testsupport::logFollowsExcerpt(testsupport::readWholeFile(logPath), excerpt);
     }
     std::vector<std::string> filesLeft() const {
         std::vector<std::string> names;
@@ -100,8 +84,7 @@ TEST_F(DocumentScreens, AMailMergeThatCannotBeWrittenLeavesNoFileAndTellsWhy) {
     in.enter();
     printing::exportMailMerge();
     EXPECT_TRUE(in.allUsed());
-    EXPECT_TRUE(showed("Attention Erreur DOS"));
-    EXPECT_TRUE(showed("No 101"));
+    EXPECT_TRUE(showedInOrder("320 230 11 Attention Erreur DOS\n320 250 11 No 101\n"));
     EXPECT_EQ(testsupport::readWholeFile(dir / "PARC.PUB"), "ANCIEN\r\n") << "the previous export stays whole";
     EXPECT_EQ(filesLeft(), (std::vector<std::string>{"PARC.PUB", "PARC.TMP", "text.log"}))
         << "no temporary file and no CSV without its PUB";
@@ -115,7 +98,7 @@ TEST_F(DocumentScreens, AnUnattributedLotStopsTheMailMerge) {
     in.enter();
     printing::exportMailMerge();
     EXPECT_TRUE(in.allUsed());
-    EXPECT_TRUE(showed("1 lot(s) non attribu\xc3\xa9(s)"));
+    EXPECT_TRUE(showedInOrder("320 230 11 1 lot(s) non attribué(s)\n320 250 11 à un copropriétaire \n"));
     EXPECT_FALSE(fs::exists(dir / "PARC.PUB"));
 }
 
@@ -129,7 +112,7 @@ TEST_F(DocumentScreens, AnExportThatCannotBeWrittenLeavesNoHalfFile) {
     in.enter();
     printing::printAttendanceSheet();
     EXPECT_TRUE(in.allUsed());
-    EXPECT_TRUE(showed("No 101"));
+    EXPECT_TRUE(showedInOrder("320 230 11 Attention Erreur DOS\n320 250 11 No 101\n"));
     EXPECT_FALSE(fs::exists(dir / "PARC.L_P"));
     EXPECT_FALSE(printing::exportToFile) << "the next document goes to the printer";
 }

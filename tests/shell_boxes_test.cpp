@@ -33,7 +33,6 @@ protected:
         shell::showTitleBox();
         shell::quitRequested = false;
     }
-    void TearDown() override { shell::quitRequested = false; }
 };
 
 struct BoxCase {

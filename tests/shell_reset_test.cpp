@@ -35,12 +35,13 @@ const fs::path FIXTURE = fs::path(TALMEDOR_SOURCE_DIR) / "tests" / "maintenance_
 // writer puts back as it was read, until Reset.
 const std::string OTHER_FIRST_LINE = "AUTRE LOGICIEL 2.1";
 
-struct MenuItem { int menu, item, startState, meetingState; };
+using enum ui::MenuItemState;
+struct MenuItem { int menu, item; ui::MenuItemState startState, meetingState; };
 // Création, Mise à jour, Analyse, Ouverture, Liste des présents, Ordre du
 // jour, Délibération, Fermeture: at start, and once the agenda is written.
 constexpr MenuItem MEETING_ITEMS[] = {
-    {2, 1, 1, 0}, {2, 2, 1, 0}, {2, 3, 0, 0}, {3, 1, 1, 0},
-    {3, 2, 0, 1}, {3, 3, 0, 1}, {3, 4, 0, 1}, {3, 5, 0, 1},
+    {2, 1, Enabled, Disabled}, {2, 2, Enabled, Disabled}, {2, 3, Disabled, Disabled}, {3, 1, Enabled, Disabled},
+    {3, 2, Disabled, Enabled}, {3, 3, Disabled, Enabled}, {3, 4, Disabled, Enabled}, {3, 5, Disabled, Enabled},
 };
 
 // What a meeting under way holds, taken before and after the question.
@@ -141,7 +142,7 @@ protected:
         // The meeting: opened, DUPONT present with two proxies, the next
         // co-owner represented, the agenda written.
         data::store.meetingOpened = true;
-        meeting::attendanceList[1] = {AttendanceState::Present, 2, 1234};
+        meeting::attendanceList[1] = {AttendanceState::Present, 2, 1234, 0, {}};
         meeting::attendanceList[2].attendanceState = AttendanceState::Represented;
         meeting::advancePhase(meeting::Phase::AgendaWritten);
         shell::applyMenuPhase();
@@ -150,17 +151,6 @@ protected:
         data::printerSettings.paperMode = 1;
         data::ruleSet = data::RuleSet::CurrentLaw;
         while (ui::saveDepth() > 0) ui::restoreRegion();
-    }
-
-    void TearDown() override {
-        scripted::Session in;
-        in.click(395, 285);
-        shell::resetProgram();
-        shell::applyMenuPhase();
-        data::printerSettings = data::PrinterSettings{};
-        data::ruleSet = data::RuleSet::ProgramRules;
-        ui::workDirectory.clear();
-        ui::currentFileName = "SANSNOM";
     }
 
     void answer(bool oui, bool byClick) {

@@ -126,13 +126,8 @@ TEST(ClosingLists, ADamagedRecordIsRecognised) {
 
 struct ClosingOfAMeeting : ::testing::Test {
     fs::path dir;
-    ShortText<79> savedDirectory;
-    ShortText<9> savedName;
     void SetUp() override {
-        dosfs::ioResult();
         dir = testdirs::ownDir("acc");
-        savedDirectory = ui::workDirectory;
-        savedName = ui::currentFileName;
         attendancetest::openCoownership({{"BERNARD ANNE", 150}, {"DUPONT JEAN", 300}, {"MARTIN PAUL", 250}}, 700);
         auto& s = data::store;
         s.coownershipName = "LES TILLEULS";
@@ -147,13 +142,7 @@ struct ClosingOfAMeeting : ::testing::Test {
         meeting::assentFlag[1] = 0;
         meeting::assentFlag[3] = 0;
     }
-    void TearDown() override {
-        data::resetToNoCoownership();
-        ui::workDirectory = savedDirectory;
-        ui::currentFileName = savedName;
-        dosfs::ioResult();
-        testdirs::removeIfPassed(dir);
-    }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
 };
 
 TEST_F(ClosingOfAMeeting, TheListGoesInAlphabeticalOrderAndTheRecordInIndexOrder) {

@@ -10,6 +10,7 @@
 #include "platform/graphics.hpp"
 #include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
+#include "tests/support/script_case.hpp"
 #include "tests/support/scripted_input.hpp"
 #include "texts/text_buffer.hpp"
 #include "texts/text_dialogs.hpp"
@@ -28,38 +29,24 @@ const std::string M(1, texts::LINE_END_MARK);
 struct TextDialogs : ::testing::Test {
     fs::path dir;
     std::string logPath;
-    ShortText<79> savedDirectory;
-    ShortText<9> savedName;
 
     void SetUp() override {
-        dosfs::ioResult();
-        dosfs::injectWriteFailureAfter(-1);
         gfx::initGraph();
         dir = testdirs::ownDir("tdl");   // short: the selector's path field holds 79 characters
-        savedDirectory = ui::workDirectory;
-        savedName = ui::currentFileName;
         ui::workDirectory = dir.string() + "/";
         ui::currentFileName = "DEMO";
         data::resetToNoCoownership();
         store.currentBasePath = (dir / "DEMO").string();
-        texts::clearEditorText();
         logPath = (dir / "text.log").string();
         gfx::setTextLogPath(logPath.c_str());
     }
-    void TearDown() override {
-        gfx::setTextLogPath(nullptr);
-        fs::remove(logPath);
-        dosfs::injectWriteFailureAfter(-1);
-        dosfs::ioResult();
-        ui::workDirectory = savedDirectory;
-        ui::currentFileName = savedName;
-        data::resetToNoCoownership();
-        texts::clearEditorText();
-        testdirs::removeIfPassed(dir);
-    }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
 
     std::string shown() const { return readWholeFile(logPath); }
-    bool showed(const std::string& line) const { return shown().find(line + "\n") != std::string::npos; }
+    // The lines of the excerpt drawn in this order (see tests/README.md).
+    ::testing::AssertionResult showedInOrder(const std::string& excerpt) const {
+        return testsupport::logFollowsExcerpt(shown(), excerpt);
+    }
     // Holds the next steps back until a text has been drawn `times` times in all.
     void whenShown(scripted::Session& s, std::string text, int times = 1) {
         s.until([this, text = std::move(text), times] {
@@ -100,11 +87,11 @@ TEST_F(TextDialogs, TheQuestionsAnswerTheirDefaultToEnter) {
         EXPECT_FALSE(texts::confirmDiscardText());
         EXPECT_TRUE(s.allUsed());
     }
-    EXPECT_TRUE(showed("320 240 11 texte type *.FIN sur une"));
-    EXPECT_TRUE(showed("320 200 11 pas conservé en mémoire vive."));
-    EXPECT_TRUE(showed("320 220 11 La seule façon de le conserver"));
-    EXPECT_TRUE(showed("320 240 11 est d'en faire une sauvegarde"));
-    EXPECT_TRUE(showed("320 260 11 sur disque ."));
+    EXPECT_TRUE(showedInOrder("320 240 11 texte type *.FIN sur une\n"
+                              "320 200 11 pas conservé en mémoire vive.\n"
+                              "320 220 11 La seule façon de le conserver\n"
+                              "320 240 11 est d'en faire une sauvegarde\n"
+                              "320 260 11 sur disque .\n"));
 }
 
 TEST_F(TextDialogs, LoadingATemplateKeepsTheCurrentNameAndDirectory) {
@@ -120,8 +107,7 @@ TEST_F(TextDialogs, LoadingATemplateKeepsTheCurrentNameAndDirectory) {
     EXPECT_EQ(texts::trimTrailingBlanks(texts::lineText(texts::editorText, 1)), "Vote sur le point" + M);
     EXPECT_EQ(ui::currentFileName.view(), "DEMO");
     EXPECT_EQ(ui::workDirectory.str(), dir.string() + "/");
-    EXPECT_TRUE(showed("320 72 7 Chargez le fichier *.VOT"));
-    EXPECT_TRUE(showed("320 260 11 MODELE.VOT"));
+    EXPECT_TRUE(showedInOrder("320 72 7 Chargez le fichier *.VOT\n320 260 11 MODELE.VOT\n"));
 
     // Leaving the selector loads nothing.
     texts::clearEditorText();
@@ -146,9 +132,9 @@ TEST_F(TextDialogs, SavingOverATextKeepsItAsItsOwnBackupAndTheNameStays) {
     EXPECT_EQ(readWholeFile(dir / "SEANCE.BFI"), "ancienne fermeture\r\n");
     EXPECT_EQ(readWholeFile(dir / "SEANCE.BAK"), "la copropriété\r\n");
     EXPECT_EQ(ui::currentFileName.view(), "SEANCE") << "the next dialogs propose it";
-    EXPECT_TRUE(showed("320 72 7 Sauvegarde du fichier *FIN"));
-    EXPECT_TRUE(showed("337 206 10 DEMO.FIN"));
-    EXPECT_TRUE(showed("320 240 11 Ecriture du fichier"));
+    EXPECT_TRUE(showedInOrder("320 72 7 Sauvegarde du fichier *FIN\n"
+                              "337 206 10 DEMO.FIN\n"
+                              "320 240 11 Ecriture du fichier\n"));
 }
 
 TEST_F(TextDialogs, NoNameOrNoChoiceWritesNothing) {
@@ -192,7 +178,7 @@ TEST_F(TextDialogs, AFailedSaveIsToldAddsNothingToTheMinutesAndAsksAgain) {
         EXPECT_TRUE(texts::offerToSaveText("PRO", true, true));
         EXPECT_TRUE(s.allUsed());
     }
-    EXPECT_TRUE(showed("320 250 11 No 101"));
+    EXPECT_TRUE(showedInOrder("320 230 11 Attention Erreur DOS\n320 250 11 No 101\n"));
     EXPECT_EQ(readWholeFile(dir / "DEMO.PRO"), "Ordre du jour\r\n");
     EXPECT_EQ(readWholeFile(dir / "DEMO.P_V"), "avant\r\n\n\r**********\n\r\r\nOrdre du jour\r\n") << "added once";
 }
@@ -227,7 +213,7 @@ TEST_F(TextDialogs, HelpTextsAreNotWarnedAboutNorAddedToTheMinutes) {
         chooseName(s, "", 0);
         EXPECT_TRUE(texts::offerToSaveText("AID", false, false));
     }
-    EXPECT_EQ(shown().find("Voulez vous détruire"), std::string::npos);
+    EXPECT_TRUE(showedInOrder("!! Voulez vous détruire\n"));
     EXPECT_EQ(readWholeFile(dir / "DEMO.AID"), "Ordre du jour\r\n");
     EXPECT_FALSE(fs::exists(dir / "DEMO.P_V"));
 }
@@ -241,8 +227,7 @@ TEST_F(TextDialogs, WithoutASavedCoownershipFileNothingGoesToMinutes) {
         EXPECT_FALSE(texts::appendToMinutes());
         EXPECT_TRUE(s.allUsed());
     }
-    EXPECT_TRUE(showed("320 230 11 Enregistrez d'abord le"));
-    EXPECT_TRUE(showed("320 250 11 fichier de la copropriété"));
+    EXPECT_TRUE(showedInOrder("320 230 11 Enregistrez d'abord le\n320 250 11 fichier de la copropriété\n"));
     EXPECT_EQ(filesInDir(), 0u);
 }
 
@@ -254,8 +239,7 @@ TEST_F(TextDialogs, AFailedAppendIsTold) {
         s.enter();
         EXPECT_FALSE(texts::appendToMinutes());
     }
-    EXPECT_TRUE(showed("320 230 11 Attention Erreur DOS"));
-    EXPECT_TRUE(showed("320 250 11 No   3"));
+    EXPECT_TRUE(showedInOrder("320 230 11 Attention Erreur DOS\n320 250 11 No   3\n"));
 }
 
 }  // namespace

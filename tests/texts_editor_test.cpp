@@ -46,14 +46,7 @@ struct Editor : ::testing::Test {
 
     void SetUp() override {
         gfx::initGraph();
-        texts::clearEditorText();
-        input::setShiftState(0);
         start(EditorMode::WithQuorumImport);
-    }
-    void TearDown() override {
-        texts::clearEditorText();
-        input::setShiftState(0);
-        gfx::initGraph();
     }
     // The editor's screen as runTextEditor opens it, without its loop.
     void start(EditorMode m, std::string_view title = "ORDRE DU JOUR") {
@@ -592,10 +585,6 @@ struct QuorumImport : EditorRun {
         EditorRun::SetUp();
         attendancetest::openCoownership(
             {{"BERNARD ANNE", 150}, {"DUPONT JEAN", 300}, {"MARTIN PAUL", 250}, {"PETIT LUC", 300}}, 1000);
-    }
-    void TearDown() override {
-        meeting::clearAttendance();
-        EditorRun::TearDown();
     }
 };
 

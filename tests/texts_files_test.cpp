@@ -23,18 +23,8 @@ const std::string M(1, texts::LINE_END_MARK);
 
 struct TextFiles : ::testing::Test {
     fs::path dir;
-    void SetUp() override {
-        dosfs::ioResult();
-        dosfs::injectWriteFailureAfter(-1);
-        dir = testdirs::ownDir("txt");
-        texts::clearEditorText();
-    }
-    void TearDown() override {
-        dosfs::injectWriteFailureAfter(-1);
-        dosfs::ioResult();
-        texts::clearEditorText();
-        testdirs::removeIfPassed(dir);
-    }
+    void SetUp() override { dir = testdirs::ownDir("txt"); }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
     std::string path(const char* name) const { return (dir / name).string(); }
     bool onlyTheseFiles(std::initializer_list<const char*> names) const {
         std::size_t count = 0;

@@ -124,13 +124,9 @@ struct FieldTest : ::testing::Test {
     void SetUp() override {
         gfx::initGraph();
         ui::applyPalette();
-        ui::copyMode = ui::CopyMode::Off;
-        ui::copyBuffer.clear();
     }
     void TearDown() override {
-        ui::copyMode = ui::CopyMode::Off;
-        ui::copyBuffer.clear();
-        gfx::setTextLogPath(nullptr);
+        gfx::setTextLogPath(nullptr);   // before its file goes
         for (const char* what : {"geometry", "long-values", "scrolling"}) std::filesystem::remove(textLogPath(what));
     }
 };

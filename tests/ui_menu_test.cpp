@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "data/settings.hpp"
+#include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "shell/menu_table.hpp"
 #include "tests/support/scripted_input.hpp"
@@ -36,27 +39,30 @@ TEST_F(MenuBar, TitleRangesFollowTheEightPixelFont) {
     }
 }
 
+using enum ui::MenuItemState;
+
 struct HotkeyCase {
     const char* what;
     std::uint8_t scan;
     bool alt;
-    int menu, item, state;   // an item state to set first (menu 0: none)
+    int menu, item;   // an item whose state to set first (menu 0: none)
+    ui::MenuItemState state;
     int expectMenu, expectItem;
 };
 
 const HotkeyCase HOTKEY_CASES[] = {
-    {"Alt+M: Mise a jour", 0x32, true, 0, 0, 0, 2, 2},
-    {"Alt+A while Analyse is disabled", 0x1E, true, 0, 0, 0, 0, 0},
-    {"Alt+A once Analyse is enabled", 0x1E, true, 2, 3, 1, 2, 3},
-    {"Alt+I: the printer setup, not the submenu", 0x17, true, 0, 0, 0, 3, 8},
-    {"Alt+Z: the about box", 0x2C, true, 0, 0, 0, 1, 1},
-    {"Alt+G: the rule set", 0x22, true, 0, 0, 0, 1, 2},
-    {"Alt+Q", 0x10, true, 0, 0, 0, 2, 7},
-    {"Alt+X", 0x2D, true, 0, 0, 0, 4, 3},
-    {"Alt+L while the list is disabled", 0x26, true, 0, 0, 0, 0, 0},
-    {"Alt with a letter no item carries", 0x25, true, 0, 0, 0, 0, 0},
-    {"M without Alt", 0x32, false, 0, 0, 0, 0, 0},
-    {"a marked item answers the mouse only", 0x32, true, 2, 2, 2, 0, 0},
+    {"Alt+M: Mise a jour", 0x32, true, 0, 0, Disabled, 2, 2},
+    {"Alt+A while Analyse is disabled", 0x1E, true, 0, 0, Disabled, 0, 0},
+    {"Alt+A once Analyse is enabled", 0x1E, true, 2, 3, Enabled, 2, 3},
+    {"Alt+I: the printer setup, not the submenu", 0x17, true, 0, 0, Disabled, 3, 8},
+    {"Alt+Z: the about box", 0x2C, true, 0, 0, Disabled, 1, 1},
+    {"Alt+G: the rule set", 0x22, true, 0, 0, Disabled, 1, 2},
+    {"Alt+Q", 0x10, true, 0, 0, Disabled, 2, 7},
+    {"Alt+X", 0x2D, true, 0, 0, Disabled, 4, 3},
+    {"Alt+L while the list is disabled", 0x26, true, 0, 0, Disabled, 0, 0},
+    {"Alt with a letter no item carries", 0x25, true, 0, 0, Disabled, 0, 0},
+    {"M without Alt", 0x32, false, 0, 0, Disabled, 0, 0},
+    {"a marked item answers the mouse only", 0x32, true, 2, 2, Marked, 0, 0},
 };
 
 TEST_F(MenuBar, AltHotkeysChooseEnabledItemsWithoutOpeningThePullDown) {
@@ -81,7 +87,8 @@ struct PointerCase {
     const char* what;
     std::vector<Mouse> steps;   // the first is what pollMenu itself reads
     int expectMenu, expectItem;
-    int menu = 0, item = 0, state = 0;   // an item state to set first (menu 0: none)
+    int menu = 0, item = 0;   // an item whose state to set first (menu 0: none)
+    ui::MenuItemState state = Disabled;
 };
 
 // Fichier opens at x 52, its rows 16 pixels high from y 19; Séance at x 124,
@@ -93,9 +100,9 @@ const std::vector<PointerCase> POINTER_CASES = {
     {"click on the title of the open menu", {{80, 10, 0}, {80, 10, 1}}, 0, 0},
     {"click just above the first row", {{80, 10, 0}, {80, 18, 0}, {80, 18, 1}}, 0, 0},
     {"click on the grey Analyse", {{80, 10, 0}, {80, 59, 0}, {80, 59, 1}}, 0, 0},
-    {"click on Analyse once enabled", {{80, 10, 0}, {80, 59, 0}, {80, 59, 1}}, 2, 3, 2, 3, 1},
-    {"a marked item is chosen by a click", {{80, 10, 0}, {80, 43, 0}, {80, 43, 1}}, 2, 2, 2, 2, 2},
-    {"a grey submenu row takes no click", {{150, 10, 0}, {300, 139, 0}, {400, 171, 0}, {400, 171, 1}}, 4, 255, 5, 3, 0},
+    {"click on Analyse once enabled", {{80, 10, 0}, {80, 59, 0}, {80, 59, 1}}, 2, 3, 2, 3, Enabled},
+    {"a marked item is chosen by a click", {{80, 10, 0}, {80, 43, 0}, {80, 43, 1}}, 2, 2, 2, 2, Marked},
+    {"a grey submenu row takes no click", {{150, 10, 0}, {300, 139, 0}, {400, 171, 0}, {400, 171, 1}}, 4, 255, 5, 3, Disabled},
     {"click on a separator", {{80, 10, 0}, {80, 75, 0}, {80, 75, 1}}, 0, 0},
     {"click below the last item, inside the frame", {{80, 10, 0}, {80, 132, 0}, {80, 132, 1}}, 0, 0},
     {"press on another title", {{80, 10, 0}, {80, 27, 0}, {20, 10, 0}, {20, 10, 1}}, 0, 0},
@@ -140,6 +147,153 @@ TEST_F(MenuBar, PullDownsAnswerOnlyForRowsUnderThePointer) {
         EXPECT_EQ(screen(), before) << "the pull-downs and highlights are gone";
         EXPECT_TRUE(in.allUsed()) << "every step was read";
     }
+}
+
+// --- what the table shows under which rules -------------------------------------------
+
+// A fifth title after "Aide" and a row after "Analyse", both shown under
+// today's law only.
+using enum shell::ItemType;
+constexpr auto LAW = data::RuleSet::CurrentLaw;
+constexpr shell::MenuTitleRow LAW_TITLES[] = {
+    {1, "Info"}, {2, "Fichier"}, {3, "Séance"_cp}, {4, "Aide"}, {6, "Courrier", LAW}};
+constexpr shell::MenuRow LAW_ROWS[] = {
+    {1, 1, Command, "  A propos", 'Z', 0x2C, shell::ALWAYS, nullptr},
+    {2, 1, Command, "Création"_cp, 'C', 0x2E, shell::ALWAYS, nullptr},
+    {2, 2, Command, "Analyse", 'A', 0x1E, shell::ALWAYS, nullptr},
+    {2, 3, Command, "Tableur des quotes-parts...", 'B', 0x30, shell::ALWAYS, nullptr, LAW},
+    {2, 4, Separator, "", 0, 0, shell::ALWAYS, nullptr},
+    {2, 5, Command, "Quitter", 'Q', 0x10, shell::ALWAYS, nullptr},
+    {3, 1, Command, "Ouverture", 'O', 0x18, shell::ALWAYS, nullptr},
+    {4, 1, Command, "Textes de loi", 'T', 0x14, shell::ALWAYS, nullptr},
+    {6, 1, Command, "Lettres", 'E', 0x12, shell::ALWAYS, nullptr},
+    {6, 2, Command, "Suivi", 'U', 0x16, shell::ALWAYS, nullptr},
+};
+constexpr shell::MenuTable LAW_MENUS{LAW_TITLES, LAW_ROWS};
+static_assert(shell::fitsTheMenus(LAW_MENUS) && shell::eachRowOnce(LAW_MENUS));
+
+// The same menus as the program's own rules show them: without the title
+// and the row.  (The wide label is gone too, so the pull-down is narrower.)
+constexpr shell::MenuTitleRow OWN_TITLES[] = {{1, "Info"}, {2, "Fichier"}, {3, "Séance"_cp}, {4, "Aide"}};
+constexpr shell::MenuRow OWN_ROWS[] = {
+    {1, 1, Command, "  A propos", 'Z', 0x2C, shell::ALWAYS, nullptr},
+    {2, 1, Command, "Création"_cp, 'C', 0x2E, shell::ALWAYS, nullptr},
+    {2, 2, Command, "Analyse", 'A', 0x1E, shell::ALWAYS, nullptr},
+    {2, 3, Separator, "", 0, 0, shell::ALWAYS, nullptr},
+    {2, 4, Command, "Quitter", 'Q', 0x10, shell::ALWAYS, nullptr},
+    {3, 1, Command, "Ouverture", 'O', 0x18, shell::ALWAYS, nullptr},
+    {4, 1, Command, "Textes de loi", 'T', 0x14, shell::ALWAYS, nullptr},
+};
+constexpr shell::MenuTable OWN_MENUS{OWN_TITLES, OWN_ROWS};
+
+// The checks the program's table passes when it compiles refuse a ninth
+// row, a sixth title, a row given twice and a title for the submenu.
+constexpr shell::MenuRow NINTH_ROW[] = {{2, 9, Command, "Neuf", 'N', 0x31, shell::ALWAYS, nullptr}};
+constexpr shell::MenuRow TENTH_SUBMENU_ROW[] = {{5, 13, SubmenuCommand, "    Dix", 0, 0, shell::ALWAYS, nullptr}};
+constexpr shell::MenuRow TWICE[] = {{2, 1, Command, "Un", 'U', 0x16, shell::ALWAYS, nullptr},
+                                    {2, 1, Command, "Encore", 'E', 0x12, shell::ALWAYS, nullptr}};
+constexpr shell::MenuTitleRow SIX_TITLES[] = {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}, {6, "E"}, {6, "F"}};
+constexpr shell::MenuTitleRow SUBMENU_TITLE[] = {{1, "A"}, {5, "Imprimer"}};
+constexpr shell::MenuRow ROW_OF_NO_MENU[] = {{6, 1, Command, "Lettres", 'E', 0x12, shell::ALWAYS, nullptr}};
+static_assert(!shell::fitsTheMenus({OWN_TITLES, NINTH_ROW}));
+static_assert(!shell::fitsTheMenus({OWN_TITLES, TENTH_SUBMENU_ROW}));
+static_assert(!shell::fitsTheMenus({OWN_TITLES, ROW_OF_NO_MENU}));
+static_assert(shell::fitsTheMenus({OWN_TITLES, TWICE}) && !shell::eachRowOnce({OWN_TITLES, TWICE}));
+static_assert(!shell::fitsTheMenus({SIX_TITLES, {}}));
+static_assert(!shell::fitsTheMenus({SUBMENU_TITLE, {}}));
+
+class RuleSetMenus : public MenuBar {
+protected:
+    void TearDown() override {
+        data::ruleSet = data::RuleSet::ProgramRules;
+        shell::installMenuTable();
+    }
+    static void show(const shell::MenuTable& table, data::RuleSet rules) {
+        data::ruleSet = rules;
+        shell::installMenuTable(table);
+        gfx::initGraph();
+        ui::drawMenuBar(ui::lastMenuTitle());
+    }
+    // One pass of the menu bar over the pointer's steps, or over Alt with a key.
+    static ui::MenuChoice choose(const std::vector<Mouse>& steps) {
+        scripted::Session in;
+        for (const Mouse& m : steps) in.mouse(m.x, m.y, m.buttons);
+        if (const Mouse& last = steps.back(); steps.size() > 1 && last.buttons != 0) in.mouse(last.x, last.y, 0);
+        const ui::MenuChoice choice = ui::pollMenu();
+        EXPECT_TRUE(in.allUsed());
+        return choice;
+    }
+    static ui::MenuChoice hotkey(std::uint8_t scan) {
+        scripted::Session in;
+        in.ext(scan);
+        input::setShiftState(input::SHIFT_ALT);
+        const ui::MenuChoice choice = ui::pollMenu();
+        input::setShiftState(0);
+        return choice;
+    }
+    static std::pair<int, int> pair(ui::MenuChoice c) { return {c.menu, c.item}; }
+};
+
+TEST_F(RuleSetMenus, AFifthTitleTakesTheRangeAfterAideUnderItsRulesOnly) {
+    show(OWN_MENUS, data::RuleSet::ProgramRules);
+    const std::vector<std::uint8_t> fourTitles = screen();
+    show(LAW_MENUS, data::RuleSet::ProgramRules);
+    EXPECT_EQ(screen(), fourTitles) << "the hidden title takes no room";
+    EXPECT_EQ(ui::menuTitleWidth[4], 0);
+    EXPECT_EQ(pair(choose({{270, 10, 0}})), std::pair(0, 0)) << "nothing to open after Aide";
+    EXPECT_EQ(pair(hotkey(0x12)), std::pair(0, 0)) << "no hotkey of a hidden menu";
+
+    show(LAW_MENUS, LAW);
+    const int left[] = {4, 52, 124, 188, 236}, width[] = {42, 66, 58, 42, 74};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(ui::menuTitleLeft[i], left[i]) << "title " << i;
+        EXPECT_EQ(ui::menuTitleWidth[i], width[i]) << "title " << i;
+    }
+    EXPECT_EQ(pair(choose({{270, 10, 0}, {250, 43, 0}, {250, 43, 1}})), std::pair(6, 2));
+    EXPECT_EQ(pair(choose({{310, 10, 0}})), std::pair(0, 0)) << "the range ends before the last pixel";
+    EXPECT_EQ(pair(hotkey(0x12)), std::pair(6, 1));
+    EXPECT_EQ(ui::saveDepth(), 0);
+}
+
+TEST_F(RuleSetMenus, TheBarFollowsTheRulesChosenBetweenTwoHandlers) {
+    show(LAW_MENUS, LAW);
+    const std::vector<std::uint8_t> withCourrier = screen();
+    show(LAW_MENUS, data::RuleSet::ProgramRules);
+    const std::vector<std::uint8_t> without = screen();
+    ASSERT_NE(withCourrier, without);
+
+    data::ruleSet = LAW;
+    shell::applyMenuPhase();
+    EXPECT_EQ(screen(), withCourrier);
+    EXPECT_EQ(ui::menuTitleWidth[4], 74);
+    data::ruleSet = data::RuleSet::ProgramRules;
+    shell::applyMenuPhase();
+    EXPECT_EQ(screen(), without);
+    EXPECT_EQ(ui::menuTitleWidth[4], 0);
+}
+
+TEST_F(RuleSetMenus, AHiddenRowMovesTheRowsBelowUpAndLosesItsHotkey) {
+    const auto pullDown = [](const shell::MenuTable& table) {
+        show(table, data::RuleSet::ProgramRules);
+        ui::drawPullDown(1, 52, 19);
+        std::vector<std::uint8_t> shown = screen();
+        ui::restoreRegionAt(52, 19);
+        return shown;
+    };
+    EXPECT_EQ(pullDown(LAW_MENUS), pullDown(OWN_MENUS));
+
+    show(LAW_MENUS, data::RuleSet::ProgramRules);
+    EXPECT_EQ(pair(choose({{80, 10, 0}, {80, 59, 0}, {80, 59, 1}})), std::pair(0, 0)) << "the separator";
+    EXPECT_EQ(pair(choose({{80, 10, 0}, {80, 75, 0}, {80, 75, 1}})), std::pair(2, 5)) << "Quitter, moved up";
+    EXPECT_EQ(pair(choose({{80, 10, 0}, {80, 91, 0}, {80, 91, 1}})), std::pair(0, 0)) << "below the last row";
+    EXPECT_EQ(pair(hotkey(0x30)), std::pair(0, 0));
+    EXPECT_EQ(pair(hotkey(0x10)), std::pair(2, 5));
+
+    show(LAW_MENUS, LAW);
+    EXPECT_EQ(pair(choose({{80, 10, 0}, {80, 59, 0}, {80, 59, 1}})), std::pair(2, 3)) << "Tableur";
+    EXPECT_EQ(pair(choose({{80, 10, 0}, {80, 91, 0}, {80, 91, 1}})), std::pair(2, 5)) << "Quitter";
+    EXPECT_EQ(pair(hotkey(0x30)), std::pair(2, 3));
+    EXPECT_EQ(ui::saveDepth(), 0);
 }
 
 TEST_F(MenuBar, ClosingTheWindowAsksTheQuitQuestion) {

@@ -72,7 +72,6 @@ TEST(ExpandedMemoryClaim, UsedOnlyWithMoreThanFourFreePages) {
     ems::setAvailable(false);
     ui::claimExpandedMemory();
     EXPECT_FALSE(ui::emsInUse) << "no manager, no expanded memory";
-    ems::setAvailable(true);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/graphics.hpp"
 #include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
+#include "tests/support/script_case.hpp"
 #include "tests/support/text_log.hpp"
 #include "tests/support/scripted_input.hpp"
 #include "ui/file_selector.hpp"
@@ -102,15 +103,11 @@ TEST(SelectorPaths, ProgramFilePathDropsTheFillBlanks) {
         {"", "SANSNOM", ".FIC", "SANSNOM.FIC"},
         {"/tmp/", "", ".FIC", "/tmp/.FIC"},
     };
-    const ShortText<79> dirBefore = ui::workDirectory;
-    const ShortText<9> nameBefore = ui::currentFileName;
     for (const Case& c : cases) {
         ui::workDirectory = c.dir;
         ui::currentFileName = c.name;
         EXPECT_EQ(ui::programFilePath(c.ext), c.path);
     }
-    ui::workDirectory = dirBefore;
-    ui::currentFileName = nameBefore;
 }
 
 // --- a directory made by the test -------------------------------------------------
@@ -229,11 +226,8 @@ Listing lastListing(const std::vector<LogLine>& log) {
     return l;
 }
 
-bool logged(const std::vector<LogLine>& log, std::string_view text) {
-    for (const LogLine& l : log)
-        if (l.text == text) return true;
-    return false;
-}
+// The notice of a name the program cannot hold.
+const std::string NAME_TOO_LONG = "320 230 11 Nom trop long\n";
 
 // Where the dialog's parts are.
 constexpr int OK_X = 384, OK_Y = 340, CANCEL_Y = 380, UP_X = 354, DOWN_X = 414, SCROLL_Y = 310;
@@ -245,6 +239,7 @@ struct SelectorRun : ::testing::Test {
     std::string d;
     fs::path logPath;
     std::vector<LogLine> log;
+    std::string logText;
 
     void SetUp() override {
         dir = makeFixture("selector-dialog");
@@ -253,15 +248,9 @@ struct SelectorRun : ::testing::Test {
         gfx::initGraph();
         ui::applyPalette();
         ui::workDirectory = d;
-        ui::currentFileName = "SANSNOM";
-        ui::fileChosen = false;
-        data::store.currentFileTime = 0;
     }
     void TearDown() override {
-        ui::workDirectory.clear();
-        ui::currentFileName = "SANSNOM";
         EXPECT_EQ(ui::saveDepth(), 0) << "every dialog closed";
-        while (ui::saveDepth() > 0) ui::restoreRegion();
         testdirs::removeIfPassed(dir);
         testdirs::removeIfPassed(logPath);
     }
@@ -274,8 +263,13 @@ struct SelectorRun : ::testing::Test {
         gfx::setTextLogPath(logPath.c_str());
         ui::runFileSelector(mask, initialName);
         gfx::setTextLogPath(nullptr);
-        log = readLog(testsupport::readWholeFile(logPath));
+        logText = testsupport::readWholeFile(logPath);
+        log = readLog(logText);
         EXPECT_TRUE(s.allUsed());
+    }
+    // The lines of the excerpt drawn in this order (see tests/README.md).
+    ::testing::AssertionResult showedInOrder(const std::string& excerpt) const {
+        return testsupport::logFollowsExcerpt(logText, excerpt);
     }
 };
 
@@ -339,10 +333,10 @@ TEST_F(SelectorRun, IntoASubdirectoryAndBackThenPickALowerCaseFile) {
     s.click(LIST_X, rowY(dupont - 1 - downs)).click(OK_X, OK_Y);
     run(s, "*.FIC", "");
 
-    EXPECT_TRUE(logged(log, "   4 Fichier(s)"));
     EXPECT_TRUE(pathShown(log, d + "sub/*.FIC")) << "the path field shows the subdirectory";
     EXPECT_EQ(lastListing(log).count, "  26 Fichier(s)");
-    EXPECT_TRUE(logged(log, "dupont  .fic"));
+    // Inside sub, back, then dupont.fic clicked: the name field shows it.
+    EXPECT_TRUE(showedInOrder("320 280 13    4 Fichier(s)\n320 280 13   26 Fichier(s)\n335 206 13 dupont  .fic\n"));
     ASSERT_TRUE(ui::fileChosen);
     EXPECT_EQ(ui::workDirectory.view(), d);
     EXPECT_EQ(ui::currentFileName.view(), "dupont  ");
@@ -371,7 +365,7 @@ TEST_F(SelectorRun, LongNamesOpenTheRightFileOrAreRefused) {
         EXPECT_EQ(ui::fileChosen, c.chosen);
         EXPECT_EQ(ui::currentFileName.view(), c.name);
         EXPECT_EQ(ui::workDirectory.view(), d);
-        EXPECT_EQ(logged(log, "Nom trop long"), !c.chosen);
+        EXPECT_TRUE(showedInOrder(c.chosen ? "!! Nom trop long\n" : NAME_TOO_LONG));
         if (c.chosen) {
             EXPECT_TRUE(dosfs::exists(ui::programFilePath(".FIC")));
         }
@@ -394,10 +388,11 @@ TEST_F(SelectorRun, LongDirectoriesAreEnteredByTheirRealNamesButRefusedWhenTooLo
     s.click(LIST_X, rowY(2)).click(OK_X, OK_Y);                // deep.fic
     s.untilDepth(2).enter().untilDepth(1).esc();
     run(s, "*.FIC", "");
-    EXPECT_TRUE(logged(log, "<aaaaaaaaa~>"));
-    EXPECT_TRUE(logged(log, "<bbbbbbbbb~>"));
-    EXPECT_TRUE(logged(log, "deep    .fic")) << "the deep directory was listed";
-    EXPECT_TRUE(logged(log, "Chemin trop long"));
+    // Each directory listed in its turn, the last one (its file) too, then refused.
+    EXPECT_TRUE(showedInOrder("215 " + std::to_string(180 + 14 * (outerIndex - 1)) + " 13 <aaaaaaaaa~>\n"
+                              "215 208 13 <bbbbbbbbb~>\n"
+                              "215 208 13 deep    .fic\n"
+                              "320 230 11 Chemin trop long\n"));
     EXPECT_FALSE(ui::fileChosen);
     EXPECT_EQ(ui::workDirectory.view(), d);
     EXPECT_EQ(ui::currentFileName.view(), "SANSNOM");
@@ -443,7 +438,7 @@ TEST_F(SelectorRun, TypedNames) {
         run(s, "*.FIC", "");
         EXPECT_EQ(ui::fileChosen, c.chosen);
         EXPECT_EQ(ui::currentFileName.view(), c.name);
-        EXPECT_EQ(logged(log, "Nom trop long"), !c.chosen);
+        EXPECT_TRUE(showedInOrder(c.chosen ? "!! Nom trop long\n" : NAME_TOO_LONG));
     }
     EXPECT_TRUE(dosfs::exists(d + "MARTIN.FIC"));
 }
@@ -491,8 +486,7 @@ TEST_F(SelectorRun, AClickedFileShowsItsSizeAndDateAndTheLoadedFileKeepsItsDate)
     s.click(LIST_X, rowY(martin - 1 - downs));
     s.idle().esc();
     run(s, "*.FIC", "");
-    EXPECT_TRUE(logged(log, "  1234 Octets"));
-    EXPECT_TRUE(logged(log, " 7 Mars 2023"));
+    EXPECT_TRUE(showedInOrder("332 240 11   1234 Octets\n342 260 11  7 Mars 2023\n"));
     for (const LogLine& l : log) {
         if (l.text == "  1234 Octets") {
             EXPECT_TRUE(l.x == 332 && l.y == 240 && l.colour == 11);
@@ -540,7 +534,7 @@ TEST_F(SelectorRun, AMissingDirectoryListsNothingAndSaysWhy) {
     s.untilDepth(2).enter().untilDepth(1).esc();   // "VU" on the DOS error box, then leave
     run(s, "*.FIC", "");
     EXPECT_EQ(lastListing(log).count, "   0 Fichier(s)");
-    EXPECT_TRUE(logged(log, "Attention Erreur DOS"));
+    EXPECT_TRUE(showedInOrder("320 230 11 Attention Erreur DOS\n"));
     EXPECT_FALSE(ui::fileChosen);
     EXPECT_EQ(ui::workDirectory.view(), d + "nothere/");
 }
@@ -575,12 +569,6 @@ std::vector<Listing> allListings(const std::vector<LogLine>& log) {
         if (out.empty() || out.back().count != l.count || out.back().rows != l.rows) out.push_back(l);
     }
     return out;
-}
-
-bool loggedAt(const std::vector<LogLine>& log, int x, int y, int colour, std::string_view text) {
-    for (const LogLine& l : log)
-        if (l.x == x && l.y == y && l.colour == colour && l.text == text) return true;
-    return false;
 }
 
 std::string fileInDir(const fs::path& dir, std::string_view nameAnyCase) {
@@ -634,26 +622,24 @@ TEST(SelectorScript, UpdateLoadsAFileThroughTheSelectorAndSavesItBack) {
     ui::formatFileDate(date, time);
 
     ScriptText script;
-    script.line("alt M").line("shot opened");
-    script.click(LIST_X, rowY(sub - 1)).click(OK_X, OK_Y).line("shot sub");
-    script.click(LIST_X, rowY(1)).click(OK_X, OK_Y).line("shot back");     // "<..>"
-    script.keys("Down", 3).click(DOWN_X, SCROLL_Y).click(UP_X, SCROLL_Y).keys("Up", 1).line("shot scrolled");
+    script.line("alt M");
+    script.click(LIST_X, rowY(sub - 1)).click(OK_X, OK_Y);
+    script.click(LIST_X, rowY(1)).click(OK_X, OK_Y);     // "<..>"
+    script.keys("Down", 3).click(DOWN_X, SCROLL_Y).click(UP_X, SCROLL_Y).keys("Up", 1);
     const int first = 3;   // three down, one down, one up, one up
     const int downs = dupont > 15 ? dupont - 15 : 0;
     ASSERT_LE(downs, 12);
     script.keys(downs > first - 1 ? "Down" : "Up", std::abs(downs - (first - 1)));
-    script.click(LIST_X, rowY(dupont - 1 - downs)).line("shot picked");
-    script.click(OK_X, OK_Y).line("shot loaded");
+    script.click(LIST_X, rowY(dupont - 1 - downs));
+    script.click(OK_X, OK_Y);
     script.line("key Enter");                 // "Retour au menu", the default of the update menu
     script.click(371, 290);                   // "OUI": save
-    script.line("key Enter").line("shot saved");   // OK with the name offered
+    script.line("key Enter");                 // OK with the name offered
     script.line("alt Q").line("key Enter");
 
     testsupport::ScriptRun r = testsupport::runScript(dir, script.s.str());
     EXPECT_EQ(r.exitCode, 0) << r.stdErr;
     const std::vector<LogLine> log = readLog(r.textLog);
-    EXPECT_TRUE(loggedAt(log, 320, 72, 7, "Chargez le fichier *.fic")) << "the dialog behind the selector";
-    EXPECT_TRUE(loggedAt(log, 320, 107, 7, "Selecteur de fichier"));
 
     const std::vector<Listing> lists = allListings(log);
     std::vector<std::string> counts, firstRows;
@@ -674,15 +660,26 @@ TEST(SelectorScript, UpdateLoadsAFileThroughTheSelectorAndSavesItBack) {
     EXPECT_EQ(scrolled, (std::vector<std::string>{shown[1], shown[2], shown[3], shown[4], shown[3], shown[2]}));
     for (std::size_t i = 3; i < 9; ++i) EXPECT_EQ(lists[i].rows.size(), 15u);
 
-    EXPECT_TRUE(loggedAt(log, 335, 206, 13, "dupont  .fic")) << "the name field shows the file clicked";
-    EXPECT_TRUE(loggedAt(log, 332, 240, 11, std::string(6 - std::to_string(size).size(), ' ') + std::to_string(size) + " Octets"));
-    EXPECT_TRUE(loggedAt(log, 342, 260, 11, date.str()));
-    EXPECT_TRUE(loggedAt(log, 320, 260, 11, "dupont  .FIC")) << "the reading note names the file";
-    EXPECT_TRUE(loggedAt(log, 489, 409, 11, "RESIDENCE DU PARC")) << "the desktop panel shows the file read";
-    EXPECT_TRUE(loggedAt(log, 489, 429, 11, "1 RUE DU PARC"));
-    EXPECT_TRUE(loggedAt(log, 489, 449, 11, "69001  LYON"));
-    EXPECT_TRUE(loggedAt(log, 320, 72, 7, "Sauvegarde du fichier *.fic"));
-    EXPECT_TRUE(loggedAt(log, 337, 206, 10, "dupont  .FIC")) << "the save offers the name of the file read";
+    // The listings are the file system's order, known only here: the pictures
+    // of this run would depend on where it runs, so its texts say it all.
+    const std::string sizeText = std::to_string(size);
+    EXPECT_TRUE(testsupport::logFollowsExcerpt(
+        r.textLog,
+        "# the dialog behind the selector\n"
+        "320 72 7 Chargez le fichier *.fic\n"
+        "320 107 7 Selecteur de fichier\n"
+        "# the name field shows the file clicked, with its size and date\n"
+        "335 206 13 dupont  .fic\n"
+        "332 240 11 " + std::string(6 - sizeText.size(), ' ') + sizeText + " Octets\n"
+        "342 260 11 " + date.str() + "\n"
+        "# the reading note names the file, the desktop panel shows it\n"
+        "320 260 11 dupont  .FIC\n"
+        "489 409 11 RESIDENCE DU PARC\n"
+        "489 429 11 1 RUE DU PARC\n"
+        "489 449 11 69001  LYON\n"
+        "# the save offers the name of the file read\n"
+        "320 72 7 Sauvegarde du fichier *.fic\n"
+        "337 206 10 dupont  .FIC\n"));
 
     EXPECT_EQ(testsupport::readWholeFile(dir / "dupont.fic"), original) << "saved over the file read, same bytes";
     const std::string backup = fileInDir(dir, "dupont.bak");
@@ -692,35 +689,17 @@ TEST(SelectorScript, UpdateLoadsAFileThroughTheSelectorAndSavesItBack) {
     EXPECT_TRUE(fileInDir(dir, "dupont.fic.$$$").empty()) << "no temporary left";
 }
 
-// A damaged number line: the error box with the DOS code 106, and nothing of
-// the file stays in memory; the file on disk is untouched.
-TEST(SelectorScript, ADamagedFileShowsTheDosErrorAndLoadsNothing) {
-    fs::path dir = scriptDir(testdirs::ownDir("selector-damaged"));
-    testdirs::RemovedWhenPassed cleanup(dir);
-    std::string damaged = selectorData("dupont.fic");
-    const auto at = damaged.find("\r\n600\r\n");
-    ASSERT_NE(at, std::string::npos);
-    damaged.replace(at, 7, "\r\n6O0\r\n");   // a letter O for a zero
-    writeFile(dir / "BAD.FIC", damaged);
-    const std::string d = slashed(dir);
-    ui::listEntries(d + "*.FIC", d);
-    const int bad = indexOf("BAD.FIC");
-    ASSERT_GT(bad, 0);
+// The scripts of tests/ui_selector_data, played by the real program and
+// judged by the files beside them.
+class SelectorScripts : public ::testing::TestWithParam<testsupport::ScriptCase> {};
 
-    ScriptText script;
-    script.line("alt M").click(LIST_X, rowY(bad - 1)).click(OK_X, OK_Y).line("shot error");
-    script.line("key Enter").line("shot after");   // "VU"
-    script.line("alt Q").line("key Enter");
-    testsupport::ScriptRun r = testsupport::runScript(dir, script.s.str());
-    EXPECT_EQ(r.exitCode, 0) << r.stdErr;
-    const std::vector<LogLine> log = readLog(r.textLog);
-    EXPECT_TRUE(loggedAt(log, 320, 202, 7, "ERREUR !"));
-    EXPECT_TRUE(loggedAt(log, 320, 230, 11, "Attention Erreur DOS"));
-    EXPECT_TRUE(loggedAt(log, 320, 250, 11, "No 106"));
-    EXPECT_FALSE(loggedAt(log, 489, 409, 11, "RESIDENCE DU PARC")) << "the panel shows no co-ownership";
-    EXPECT_FALSE(logged(log, "Mise à jour")) << "no update menu on a file that did not load";
-    EXPECT_EQ(testsupport::readWholeFile(dir / "BAD.FIC"), damaged);
-    EXPECT_TRUE(fileInDir(dir, "bad.bak").empty());
+TEST_P(SelectorScripts, PlayAsTheFilesBesideThemSay) {
+    testsupport::expectWhatTheFilesSay(testsupport::playScript(GetParam()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Folder, SelectorScripts,
+                         ::testing::ValuesIn(testsupport::scriptCases(fs::path(TALMEDOR_SOURCE_DIR) /
+                                                                      "tests/ui_selector_data")),
+                         testsupport::caseTestName);
 
 }  // namespace

@@ -246,16 +246,9 @@ class SaveStack : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         gfx::initGraph();
-        while (ui::saveDepth() > 0) ui::restoreRegion();
-        ui::releaseExpandedMemory();
         ems::setAvailable(GetParam());
         ui::claimExpandedMemory();
         ASSERT_EQ(ui::emsInUse, GetParam());
-    }
-    void TearDown() override {
-        while (ui::saveDepth() > 0) ui::restoreRegion();
-        ui::releaseExpandedMemory();
-        ems::setAvailable(true);
     }
 };
 

@@ -26,8 +26,6 @@ using namespace votingtest;
 class DeliberationSave : public ::testing::Test {
 protected:
     fs::path dir;
-    ShortText<79> savedDirectory;
-    ShortText<9> savedName;
     std::vector<std::string> events;
     std::vector<bool> saveAnswers, saveResults, discardAnswers;
     std::vector<std::string> proposedNames;
@@ -36,16 +34,10 @@ protected:
     void SetUp() override {
         dir = testdirs::ownDir("delib");
         ASSERT_TRUE(openRoses(dir));
-        savedDirectory = ui::workDirectory;
-        savedName = ui::currentFileName;
         ui::workDirectory = dir.string() + "/";
         ui::currentFileName = "ROSES   ";   // as the selector leaves a short name, with its fill
     }
-    void TearDown() override {
-        ui::workDirectory = savedDirectory;
-        ui::currentFileName = savedName;
-        testdirs::removeIfPassed(dir);
-    }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
 
     void recordVote() {
         chooseBuildings({});

@@ -2,6 +2,7 @@
 // and the second votes of today's law, on boundary figures.
 #include <gtest/gtest.h>
 
+#include "platform/cp437.hpp"
 #include "voting/majority.hpp"
 #include "voting/tally.hpp"
 #include "voting_fixture.hpp"
@@ -138,20 +139,32 @@ TEST(VotingMajority, MajoritiesWithinReach) {
         {"two voters, nobody absent", figures(2, 0, 100, 100), {false, true, true, true, true},
          {true, true, false, true, true}},
         {"three voters", figures(3, 1, 100, 150), {true, true, true, true, false}, {true, true, false, true, false}},
+        // Today the articles 25 and 26 are within reach as long as their
+        // second votes are: a third of the votes, one voter at least.
         {"as many voters as absent", figures(3, 3, 900, 1000), {true, true, false, false, false},
-         {true, true, false, false, false}},
+         {true, true, false, true, false}},
         {"VP 600 of VD 900 is two thirds", figures(4, 3, 600, 900), {true, true, true, true, false},
          {true, true, false, true, false}},
         {"VP 599 of VD 900 is not", figures(4, 3, 599, 900), {true, true, true, false, false},
-         {true, true, false, false, false}},
+         {true, true, false, true, false}},
         {"exactly half the votes is no absolute majority", figures(4, 3, 450, 900), {true, false, true, false, false},
+         {true, true, false, true, false}},
+        {"334 of 999: a third and more", figures(2, 5, 334, 999), {false, false, false, false, false},
+         {true, true, false, true, false}},
+        {"333 of 999: a third exactly", figures(2, 5, 333, 999), {false, false, false, false, false},
+         {true, true, false, true, false}},
+        {"332 of 999: one below a third", figures(2, 5, 332, 999), {false, false, false, false, false},
          {true, false, false, false, false}},
+        {"one voter holding a third", figures(1, 6, 400, 1200), {false, false, false, false, false},
+         {true, true, false, true, false}},
+        {"no voter", figures(0, 6, 0, 1200), {false, false, false, false, false},
+         {false, false, false, false, false}},
     };
     const MajorityRule rules[] = {SIMPLE, ABSOLUTE, REDUCED_DOUBLE, DOUBLE, UNANIMITY};
     for (const ReachCase& c : cases) {
         SCOPED_TRACE(c.what);
         for (int r = 0; r < 5; ++r) {
-            SCOPED_TRACE(std::string(voting::majorityLabel(rules[r])));
+            SCOPED_TRACE(std::string(voting::majorityLabel(rules[r], PROGRAM)));
             EXPECT_EQ(voting::votersCanReach(rules[r], c.f, PROGRAM), c.program[r]);
             EXPECT_EQ(voting::votersCanReach(rules[r], c.f, TODAY), c.today[r]);
         }
@@ -188,6 +201,60 @@ TEST(VotingMajority, VerdictsOnTheTallyOfAReducedHolder) {
         const BallotFigures b = voting::ballotFigures(voting::totalsOf(t, voting::Ballot::First));
         EXPECT_EQ(voting::resolutionAccepted(ABSOLUTE, f, b, PROGRAM), c.accepted);
     }
+}
+
+// Today the articles 25 and 26 are within reach on a third of the votes,
+// on its boundary with and without the reduction of an absent holder:
+// ALBERT absent, BRUNO present, CESAR absent.
+TEST(VotingMajority, TodaysArticlesWithinReachOnAThirdAroundTheReduction) {
+    using namespace votingtest;
+    struct Case {
+        const char* what;
+        std::int32_t albert, bruno, cesar;
+        std::int64_t voterVotes, availableVotes;
+        bool today, program;   // the absolute majority; the double follows it today
+    };
+    const Case cases[] = {
+        {"ALBERT's 700 reduced to 300: 200 of 600 is a third", 700, 200, 100, 200, 600, true, false},
+        {"199 of 600 is not", 700, 199, 101, 199, 600, false, false},
+        {"no reduction: 334 of 1000", 400, 334, 266, 334, 1000, true, false},
+        {"no reduction: 333 of 1000", 400, 333, 267, 333, 1000, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        build({{"ALBERT", ABSENT}, {"BRUNO", PRESENT}, {"CESAR", ABSENT}},
+              {{"A", c.albert, 0, 1}, {"A", c.bruno, 0, 2}, {"A", c.cesar, 0, 3}});
+        chooseBuildings({});
+        const voting::VoteTally t = voting::computeVoteTally(data::store, meeting::attendanceList,
+                                                             voting::VoteSettings{}, TODAY);
+        const MajorityFigures f = voting::figuresOf(t);
+        EXPECT_EQ(f.voterVotes, c.voterVotes);
+        EXPECT_EQ(f.availableVotes, c.availableVotes);
+        EXPECT_EQ(voting::votersCanReach(ABSOLUTE, f, TODAY), c.today);
+        EXPECT_EQ(voting::votersCanReach(DOUBLE, f, TODAY), c.today);
+        const voting::VoteTally own = voting::computeVoteTally(data::store, meeting::attendanceList,
+                                                               voting::VoteSettings{}, PROGRAM);
+        EXPECT_EQ(voting::votersCanReach(ABSOLUTE, voting::figuresOf(own), PROGRAM), c.program);
+    }
+}
+
+TEST(VotingMajority, TodaysLabelsAndNamesCarryTheirArticle) {
+    struct Case { MajorityRule rule; const char* label; const char* name; };
+    const Case cases[] = {
+        {SIMPLE, "Majorité simple (art. 24)", "la majorité de l'article 24"},
+        {ABSOLUTE, "Majorité absolue (art. 25)", "la majorité de l'article 25"},
+        {REDUCED_DOUBLE, "Double majorité réduite", "la double majorité réduite"},
+        {DOUBLE, "Double majorité (art. 26)", "la majorité de l'article 26"},
+        {UNANIMITY, "Unanimité des voix", "l'unanimité des voix"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cp437::toUtf8(voting::majorityLabel(c.rule, TODAY)), c.label);
+        EXPECT_EQ(cp437::toUtf8(voting::majorityName(c.rule, TODAY)), c.name);
+        // The label stays clear of the "Oui" column: today its radio's text starts at 178, the box at 393.
+        EXPECT_LE(178 + 8 * static_cast<int>(voting::majorityLabel(c.rule, TODAY).size()), 386) << c.label;
+    }
+    EXPECT_EQ(cp437::toUtf8(voting::majorityLabel(ABSOLUTE, PROGRAM)), "Majorité absolue");
+    EXPECT_EQ(cp437::toUtf8(voting::majorityName(DOUBLE, PROGRAM)), "la double majorité");
 }
 
 }  // namespace

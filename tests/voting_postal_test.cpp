@@ -1,7 +1,8 @@
 // Postal votes in a vote under today's law: the postal voter counted as a
-// voter, or as an absent co-owner on an amended resolution; his form's
-// choice in article 24 and in the third that calls for article 25-1; the
-// result line of the postal votes, the detail and the absent list; his assent.
+// voter, and on an amended resolution his form for as a défaillant's; his
+// form's choice in article 24 and in the third that calls for article 25-1;
+// the result line of the postal votes, the detail and the absent list; his
+// assent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,65 +56,111 @@ voting::VoteContext current() {
     return {data::store, meeting::attendanceList, voting::voteSettings, voting::voteTally, data::ruleSet};
 }
 
-class VotingPostal : public ::testing::Test {
-protected:
-    void TearDown() override { resetVote(); }
-};
+class VotingPostal : public ::testing::Test {};
 
-TEST_F(VotingPostal, APostalVoterVotesUnlessTheResolutionWasAmended) {
+TEST_F(VotingPostal, APostalVoterIsAVoterAmendedOrNot) {
+    for (const bool amended : {false, true}) {
+        SCOPED_TRACE(amended ? "amended" : "not amended");
+        fiveCoowners();
+        voting::voteSettings.amendedResolution = amended;
+        voting::tallyVote();
+        const VoteTally& t = voting::voteTally;
+        EXPECT_EQ(t.voterCount, 4);
+        EXPECT_EQ(t.representedVoterCount, 1);
+        EXPECT_EQ(t.postalVoterCount, 2);
+        EXPECT_EQ(t.absentConcernedCount, 1);
+        EXPECT_EQ(t.voterVotes, 850);
+        EXPECT_EQ(t.postalVoterVotes, 550);
+        EXPECT_EQ(t.absentConcernedVotes, 150);
+        EXPECT_EQ(t.availableVotes(), 1000);
+        EXPECT_EQ(t.amendedResolution, amended);
+        // Only the absent lose their assent before the forms are entered.
+        EXPECT_EQ(meeting::assentFlag[3], 1) << "CESAR";
+        EXPECT_EQ(meeting::assentFlag[5], 1) << "EMILE";
+        EXPECT_EQ(meeting::assentFlag[4], 0) << "DENIS";
+        EXPECT_EQ(meeting::assentFlag[1], 1) << "ALBERT";
+        EXPECT_EQ(t.voters[3].attendance, BY_POST);
+        EXPECT_FALSE(t.voters[3].holdsProxies);
+    }
+}
+
+// Article 24, ALBERT (100) for, BRUNO (200) abstaining, EMILE's form (250)
+// against, DENIS (150) absent; CESAR's form (300) as the case says.  On an
+// amended resolution a form for makes a défaillant: absent for the vote,
+// named with the absent, notified; a form against or abstaining counts.
+TEST_F(VotingPostal, OnAnAmendedResolutionOnlyTheFormsForAreDefaillants) {
     struct Case {
         const char* what;
         bool amended;
-        std::int32_t voters, represented, postal, absent;
-        std::int64_t voterVotes, postalVotes, absentVotes;
+        VoteChoice cesar, emile;
+        bool accepted;
+        std::int64_t voters, absent, voterVotes;
+        const char* absentees;   // of the detail, in list order
     };
     const Case cases[] = {
-        {"not amended: two forms among the voters", false, 4, 1, 2, 1, 850, 550, 150},
-        {"amended: the forms count as absent", true, 2, 1, 0, 3, 300, 0, 700},
+        {"not amended: CESAR's form for counts", false, FOR, AGAINST, true, 4, 1, 850, "DENIS"},
+        {"amended: CESAR's form for is a défaillant's", true, FOR, AGAINST, false, 3, 2, 550, "CESAR DENIS"},
+        {"amended: CESAR's form against counts", true, AGAINST, AGAINST, false, 4, 1, 850, "DENIS"},
+        {"amended: CESAR's abstention counts", true, ABSTAIN, AGAINST, false, 4, 1, 850, "DENIS"},
+        {"amended: both forms for, ALBERT alone for", true, FOR, FOR, true, 2, 3, 300, "CESAR DENIS EMILE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fiveCoowners();
         voting::voteSettings.amendedResolution = c.amended;
-        voting::tallyVote();
+        voteAs({{"ALBERT", FOR}, {"BRUNO", ABSTAIN}, {"CESAR", c.cesar}, {"EMILE", c.emile}});
         const VoteTally& t = voting::voteTally;
-        EXPECT_EQ(t.voterCount, c.voters);
-        EXPECT_EQ(t.representedVoterCount, c.represented);
-        EXPECT_EQ(t.postalVoterCount, c.postal);
-        EXPECT_EQ(t.absentConcernedCount, c.absent);
-        EXPECT_EQ(t.voterVotes, c.voterVotes);
-        EXPECT_EQ(t.postalVoterVotes, c.postalVotes);
-        EXPECT_EQ(t.absentConcernedVotes, c.absentVotes);
-        EXPECT_EQ(t.availableVotes(), 1000);
-        // Those absent from this vote lose their assent, the forms of an amended resolution with them.
-        EXPECT_EQ(meeting::assentFlag[3], c.amended ? 0 : 1) << "CESAR";
-        EXPECT_EQ(meeting::assentFlag[5], c.amended ? 0 : 1) << "EMILE";
-        EXPECT_EQ(meeting::assentFlag[4], 0) << "DENIS";
+        const voting::MajorityFigures f = voting::figuresOf(t, Ballot::First);
+        const voting::BallotFigures b = voting::ballotFigures(voting::totalsOf(t, Ballot::First));
+        EXPECT_EQ(f.voters, c.voters);
+        EXPECT_EQ(f.absent, c.absent);
+        EXPECT_EQ(f.voterVotes, c.voterVotes);
+        EXPECT_EQ(f.availableVotes, 1000);
+        EXPECT_EQ(voting::resolutionAccepted(MajorityRule::SimpleMajority, f, b, RuleSet::CurrentLaw), c.accepted);
+        std::string absentees;
+        for (const std::string& l : voting::absentListLines(data::store, meeting::attendanceList, &t, Ballot::First))
+            if (l.rfind("ABSENTS", 0) != 0)
+                for (std::size_t i = 0; i < l.size(); i += 39) {
+                    std::string name = l.substr(i, 39);
+                    name.erase(name.find_last_not_of(' ') + 1);
+                    absentees += (absentees.empty() ? "" : " ") + name;
+                }
+        EXPECT_EQ(absentees, c.absentees);
+        voting::clearAssentOfDefaulted();
+        const bool cesarDefaulted = c.amended && c.cesar == FOR;
+        EXPECT_EQ(meeting::assentFlag[3], cesarDefaulted ? 0 : 1) << "CESAR";
         EXPECT_EQ(meeting::assentFlag[1], 1) << "ALBERT";
-        if (!c.amended) {
-            EXPECT_EQ(t.voters[3].attendance, BY_POST);
-            EXPECT_FALSE(t.voters[3].holdsProxies);
-        }
+        // His form against makes him an opponent, as anybody's.
+        const std::vector<std::string> lists = voting::voteListLines(current(), Ballot::First);
+        const bool cesarOpposes = std::any_of(lists.begin(), lists.end(), [](const std::string& l) {
+            return l.find("CESAR") != std::string::npos;
+        });
+        EXPECT_EQ(cesarOpposes, c.cesar != FOR) << "CESAR in the lists of opponents and abstainers";
     }
 }
 
-TEST_F(VotingPostal, ArticleTwentyTwoReducesAPostalVoterOnlyWhileHeVotes) {
+TEST_F(VotingPostal, ArticleTwentyTwoReducesAPostalVoterAmendedOrNot) {
     // CESAR by post holds 600 of 1000.
     build({{"ALBERT", PRESENT}, {"CESAR", BY_POST}, {"DENIS", PRESENT}},
           {{"A", 250, 0, 1}, {"A", 600, 0, 2}, {"A", 150, 0, 3}});
     chooseBuildings({});
     data::ruleSet = RuleSet::CurrentLaw;
     voting::voteSettings.agendaPoint = 1;
-    VoteTally t = voting::computeVoteTally(data::store, meeting::attendanceList, voting::voteSettings);
-    EXPECT_EQ(t.reducedCoowner, 2);
-    EXPECT_EQ(t.reducedVotes, 400);
-    EXPECT_EQ(t.postalVoterVotes, 400);
-    EXPECT_EQ(t.keyTotalSelected, 800);
-    voting::voteSettings.amendedResolution = true;
-    t = voting::computeVoteTally(data::store, meeting::attendanceList, voting::voteSettings);
-    EXPECT_EQ(t.reducedCoowner, 0) << "an absent co-owner is never reduced";
-    EXPECT_EQ(t.absentConcernedVotes, 600);
-    EXPECT_EQ(t.voterCount, 2);
+    for (const bool amended : {false, true}) {
+        SCOPED_TRACE(amended ? "amended" : "not amended");
+        voting::voteSettings.amendedResolution = amended;
+        VoteTally t = voting::computeVoteTally(data::store, meeting::attendanceList, voting::voteSettings,
+                                               RuleSet::CurrentLaw);
+        EXPECT_EQ(t.reducedCoowner, 2);
+        EXPECT_EQ(t.reducedVotes, 400);
+        EXPECT_EQ(t.postalVoterVotes, 400);
+        EXPECT_EQ(t.keyTotalSelected, 800);
+        // His form for an amended resolution takes his reduced votes to the absent.
+        t.voters[2].choice = FOR;
+        const voting::MajorityFigures f = voting::figuresOf(t, Ballot::First);
+        EXPECT_EQ(f.voterVotes, amended ? 400 : 800);
+        EXPECT_EQ(f.availableVotes, 800);
+    }
 }
 
 TEST_F(VotingPostal, ArticleTwentyFourWithTheFormsChoices) {
@@ -132,14 +179,13 @@ TEST_F(VotingPostal, ArticleTwentyFourWithTheFormsChoices) {
         {"both abstain: 100 for 200", false, ABSTAIN, ABSTAIN, false, 201},
         {"both against", false, AGAINST, AGAINST, false, 751},
         {"amended: the forms for are not counted", true, FOR, FOR, false, 201},
+        {"amended: EMILE's form for is not, CESAR's against is", true, AGAINST, FOR, false, 501},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fiveCoowners();
         voting::voteSettings.amendedResolution = c.amended;
-        std::map<std::string, VoteChoice> choices = {{"ALBERT", FOR}, {"BRUNO", AGAINST}};
-        if (!c.amended) choices.insert({{"CESAR", c.cesar}, {"EMILE", c.emile}});
-        voteAs(choices);
+        voteAs({{"ALBERT", FOR}, {"BRUNO", AGAINST}, {"CESAR", c.cesar}, {"EMILE", c.emile}});
         const voting::MajorityFigures f = voting::figuresOf(voting::voteTally);
         const voting::BallotFigures b = voting::ballotFigures(voting::totalsOf(voting::voteTally, Ballot::First));
         EXPECT_TRUE(voting::votersCanReach(MajorityRule::SimpleMajority, f, RuleSet::CurrentLaw));
@@ -163,16 +209,15 @@ TEST_F(VotingPostal, TheFormsCountInTheThirdThatCallsForArticle25_1) {
         {"EMILE's form for: 350, a third", false, AGAINST, FOR, SecondVote::Article25_1},
         {"both for: 650, accepted at once", false, FOR, FOR, SecondVote::None},
         {"both abstain: 100 alone", false, ABSTAIN, ABSTAIN, SecondVote::None},
-        {"amended: the forms are not there", true, FOR, FOR, SecondVote::None},
+        {"amended: the forms for are défaillants'", true, FOR, FOR, SecondVote::None},
+        {"amended: CESAR's form for is not counted", true, FOR, AGAINST, SecondVote::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fiveCoowners();
         voting::voteSettings.majorityRule = MajorityRule::AbsoluteMajority;
         voting::voteSettings.amendedResolution = c.amended;
-        std::map<std::string, VoteChoice> choices = {{"ALBERT", FOR}, {"BRUNO", ABSTAIN}};
-        if (!c.amended) choices.insert({{"CESAR", c.cesar}, {"EMILE", c.emile}});
-        voteAs(choices);
+        voteAs({{"ALBERT", FOR}, {"BRUNO", ABSTAIN}, {"CESAR", c.cesar}, {"EMILE", c.emile}});
         const voting::MajorityFigures f = voting::figuresOf(voting::voteTally);
         const voting::BallotFigures b = voting::ballotFigures(voting::totalsOf(voting::voteTally, Ballot::First));
         EXPECT_EQ(voting::secondVoteAfter(MajorityRule::AbsoluteMajority, f, b, RuleSet::CurrentLaw), c.second);
@@ -212,9 +257,10 @@ TEST_F(VotingPostal, TheResultNamesThePostalVotesAfterTheRepresented) {
 }
 
 TEST_F(VotingPostal, WithoutAFormTheResultKeepsItsPlaces) {
+    // Both forms for an amended resolution: no postal vote is left.
     fiveCoowners();
     voting::voteSettings.amendedResolution = true;
-    voteAs({{"ALBERT", FOR}, {"BRUNO", AGAINST}});
+    voteAs({{"ALBERT", FOR}, {"BRUNO", AGAINST}, {"CESAR", FOR}, {"EMILE", FOR}});
     const auto result = voting::voteResultLines(current(), Ballot::First, voting::ResultLines::All);
     for (const auto& l : result) EXPECT_EQ(l.text.find("par correspondance"), std::string::npos) << l.text;
     EXPECT_EQ(result[4].y, 220);
@@ -247,16 +293,41 @@ TEST_F(VotingPostal, TheDetailWritesCorrespondanceAndTheAbsentListFollowsTheAmen
     EXPECT_TRUE(has(fitted("EMILE", 30) + "    250  "));
     EXPECT_TRUE(has(fitted("BRUNO", 30) + "R   200  "));
 
-    auto names = [](bool amended) {
-        std::vector<std::string> out;
-        for (const std::string& l : voting::absentListLines(data::store, meeting::attendanceList, amended))
-            out.push_back(cp437::toUtf8(l));
-        return out;
-    };
+    EXPECT_EQ(detail.back(), "DENIS" + std::string(34, ' '));
+
+    // Amended: CESAR's form for leaves the detail's voters for its absentees.
+    voting::voteSettings.amendedResolution = true;
+    voteAs({{"ALBERT", FOR}, {"BRUNO", AGAINST}, {"CESAR", FOR}, {"EMILE", ABSTAIN}});
+    detail.clear();
+    for (const std::string& l : testsupport::crlfLines(voting::formatVoteDetail(current())))
+        detail.push_back(cp437::toUtf8(l));
+    EXPECT_FALSE(has(detailLine("CESAR", "Pour", "   300", "Correspondance")));
+    EXPECT_TRUE(has(detailLine("EMILE", "Abstention", "   250", "Correspondance")));
     const std::string cesarDenis = std::string("CESAR").append(34, ' ') + std::string("DENIS").append(34, ' ');
-    EXPECT_EQ(names(false), (std::vector<std::string>{"ABSENTS SUR LA LISTE DES PRESENTS", "DENIS" + std::string(34, ' ')}));
-    EXPECT_EQ(names(true), (std::vector<std::string>{"ABSENTS SUR LA LISTE DES PRESENTS", cesarDenis,
-                                                     "EMILE" + std::string(34, ' ')}));
+    ASSERT_GE(detail.size(), 2u);
+    EXPECT_EQ(detail[detail.size() - 2], "ABSENTS SUR LA LISTE DES PRESENTS");
+    EXPECT_EQ(detail.back(), cesarDenis);
+}
+
+// Today's law records who holds a represented voter's proxy; the detail names him.
+TEST_F(VotingPostal, TheDetailNamesTheHolderOfARepresentedVoter) {
+    auto detailHas = [](const std::string& line) {
+        const std::vector<std::string> lines = testsupport::crlfLines(voting::formatVoteDetail(current()));
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    const std::string bruno = std::string("BRUNO").append(35, ' ') + std::string("Contre").append(8, ' ') + "   200   ";
+    fiveCoowners();
+    meeting::recordHolder(2, 1);
+    voteAs({{"ALBERT", FOR}, {"BRUNO", AGAINST}, {"CESAR", FOR}, {"EMILE", ABSTAIN}});
+    EXPECT_TRUE(detailHas(bruno + "Repr\x82sent\x82 par ALBERT"));
+    meeting::recordHolder(2, 0, "DUPUIS ANDRE");
+    EXPECT_TRUE(detailHas(bruno + "Repr\x82sent\x82 par DUPUIS ANDRE"));
+    // Without a holder recorded, or under the program's own rules, the word alone.
+    data::ruleSet = RuleSet::ProgramRules;
+    EXPECT_TRUE(detailHas(bruno + "Repr\x82sent\x82"));
+    data::ruleSet = RuleSet::CurrentLaw;
+    meeting::clearHolder(meeting::attendanceList[2]);
+    EXPECT_TRUE(detailHas(bruno + "Repr\x82sent\x82"));
 }
 
 TEST_F(VotingPostal, TheAmendmentHoldsForTheWholeDeliberation) {

@@ -173,7 +173,7 @@ TEST_F(VotingResultText, SecondVoteOfArticleTwentyFiveOne) {
     EXPECT_EQ(text[11], "La résolution est REFUSEE");
     EXPECT_EQ(std::vector<std::string>(text.begin() + 12, text.end()),
               (std::vector<std::string>{
-                  "Second vote en application de l'article 25-1",
+                  "Second vote en application de l'article 25-1 à la majorité de l'article 24",
                   "1 Copropriétaire a voté pour soit 400/800 ème des voix disponibles",
                   "1 Copropriétaire s'est abstenu soit 100/800 ème des voix disponibles",
                   "La majorité des voix exprimées demandant au minimum 1/800 ème des voix disponibles",
@@ -182,9 +182,10 @@ TEST_F(VotingResultText, SecondVoteOfArticleTwentyFiveOne) {
                   "Se sont ABSTENUS",
                   "GARNIER PAUL                      100  ",
               }));
-    // The screen shows the second vote as an ordinary vote at article 24.
+    // The screen shows the second vote as an ordinary vote at article 24, named as such.
     const std::vector<std::string> screen = screenTexts(Ballot::Second);
-    EXPECT_EQ(screen[1], "Concernant le point n° 4 de l'ordre du jour et réclamant la majorité simple");
+    EXPECT_EQ(screen[1], "Concernant le point n° 4 de l'ordre du jour et réclamant la majorité de l'article 24");
+    EXPECT_EQ(text[1], "Concernant le point n° 4 de l'ordre du jour et réclamant la majorité de l'article 25");
     EXPECT_EQ(screen.back(), "La résolution est ACCEPTEE");
     // The detail holds each voter's last choice.
     const std::vector<std::string> detail = fileLines(voting::formatVoteDetail(current()));
@@ -214,7 +215,7 @@ TEST_F(VotingResultText, SecondVoteOfArticleTwentySixOne) {
     EXPECT_EQ(text[10], "La résolution est REFUSEE");
     EXPECT_EQ(std::vector<std::string>(text.begin() + 11, text.begin() + 16),
               (std::vector<std::string>{
-                  "Second vote en application de l'article 26-1",
+                  "Second vote en application de l'article 26-1 à la majorité de l'article 25",
                   "3 Copropriétaires ont voté pour soit 530/1000 ème des voix disponibles",
                   "2 Copropriétaires ont voté contre soit 220/1000 ème des voix disponibles",
                   "La majorité absolue demandant au minimum 501/1000 ème des voix disponibles",
@@ -339,7 +340,6 @@ TEST(VotingResultTextForms, MajorityLines) {
             EXPECT_TRUE(has(screen, "4 Copropriétaires ont voté pour soit 60/100 ème des voix disponibles"));
         }
     }
-    data::ruleSet = data::RuleSet::ProgramRules;
 }
 
 }  // namespace

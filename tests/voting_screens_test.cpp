@@ -18,6 +18,7 @@
 #include "shell/menu_table.hpp"
 #include "tests/data_test_dirs.hpp"
 #include "tests/support/run_script.hpp"
+#include "tests/support/script_case.hpp"
 #include "tests/support/png_compare.hpp"
 #include "tests/support/scripted_input.hpp"
 #include "tests/support/text_log.hpp"
@@ -86,11 +87,8 @@ protected:
     std::string logPath;
 
     void SetUp() override {
-        dosfs::ioResult();
-        dosfs::injectWriteFailureAfter(-1);
         dir = testdirs::ownDir("vote");
         ASSERT_TRUE(openRoses(dir));
-        while (ui::saveDepth() > 0) ui::restoreRegion();
         shell::installMenuTable();
         ui::initGraphics(3);
         ui::applyPalette();
@@ -98,13 +96,7 @@ protected:
         logPath = (dir / "text.log").string();
         gfx::setTextLogPath(logPath.c_str());
     }
-    void TearDown() override {
-        gfx::setTextLogPath(nullptr);
-        dosfs::injectWriteFailureAfter(-1);
-        dosfs::ioResult();
-        data::ruleSet = data::RuleSet::ProgramRules;
-        testdirs::removeIfPassed(dir);
-    }
+    void TearDown() override { testdirs::removeIfPassed(dir); }
 
     std::vector<testsupport::Drawn> shown() const {
         return testsupport::parseTextLog(testsupport::readWholeFile(logPath));   // flushed at each text
@@ -167,7 +159,12 @@ TEST_F(VotingScreens, SettingsTakeKeyBuildingsExpenseAndPoint) {
     s.type("2500");
     typePointAndGo(s, "12");
     // Nobody on A pays for the lift.
-    onBox(s, "OK").then([&] { EXPECT_TRUE(showed("Aucun copropriétaire présent")); }).enter();
+    onBox(s, "OK").then([&] {
+        EXPECT_TRUE(testsupport::logFollowsExcerpt(testsupport::readWholeFile(logPath),
+                                                   "320 220 11 Aucun copropriétaire présent\n"
+                                                   "320 240 11 ou représenté n'est concerné\n"
+                                                   "320 260 11 par ce vote !\n"));
+    }).enter();
     click(s, buildingLine(1));                     // B as well
     click(s, SUITE);
     EXPECT_EQ(voting::runVoteSettings(), voting::SettingsExit::Continue);
@@ -419,7 +416,8 @@ TEST_F(VotingScreens, SecondVoteOfArticleTwentyFiveOneUnderTodaysLaw) {
 
     ASSERT_EQ(voting::writeVoteDetailFile(path("ROSES_04.SCR"), path("ROSES_04.BBK")), voting::DetailWrite::Written);
     std::vector<std::string> expected = LIFT_VOTE_START;
-    for (const char* l : {"Second vote en application de l'article 25-1",
+    expected[1] = "Concernant le point n° 4 de l'ordre du jour et réclamant la majorité de l'article 25";
+    for (const char* l : {"Second vote en application de l'article 25-1 à la majorité de l'article 24",
                           "1 Copropriétaire a voté pour soit 400/800 ème des voix disponibles",
                           "1 Copropriétaire s'est abstenu soit 100/800 ème des voix disponibles",
                           "La majorité des voix exprimées demandant au minimum 1/800 ème des voix disponibles",
@@ -495,7 +493,7 @@ TEST_F(VotingScreens, DetailFileKeepsItsBackupAndSurvivesAFullDisk) {
 
     dosfs::injectWriteFailureAfter(100);
     Session t;
-    t.until([] { return ui::saveDepth() == 1; }).then([&] { EXPECT_TRUE(showed("Attention Erreur DOS")); }).enter();
+    t.until([] { return ui::saveDepth() == 1; }).then([&] { EXPECT_TRUE(showedAt("Attention Erreur DOS", 320, 230, 11)); }).enter();
     EXPECT_EQ(voting::writeVoteDetailFile(path("ROSES_03.SCR"), path("ROSES_03.BBK")), voting::DetailWrite::Failed);
     EXPECT_TRUE(t.allUsed());
     EXPECT_EQ(file("ROSES_03.SCR"), written);

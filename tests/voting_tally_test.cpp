@@ -129,6 +129,49 @@ TEST(VotingTally, ArticleTwentyTwoReductionOfThisVote) {
     }
 }
 
+// Today's article 22 reduces the first co-owner concerned holding more than
+// half, whatever his attendance; an absent one's reduced votes are the
+// absent co-owners'.
+TEST(VotingTally, TodaysArticleTwentyTwoReducesTheHolderPresentOrNot) {
+    struct Case {
+        const char* what;
+        AttendanceState albert, bruno;
+        std::int32_t albertVotes, brunoVotes, cesarVotes;   // CESAR is present
+        std::int16_t reduced;
+        std::int64_t reducedVotes, total, voterVotes, absentVotes;
+    };
+    const Case cases[] = {
+        {"600 of 1000 absent: 400 of 800", ABSENT, ABSENT, 600, 0, 400, 1, 400, 800, 400, 400},
+        {"600 of 1000 present alike", PRESENT, ABSENT, 600, 0, 400, 1, 400, 800, 800, 0},
+        {"600 of 1000 by post alike", AttendanceState::ByPost, ABSENT, 600, 0, 400, 1, 400, 800, 800, 0},
+        {"exactly half absent is no majority", ABSENT, ABSENT, 500, 0, 500, 0, 0, 1000, 500, 500},
+        {"the first in the list, absent, after one present", PRESENT, ABSENT, 100, 700, 200, 2, 300, 600, 300, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        build({{"ALBERT", c.albert}, {"BRUNO", c.bruno}, {"CESAR", PRESENT}},
+              {{"A", c.albertVotes, 0, 1}, {"A", c.brunoVotes, 0, 2}, {"A", c.cesarVotes, 0, 3}});
+        chooseBuildings({});
+        const VoteTally t = voting::computeVoteTally(data::store, meeting::attendanceList, voting::VoteSettings{},
+                                                     data::RuleSet::CurrentLaw);
+        EXPECT_EQ(t.reducedCoowner, c.reduced);
+        if (c.reduced != 0) {
+            EXPECT_EQ(t.reducedVotes, c.reducedVotes);
+        }
+        EXPECT_EQ(t.keyTotalSelected, c.total);
+        EXPECT_EQ(t.keyTotalUnreduced, 1000);
+        EXPECT_EQ(t.voterVotes, c.voterVotes);
+        EXPECT_EQ(t.absentConcernedVotes, c.absentVotes);
+        EXPECT_EQ(t.availableVotes(), c.total) << "T = VD in an opened meeting";
+        // The program's own rules leave an absent holder as he is.
+        const VoteTally own = voting::computeVoteTally(data::store, meeting::attendanceList, voting::VoteSettings{},
+                                                       data::RuleSet::ProgramRules);
+        if (c.albert == ABSENT && c.reduced == 1) {
+            EXPECT_EQ(own.reducedCoowner, 0);
+        }
+    }
+}
+
 TEST(VotingTally, TheReductionOfAVoteFollowsItsKeyNotTheMeetings) {
     // 300 of 1000 quote-parts, but 600 of the 1000 of the charge key.
     build({{"ALBERT", PRESENT}, {"BRUNO", PRESENT}, {"CESAR", PRESENT}},

@@ -1,7 +1,8 @@
 // The real window under a virtual X server: it starts, answers a menu, the
 // Alt hotkeys and Quit driven with xdotool (there is no window manager, so
-// the window is focused by hand), shows the same pixels as a scripted run,
-// scaled by a whole factor, and takes almost no processor time when idle.
+// the window is focused by hand), and shows the same pixels as a scripted
+// run, scaled by a whole factor.  What it costs when idle is measured by
+// tools/window_bench.sh (make bench).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,7 +10,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -46,17 +46,6 @@ pid_t spawn(const std::string& command) {
     return pid;
 }
 
-long cpuTicks(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string skip;
-    for (int i = 0; i < 11; ++i) fields >> skip;   // state .. cmajflt
-    long utime = 0, stime = 0;
-    fields >> utime >> stime;
-    return utime + stime;
-}
-
 struct VirtualDisplay {
     std::string name;
     pid_t server = -1;
@@ -80,7 +69,7 @@ struct VirtualDisplay {
     std::string run(const std::string& command) const { return output("DISPLAY=" + name + " " + command + " 2>/dev/null"); }
 };
 
-TEST(Window, StartsAnswersTheMenusShowsTheScreenAndSleepsWhenIdle) {
+TEST(Window, StartsAnswersTheMenusAndShowsTheScriptedScreens) {
     const fs::path dir = testsupport::freshDir("window");
     VirtualDisplay display;
     ASSERT_GT(display.server, 0);
@@ -100,13 +89,6 @@ TEST(Window, StartsAnswersTheMenusShowsTheScreenAndSleepsWhenIdle) {
     const std::string window = id.substr(0, id.find('\n'));
     display.run("xdotool windowfocus --sync " + window);
     std::this_thread::sleep_for(500ms);
-
-    // Idle: less than 2 % of a core over five seconds.
-    const long before = cpuTicks(program);
-    std::this_thread::sleep_for(5s);
-    const long used = cpuTicks(program) - before;
-    const long perSecond = sysconf(_SC_CLK_TCK);
-    EXPECT_LT(static_cast<double>(used) / static_cast<double>(perSecond * 5), 0.02) << used << " ticks";
 
     // The window shows the scripted screens, each pixel a square of scale x
     // scale, apart from the pointer, which the window draws over them.

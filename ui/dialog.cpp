@@ -190,6 +190,19 @@ int waitDialog(const DialogLayout& layout, DialogValues* values) {
     }
 }
 
+int pollDialog(const DialogLayout& layout) {
+    const int first = layout.firstSlot;
+    const int last = lastSlotOf(first, layout.buttons.size());
+    pollMouse();
+    const int slot = hitButtons(first, last);
+    if (slot >= first && slot <= last) {
+        lastButtonChoice = static_cast<std::int16_t>(slot);
+        return layout.buttons[static_cast<std::size_t>(slot - first)].answer;
+    }
+    if (layout.escapeAnswer != NO_ANSWER && lastScanCode == input::scan::ESC) return layout.escapeAnswer;
+    return NO_ANSWER;
+}
+
 void finishDialog(const DialogLayout& layout) {
     if (layout.saveBeneath) closeDialog();
 }

@@ -126,5 +126,10 @@ int runDialog(const DialogLayout& layout, DialogValues& values);
 void drawDialog(const DialogLayout& layout, const DialogValues* values = nullptr);
 int waitDialog(const DialogLayout& layout, DialogValues* values = nullptr);
 void finishDialog(const DialogLayout& layout);
+// One pass of the wait over the buttons of a box without fields, for a box
+// that waits on something else too (a print command): the answer, or
+// NO_ANSWER while nothing answered.  The keyboard is emptied by the caller
+// once, after drawDialog.
+int pollDialog(const DialogLayout& layout);
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include "ui/boxes.hpp"
 #include "ui/dialog.hpp"
 #include "ui/slots.hpp"
+#include "ui/colours.hpp"
 #include "platform/number_text.hpp"
 
 namespace ui {
@@ -19,9 +20,58 @@ void checkIoResult() {
 }
 
 void showDosError(int code) {
+    if (code == dosfs::WRITE_PROTECTED) {
+        showReadOnlyRefusal();
+        return;
+    }
     const std::string number = "No " + numtext::rightAligned(code, 3);
     showNotice(222, 120, "ERREUR !", {{"Attention Erreur DOS", 230}, {number, 250}}, "VU", 50, 282,
                slots::DOS_ERROR.first);
+}
+
+void showReadOnlyRefusal() {
+    showNotice(260, 140, "Attention !",
+               {{"Fichier en lecture seule :", 220}, {"aucune modification", 240}, {"ne sera enregistrée."_cp, 260}},
+               "VU", 50, 297, slots::DOS_ERROR.first);
+}
+
+namespace {
+
+// The name of a holder cut to what its line has room for.
+std::string cut(std::string_view text, std::size_t room) { return std::string(text.substr(0, room)); }
+
+}  // namespace
+
+LockedFileAnswer askAboutLockedFile(const filelock::LockRecord& holder, bool stale, bool offerReadOnly) {
+    enum : int { CANCEL, READ_ONLY, TAKE_OVER };
+    const std::string by = std::string("Fichier utilisé par "_cp) + cut(holder.user.view(), 16);
+    const std::string on = "sur " + cut(holder.host.view(), 32);
+    const std::string since = "depuis " + filelock::takenAt(holder);
+    const int first = slots::LOCKED_FILE.first;
+    if (!stale) {
+        const DialogText lines[] = {{by, 215}, {on, 235}, {since, 255}};
+        constexpr DialogButton BOTH[] = {{"Lecture seule", 255, 293, 110, READ_ONLY}, {"Annuler", 395, 293, 80, CANCEL}};
+        constexpr DialogButton ONLY_CANCEL[] = {{"Annuler", 320, 293, 80, CANCEL}};
+        const std::span<const DialogButton> buttons = offerReadOnly ? std::span<const DialogButton>(BOTH)
+                                                                    : std::span<const DialogButton>(ONLY_CANCEL);
+        const int answer = runDialog({.width = 320, .height = 160, .title = "Attention !", .texts = lines,
+                                      .buttons = buttons, .defaultAnswer = offerReadOnly ? READ_ONLY : CANCEL,
+                                      .escapeAnswer = CANCEL, .firstSlot = first});
+        return answer == READ_ONLY ? LockedFileAnswer::ReadOnly : LockedFileAnswer::Cancel;
+    }
+    const DialogText lines[] = {
+        {by, 205}, {on, 225}, {since, 245}, {"Ce programme semble fermé."_cp, 268, colour::EMPHASIS}};
+    constexpr DialogButton ALL[] = {{"Reprendre", 220, 303, 90, TAKE_OVER},
+                                    {"Lecture seule", 335, 303, 110, READ_ONLY},
+                                    {"Annuler", 445, 303, 70, CANCEL}};
+    constexpr DialogButton NO_READING[] = {{"Reprendre", 265, 303, 90, TAKE_OVER}, {"Annuler", 375, 303, 70, CANCEL}};
+    const std::span<const DialogButton> buttons = offerReadOnly ? std::span<const DialogButton>(ALL)
+                                                                : std::span<const DialogButton>(NO_READING);
+    const int answer = runDialog({.width = 360, .height = 180, .title = "Attention !", .texts = lines,
+                                  .buttons = buttons, .defaultAnswer = offerReadOnly ? READ_ONLY : CANCEL,
+                                  .escapeAnswer = CANCEL, .firstSlot = first});
+    if (answer == TAKE_OVER) return LockedFileAnswer::TakeOver;
+    return answer == READ_ONLY ? LockedFileAnswer::ReadOnly : LockedFileAnswer::Cancel;
 }
 
 namespace {

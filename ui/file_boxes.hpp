@@ -4,12 +4,24 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/file_lock.hpp"
+
 namespace ui {
 
 // Shows the "ERREUR !" box when a DOS error code is pending, and clears it.
 void checkIoResult();
 
+// The DOS error box; for WRITE_PROTECTED, the read-only refusal in its place.
 void showDosError(int code);
+// A write refused because the co-ownership is read here while another
+// program holds it: nothing was written.
+void showReadOnlyRefusal();
+
+// The co-ownership chosen is held by another program (or was, by one that
+// is gone: stale).  The load offers to read it without writing; a save only
+// to take over a stale lock or give up.
+enum class LockedFileAnswer : std::uint8_t { Cancel, ReadOnly, TakeOver };
+LockedFileAnswer askAboutLockedFile(const filelock::LockRecord& holder, bool stale, bool offerReadOnly);
 // "Patientez" notes, left on screen (saved beneath) until the screen is redrawn.
 void showReadingNote(std::string_view fileName);
 void showWritingNote(std::string_view fileName);

@@ -16,10 +16,11 @@ namespace ui {
 
 std::array<std::array<MenuItem, MENU_ITEMS_MAX>, MENU_COUNT> menuItems;
 std::array<int, MENU_COUNT> menuItemCount{};
-std::array<ShortText<12>, 4> menuTitles;
-std::array<std::uint8_t, MENU_COUNT * MENU_ITEMS_MAX> menuItemState{};
-std::array<std::int16_t, 4> menuTitleLeft{};
-std::array<std::int16_t, 4> menuTitleWidth{};
+std::array<MenuTitle, MENU_TITLES_MAX> menuTitles;
+int menuTitleCount = 0;
+std::array<MenuItemState, MENU_COUNT * MENU_ITEMS_MAX> menuItemState{};
+std::array<std::int16_t, MENU_TITLES_MAX> menuTitleLeft{};
+std::array<std::int16_t, MENU_TITLES_MAX> menuTitleWidth{};
 
 namespace {
 
@@ -28,18 +29,15 @@ using gfx::HJust;
 using gfx::LineStyle;
 using gfx::VJust;
 
-constexpr int BAR_MENUS = 4;
-constexpr int SUBMENU_INDEX = 4;          // 0-based index of the print submenu
+constexpr int SUBMENU_INDEX = SUBMENU - 1;   // 0-based index of the print submenu
 constexpr int PULL_DOWN_TOP = 19;
 constexpr int ROW_HEIGHT = 16;
 constexpr int NO_ROW = -1;
-constexpr int SUBMENU_MENU = 5;          // what the submenu's rows come back as
-constexpr int SUBMENU_FIRST_ITEM = 5;    // its first row's item number
 constexpr MenuChoice NO_CHOICE{};
 constexpr MenuChoice NO_CHOICE_IN_SUBMENU{4, 255};
 constexpr char MARK = '\xFA';
-constexpr int ITEM_DISABLED = 0, ITEM_ENABLED = 1, ITEM_MARKED = 2;
 
+// A row stored at 0-based index `row` of a menu.
 MenuChoice choiceOf(int menuIndex0, int row) {
     return {static_cast<std::uint8_t>(menuIndex0 + 1), static_cast<std::uint8_t>(row + 1)};
 }
@@ -58,13 +56,37 @@ std::string_view labelOf(const MenuItem& item) {
     return text.size() > 3 ? text.substr(3) : std::string_view{};
 }
 
-int stateOf(int menuIndex0, int row) { return menuItemState[static_cast<std::size_t>(menuIndex0 * 8 + row)]; }
+MenuItemState stateOf(int menuIndex0, int row) {
+    return menuItemState[static_cast<std::size_t>(flatMenuIndex(menuIndex0 + 1, row + 1))];
+}
 
 const MenuItem& itemOf(int menuIndex0, int row) {
     return menuItems[static_cast<std::size_t>(menuIndex0)][static_cast<std::size_t>(row)];
 }
 
-int countOf(int menuIndex0) { return menuItemCount[static_cast<std::size_t>(menuIndex0)]; }
+// The rows a pull-down shows, top to bottom: the indices of its items not
+// hidden, so the rows below a hidden one move up.
+struct ShownRows {
+    std::array<int, MENU_ITEMS_MAX> row{};
+    int count = 0;
+    int at(int shown) const { return row[static_cast<std::size_t>(shown)]; }
+};
+
+ShownRows shownRows(int menuIndex0) {
+    ShownRows rows;
+    const int count = std::min(menuItemCount[static_cast<std::size_t>(menuIndex0)], MENU_ITEMS_MAX);
+    for (int j = 0; j < count; ++j)
+        if (!itemOf(menuIndex0, j).hidden) rows.row[static_cast<std::size_t>(rows.count++)] = j;
+    return rows;
+}
+
+const MenuTitle& titleOf(int i) { return menuTitles[static_cast<std::size_t>(i)]; }
+
+// A title in use that shows on the bar and opens a menu.
+bool titleShown(int i) {
+    const MenuTitle& t = titleOf(i);
+    return !t.hidden && t.menu >= 1 && t.menu <= MENU_COUNT;
+}
 
 std::string joined(std::string_view a, std::string_view b, std::string_view c = {}) {
     std::string s;
@@ -77,17 +99,18 @@ std::string joined(std::string_view a, std::string_view b, std::string_view c = 
 
 int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// The row under the pointer that can take the highlight, or NO_ROW.  Only a
-// pointer inside the pull-down counts: above its first row or below its last
-// item there is no row at all.  A press chooses the row it lands on, never
-// the highlighted row the pointer left within the same poll.
-int selectableRowAt(int menuIndex0, int left, int width, int top, int x, int y) {
+// The row shown under the pointer that can take the highlight, or NO_ROW.
+// Only a pointer inside the pull-down counts: above its first row or below
+// its last item there is no row at all.  A press chooses the row it lands on,
+// never the highlighted row the pointer left within the same poll.
+int selectableRowAt(int menuIndex0, const ShownRows& rows, int left, int width, int top, int x, int y) {
     if (!(left < x && x < left + width)) return NO_ROW;
-    const int row = floorDiv(y - top, ROW_HEIGHT);
-    if (row < 0 || row >= countOf(menuIndex0)) return NO_ROW;
+    const int shown = floorDiv(y - top, ROW_HEIGHT);
+    if (shown < 0 || shown >= rows.count) return NO_ROW;
+    const int row = rows.at(shown);
     if (kindOf(itemOf(menuIndex0, row)) == ItemKind::Separator) return NO_ROW;
-    const int state = stateOf(menuIndex0, row);
-    return state == ITEM_ENABLED || state == ITEM_MARKED ? row : NO_ROW;
+    const MenuItemState state = stateOf(menuIndex0, row);
+    return state == MenuItemState::Enabled || state == MenuItemState::Marked ? shown : NO_ROW;
 }
 
 void invertTitle(int i) {
@@ -100,10 +123,10 @@ void invertRow(int left, int width, int rowTop, int row) {
     invertRect(left + 1, rowTop + ROW_HEIGHT * row, left + width - 1, rowTop + 14 + ROW_HEIGHT * row);
 }
 
-// Follows the pointer over one pull-down until a button is pressed.
-// Returns true when the submenu gave a choice (stored in result).
+// The highlight of one pull-down: where its rows are, and the row shown
+// inverted (counted among the rows shown).
 struct Tracking {
-    int menuIndex0, left, width, top, rowTop;
+    int left, width, rowTop;
     int row = NO_ROW;
 };
 
@@ -119,17 +142,22 @@ void followHighlight(Tracking& t, int hoverRow) {
     }
 }
 
+// The menus of the titles shown, from the left, and their rows shown, from the top.
 MenuChoice hotkeyChoice() {
-    for (int m = 0; m < BAR_MENUS; ++m) {
-        for (int j = 0; j < countOf(m); ++j) {
+    for (int i = 0; i < menuTitleCount; ++i) {
+        if (!titleShown(i)) continue;
+        const int m = titleOf(i).menu - 1;
+        const ShownRows rows = shownRows(m);
+        for (int shown = 0; shown < rows.count; ++shown) {
+            const int j = rows.at(shown);
             const MenuItem& item = itemOf(m, j);
             const ItemKind kind = kindOf(item);
             if (kind != ItemKind::Command && kind != ItemKind::OpensSubmenu) continue;
             if (item.scanCode != lastScanCode) continue;
-            if (stateOf(m, j) != ITEM_ENABLED) continue;
-            invertTitle(m);
+            if (stateOf(m, j) != MenuItemState::Enabled) continue;
+            invertTitle(i);
             delay(100);
-            invertTitle(m);
+            invertTitle(i);
             return choiceOf(m, j);
         }
     }
@@ -138,21 +166,20 @@ MenuChoice hotkeyChoice() {
 
 }  // namespace
 
-void setMenuItemState(int flatIndex, int state) {
+void setMenuItemState(int flatIndex, MenuItemState state) {
     if (flatIndex < 0 || flatIndex >= MENU_COUNT * MENU_ITEMS_MAX) return;
-    menuItemState[static_cast<std::size_t>(flatIndex)] = static_cast<std::uint8_t>(state);
+    menuItemState[static_cast<std::size_t>(flatIndex)] = state;
 }
 
-int menuState(int menu, int item) {
-    const int flat = (menu - 1) * 8 + (item - 1);
-    if (flat < 0 || flat >= MENU_COUNT * MENU_ITEMS_MAX) return 0;
+MenuItemState menuState(int menu, int row) {
+    const int flat = flatMenuIndex(menu, row);
+    if (flat < 0 || flat >= MENU_COUNT * MENU_ITEMS_MAX) return MenuItemState::Disabled;
     return menuItemState[static_cast<std::size_t>(flat)];
 }
 
-void drawMenuBar(int lastIndex) {
-    PointerHidden hidden;
-    gfx::setFillStyle(FillPattern::Interleave, colour::DESKTOP);
-    gfx::bar(0, 23, 639, 479);
+namespace {
+
+void drawTitleBar(int lastIndex) {
     gfx::setFillStyle(FillPattern::Solid, colour::WHITE);
     gfx::bar(0, 0, 640, 20);
     gfx::setTextStyle(gfx::Font::Default, 0, 1);
@@ -162,31 +189,54 @@ void drawMenuBar(int lastIndex) {
     // the current style, as it always has.
     gfx::setLineStyle(LineStyle::Solid, 1, 2);
     gfx::line(0, 21, 639, 21);
+    // Each title shown is followed by two blanks; its hit range is its text
+    // and the blanks, less a few pixels at each end.  A hidden title takes
+    // no room.
     std::string titles;
     int x = 8;
-    for (int i = 0; i <= lastIndex && i < BAR_MENUS; ++i) {
-        const std::string title = menuTitles[static_cast<std::size_t>(i)].str() + "  ";
+    for (int i = 0; i <= lastIndex && i < MENU_TITLES_MAX; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        if (menuTitles[slot].hidden) {
+            menuTitleLeft[slot] = 0;
+            menuTitleWidth[slot] = 0;
+            continue;
+        }
+        const std::string title = menuTitles[slot].text.str() + "  ";
         const int w = gfx::textWidth(title);
-        menuTitleLeft[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(x - 4);
-        menuTitleWidth[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(w - 6);
+        menuTitleLeft[slot] = static_cast<std::int16_t>(x - 4);
+        menuTitleWidth[slot] = static_cast<std::int16_t>(w - 6);
         x += w;
         titles += title;
     }
     gfx::outTextXY(8, 8, titles);
 }
 
+}  // namespace
+
+void drawMenuBar(int lastIndex) {
+    PointerHidden hidden;
+    gfx::setFillStyle(FillPattern::Interleave, colour::DESKTOP);
+    gfx::bar(0, 23, 639, 479);
+    drawTitleBar(lastIndex);
+}
+
+void redrawMenuTitles() {
+    PointerHidden hidden;
+    drawTitleBar(lastMenuTitle());
+}
+
 void drawPullDown(int menuIndex0, int x, int y) {
-    const int count = countOf(menuIndex0);
+    const ShownRows rows = shownRows(menuIndex0);
     int width = 2;
-    for (int j = 0; j < count; ++j) {
-        const MenuItem& item = itemOf(menuIndex0, j);
+    for (int shown = 0; shown < rows.count; ++shown) {
+        const MenuItem& item = itemOf(menuIndex0, rows.at(shown));
         const ItemKind kind = kindOf(item);
         const bool hasHotkey = kind == ItemKind::Command || kind == ItemKind::OpensSubmenu;
         const std::string_view text = kind == ItemKind::Separator ? std::string_view("-") : item.text.view();
         width = std::max(width, gfx::textWidth(joined(" ", text, hasHotkey ? "     " : " ")));
     }
     pullDownWidth = width;
-    const int height = count * ROW_HEIGHT + 5;
+    const int height = rows.count * ROW_HEIGHT + 5;
 
     PointerHidden hidden;
     saveRegion(x, y, x + width, y + height);
@@ -196,12 +246,13 @@ void drawPullDown(int menuIndex0, int x, int y) {
     gfx::setLineStyle(LineStyle::Solid, 0, 2);
     gfx::rectangle(x, y + 2, x + width, y + height - 3);
     gfx::setTextJustify(HJust::Left, VJust::Center);
-    for (int j = 0; j < count; ++j) {
-        const MenuItem& item = itemOf(menuIndex0, j);
-        const int state = stateOf(menuIndex0, j);
+    for (int j = 0; j < rows.count; ++j) {
+        const MenuItem& item = itemOf(menuIndex0, rows.at(j));
+        const MenuItemState state = stateOf(menuIndex0, rows.at(j));
         const int cy = y + 11 + ROW_HEIGHT * j;
-        gfx::setColor(state == ITEM_DISABLED ? colour::LIGHT : colour::BLACK);
-        const std::string_view mark = state == ITEM_MARKED ? std::string_view(&MARK, 1) : std::string_view(" ");
+        gfx::setColor(state == MenuItemState::Disabled ? colour::LIGHT : colour::BLACK);
+        const std::string_view mark =
+            state == MenuItemState::Marked ? std::string_view(&MARK, 1) : std::string_view(" ");
         switch (kindOf(item)) {
             case ItemKind::Separator: {
                 const int ly = y + 10 + ROW_HEIGHT * j;
@@ -232,7 +283,8 @@ MenuChoice trackSubmenu(int menuIndex0, int x, int y, int /*parentLeft*/, int ro
     const int savedRow = highlightedRow;
     highlightedRow = NO_ROW;
     drawPullDown(menuIndex0, x, y);
-    Tracking t{menuIndex0, x, pullDownWidth, y, y + 3};
+    const ShownRows rows = shownRows(menuIndex0);
+    Tracking t{x, pullDownWidth, y + 3};
     int pressedRow = NO_ROW;
     for (;;) {
         pollMouse();
@@ -245,7 +297,7 @@ MenuChoice trackSubmenu(int menuIndex0, int x, int y, int /*parentLeft*/, int ro
             highlightedRow = savedRow;
             return NO_CHOICE;
         }
-        const int row = selectableRowAt(menuIndex0, x, t.width, y, mx, my);
+        const int row = selectableRowAt(menuIndex0, rows, x, t.width, y, mx, my);
         followHighlight(t, row);
         if (MouseState.buttons != 0) {
             pressedRow = row;
@@ -256,20 +308,23 @@ MenuChoice trackSubmenu(int menuIndex0, int x, int y, int /*parentLeft*/, int ro
     pullDownWidth = savedWidth;
     highlightedRow = savedRow;
     if (pressedRow == NO_ROW) return NO_CHOICE_IN_SUBMENU;
-    return {SUBMENU_MENU, static_cast<std::uint8_t>(SUBMENU_FIRST_ITEM + pressedRow)};
+    return {static_cast<std::uint8_t>(SUBMENU), static_cast<std::uint8_t>(SUBMENU_FIRST_ITEM + rows.at(pressedRow))};
 }
 
 MenuChoice trackMenuBar(int x, int y, int buttons, bool altDown) {
     highlightedRow = NO_ROW;
     if (buttons == 0) {
-        for (int i = 0; i < BAR_MENUS; ++i) {
+        for (int i = 0; i < menuTitleCount; ++i) {
+            if (!titleShown(i)) continue;
             const int l = menuTitleLeft[static_cast<std::size_t>(i)];
             if (!(l < x && x < l + menuTitleWidth[static_cast<std::size_t>(i)] && y < PULL_DOWN_TOP)) continue;
 
+            const int m = titleOf(i).menu - 1;
             invertTitle(i);
-            drawPullDown(i, l, PULL_DOWN_TOP);
+            drawPullDown(m, l, PULL_DOWN_TOP);
+            const ShownRows rows = shownRows(m);
             const int w = pullDownWidth;
-            Tracking t{i, l, w, PULL_DOWN_TOP, 22};
+            Tracking t{l, w, 22};
             MenuChoice result = NO_CHOICE;
             bool fromSubmenu = false;
             int pressedRow = NO_ROW;
@@ -279,11 +334,11 @@ MenuChoice trackMenuBar(int x, int y, int buttons, bool altDown) {
                 // it: that position is followed before the next poll.
                 if (!backFromSubmenu) pollMouse();
                 backFromSubmenu = false;
-                const int row = selectableRowAt(i, l, w, PULL_DOWN_TOP, MouseState.x, MouseState.y);
+                const int row = selectableRowAt(m, rows, l, w, PULL_DOWN_TOP, MouseState.x, MouseState.y);
                 followHighlight(t, row);
                 highlightedRow = t.row;
-                if (MouseState.buttons == 0 && row != NO_ROW && kindOf(itemOf(i, row)) == ItemKind::OpensSubmenu &&
-                    MouseState.x > l + w / 2) {
+                if (MouseState.buttons == 0 && row != NO_ROW &&
+                    kindOf(itemOf(m, rows.at(row))) == ItemKind::OpensSubmenu && MouseState.x > l + w / 2) {
                     const MenuChoice sub = trackSubmenu(SUBMENU_INDEX, l + w - 5, PULL_DOWN_TOP + ROW_HEIGHT * row,
                                                         l, 22 + ROW_HEIGHT * t.row, l + w, 36 + ROW_HEIGHT * t.row);
                     if (MouseState.buttons != 0 && sub.chosen()) {
@@ -301,7 +356,7 @@ MenuChoice trackMenuBar(int x, int y, int buttons, bool altDown) {
             }
             restoreRegionAt(l, PULL_DOWN_TOP);
             invertTitle(i);
-            if (!fromSubmenu && pressedRow != NO_ROW) result = choiceOf(i, pressedRow);
+            if (!fromSubmenu && pressedRow != NO_ROW) result = choiceOf(m, rows.at(pressedRow));
             highlightedRow = NO_ROW;
             // The press that closed the menu is over before the handler's
             // first dialog looks at the buttons.

@@ -1,6 +1,7 @@
 #pragma once
 // Menu bar, pull-downs, the print submenu and Alt hotkeys.  The menu table
-// itself (texts, initial states) belongs to the shell.
+// itself (titles, texts, initial states, what is shown under which rules)
+// belongs to the shell.
 #include <array>
 #include <cstdint>
 
@@ -8,8 +9,12 @@
 
 namespace ui {
 
-inline constexpr int MENU_COUNT = 5;        // 1..4 on the bar, 5 the print submenu
-inline constexpr int MENU_ITEMS_MAX = 8;
+inline constexpr int MENU_ITEMS_MAX = 8;     // the rows a pull-down holds
+inline constexpr int MENU_TITLES_MAX = 5;    // the titles the bar has room for
+inline constexpr int SUBMENU = 5;            // the menu number of the print submenu
+inline constexpr int SUBMENU_FIRST_ITEM = 5; // the item number its first row comes back as
+// Menus 1 to 6: those of the bar's titles, and the submenu among them.
+inline constexpr int MENU_COUNT = MENU_TITLES_MAX + 1;
 
 // A menu and an item, both counted from 1; menu 0 is no choice.
 struct MenuChoice {
@@ -29,20 +34,47 @@ struct MenuItem {
     char hotkey = 0;              // the letter shown
     std::uint8_t scanCode = 0;    // what Alt + that letter reports
     ShortText<30> text;
+    // Not shown under the rules in force: the rows below move up, its
+    // hotkey does nothing.
+    bool hidden = false;
 };
+struct MenuTitle {
+    ShortText<12> text;
+    std::uint8_t menu = 0;        // the menu it opens
+    bool hidden = false;          // takes no room on the bar; its menu's hotkeys do nothing
+};
+
+enum class MenuItemState : std::uint8_t {
+    Disabled = 0,   // drawn grey, cannot be chosen
+    Enabled = 1,
+    Marked = 2,     // drawn with a dot; chosen with the mouse only
+};
+
+// The items of each menu, index menu - 1, in the order of their rows.
 extern std::array<std::array<MenuItem, MENU_ITEMS_MAX>, MENU_COUNT> menuItems;
 extern std::array<int, MENU_COUNT> menuItemCount;
-extern std::array<ShortText<12>, 4> menuTitles;
-// 0 disabled, 1 enabled, 2 enabled and marked; flat index (menu-1)*8 + (item-1).
-extern std::array<std::uint8_t, MENU_COUNT * MENU_ITEMS_MAX> menuItemState;
-extern std::array<std::int16_t, 4> menuTitleLeft;
-extern std::array<std::int16_t, 4> menuTitleWidth;
+// The bar's titles from the left; menuTitleCount of them are in use.
+extern std::array<MenuTitle, MENU_TITLES_MAX> menuTitles;
+extern int menuTitleCount;
+// Flat index (menu - 1) * MENU_ITEMS_MAX + (row - 1).
+extern std::array<MenuItemState, MENU_COUNT * MENU_ITEMS_MAX> menuItemState;
+// The hit range of each title, as the bar was last drawn; a hidden title has none.
+extern std::array<std::int16_t, MENU_TITLES_MAX> menuTitleLeft;
+extern std::array<std::int16_t, MENU_TITLES_MAX> menuTitleWidth;
 
-void setMenuItemState(int flatIndex, int state);
-inline void setMenuItemState(int menu, int item, int state) { setMenuItemState((menu - 1) * 8 + (item - 1), state); }
-int menuState(int menu, int item);
+constexpr int flatMenuIndex(int menu, int row) { return (menu - 1) * MENU_ITEMS_MAX + (row - 1); }
+void setMenuItemState(int flatIndex, MenuItemState state);
+inline void setMenuItemState(int menu, int row, MenuItemState state) {
+    setMenuItemState(flatMenuIndex(menu, row), state);
+}
+MenuItemState menuState(int menu, int row);
 
+// The index of the last title in use, what drawMenuBar takes to draw them all.
+inline int lastMenuTitle() { return menuTitleCount - 1; }
+// The desktop background and the bar with titles 0 to lastIndex.
 void drawMenuBar(int lastIndex);
+// The bar alone, over what is beneath it, after the titles shown changed.
+void redrawMenuTitles();
 void drawPullDown(int menuIndex0, int x, int y);
 // One pass over the bar: a pull-down opened and tracked, or a hotkey.
 MenuChoice trackMenuBar(int x, int y, int buttons, bool altDown);

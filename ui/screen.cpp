@@ -72,7 +72,7 @@ void applyPalette() {
 void reenterGraphics() {
     gfx::setGraphMode();
     applyPalette();
-    drawMenuBar(3);
+    drawMenuBar(lastMenuTitle());
 }
 
 void closeGraphics() { gfx::closeGraph(); }

@@ -19,7 +19,9 @@ inline constexpr Range QUESTION{0, 1};          // ui::askYesNo, the shell's que
 inline constexpr Range RULE_SET_RADIOS{2, 3};   // below them the rule set's two buttons
 inline constexpr Range RULE_SET_WARNING{4, 5};  // the question over the rule set's box
 inline constexpr Range FILE_SELECTOR{0, 5};
-inline constexpr Range DOS_ERROR{6, 6};         // over the file selector and the rule set
+inline constexpr Range DOS_ERROR{6, 6};         // over the file selector and the rule set; also the read-only refusal
+inline constexpr Range LOCKED_FILE{0, 2};       // once the selector is done: who holds the file, its three answers
+inline constexpr Range RECOVERY{0, 1};          // at start-up, over the title box: a save that did not end
 inline constexpr Range FILE_SUMMARY{30, 31};    // the analysis, drawn over the desktop
 inline constexpr Range OPENING_ERROR{12, 12};   // the analysis' error box
 
@@ -41,6 +43,7 @@ inline constexpr Range ATTENDANCE_LIST{10, 22};      // ten NP fields, then thre
 inline constexpr Range PROXY_VERIFICATION{23, 24};   // drawn over the list, which is drawn again after
 inline constexpr Range ATTENDANCE_BOXES{30, 31};     // over both screens
 inline constexpr Range PROXY_VOTES_BOX{34, 35};      // over the list: its button, then its field
+inline constexpr Range HOLDER_NAME_BOX{36, 38};      // over the verification: two buttons, then the field
 inline constexpr Range QUORUM_BOXES{40, 49};
 
 // --- voting ---------------------------------------------------------------------
@@ -54,11 +57,12 @@ inline constexpr Range VOTE_BOXES{30, 31};        // over the vote screens
 // --- printing -------------------------------------------------------------------
 inline constexpr Range PRINTER_SETUP{0, 6};          // two buttons, radio buttons from 2, fields from 5
 inline constexpr Range PRINTER_PROBLEM{10, 11};      // over the dialogs a document prints from
+inline constexpr Range PRINTER_WAIT{13, 13};         // the same: a print command that takes its time
 inline constexpr Range MEETING_INFO{0, 11};          // three buttons, radio buttons, option boxes, five fields
 inline constexpr Range LABEL_SETUP{0, 7};            // two buttons, four radio buttons from 2, two fields from 6
 inline constexpr Range ACKNOWLEDGMENT_DIALOG{0, 4};  // three buttons, the identifier's field at 4
 inline constexpr Range SENDER_FORM{0, 6};            // two buttons, three fields from 4
-inline constexpr Range PDF_WRITTEN{13, 13};          // over the dialogs a document prints from, after its job
+inline constexpr Range PDF_WRITTEN{14, 14};          // the same, after its job: the box naming the PDF
 
 static_assert(apart(GO_TO_LOT, QUOTE_PART_GRID) && apart(GO_TO_LOT, LOT_ATTRIBUTION));
 static_assert(apart(GRID_TOTALS_BOX, QUOTE_PART_GRID) && apart(GRID_TOTALS_BOX, GO_TO_LOT));
@@ -66,6 +70,8 @@ static_assert(apart(TABLE_FULL, LOT_ATTRIBUTION) && apart(TABLE_FULL, ADDRESS_EN
 static_assert(apart(ATTENDANCE_BOXES, ATTENDANCE_LIST) && apart(ATTENDANCE_BOXES, PROXY_VERIFICATION));
 static_assert(apart(PROXY_VOTES_BOX, ATTENDANCE_LIST) && apart(ATTENDANCE_BOXES, PROXY_VOTES_BOX));
 static_assert(apart(PROXY_VERIFICATION, ATTENDANCE_LIST));
+static_assert(apart(HOLDER_NAME_BOX, PROXY_VERIFICATION) && apart(HOLDER_NAME_BOX, ATTENDANCE_BOXES) &&
+              apart(HOLDER_NAME_BOX, ATTENDANCE_LIST));
 static_assert(apart(QUORUM_SUITE, QUORUM_BOXES));
 static_assert(apart(RULE_SET_RADIOS, QUESTION));
 static_assert(apart(RULE_SET_WARNING, QUESTION) && apart(RULE_SET_WARNING, RULE_SET_RADIOS));
@@ -73,7 +79,12 @@ static_assert(apart(VOTE_BOXES, VOTE_SETTINGS) && apart(VOTE_BOXES, MAJORITY_SCR
               apart(VOTE_BOXES, ALPHABETICAL_VOTE) && apart(VOTE_BOXES, SHOW_OF_HANDS));
 static_assert(apart(PRINTER_PROBLEM, ACKNOWLEDGMENT_DIALOG) && apart(DOS_ERROR, ACKNOWLEDGMENT_DIALOG));
 static_assert(apart(PDF_WRITTEN, ACKNOWLEDGMENT_DIALOG) && apart(PDF_WRITTEN, PRINTER_PROBLEM) &&
-              apart(PDF_WRITTEN, DOS_ERROR));
+              apart(PDF_WRITTEN, PRINTER_WAIT) && apart(PDF_WRITTEN, DOS_ERROR) && apart(PDF_WRITTEN, MEETING_INFO) &&
+              apart(PDF_WRITTEN, LABEL_SETUP));
+static_assert(apart(PRINTER_WAIT, PRINTER_PROBLEM) && apart(PRINTER_WAIT, MEETING_INFO) &&
+              apart(PRINTER_WAIT, LABEL_SETUP) && apart(PRINTER_WAIT, ACKNOWLEDGMENT_DIALOG) &&
+              apart(PRINTER_WAIT, SENDER_FORM) && apart(PRINTER_WAIT, PRINTER_SETUP));
 static_assert(apart(DOS_ERROR, FILE_SELECTOR) && apart(DOS_ERROR, QUESTION) && apart(DOS_ERROR, RULE_SET_RADIOS));
+static_assert(apart(DOS_ERROR, LOCKED_FILE));
 
 }  // namespace ui::slots

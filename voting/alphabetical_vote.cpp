@@ -2,6 +2,7 @@
 // his choice, with his address, his votes and his share of the expense.
 #include <string>
 
+#include "data/settings.hpp"
 #include "desk/coownership_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
@@ -121,7 +122,8 @@ void drawVoterBlock(const Voter& voter) {
     centredLine("Votre nombre de voix est de " + decimal(voter.votes) + "/" + decimal(voteTally.availableVotes()),
                 VOTES_Y, TEXT_COLOUR);
     const std::int64_t share = expenseShare(voteSettings, voteTally, voter);
-    centredLine(share != 0 ? "Votre participation sera de " + numtext::rightAligned(share, 6) + " Frs   "
+    centredLine(share != 0 ? "Votre participation sera de " + numtext::rightAligned(share, 6) + " " +
+                                 std::string(currencyText(data::ruleSet)) + "   "
                            : std::string("Vote sans incidence financière"_cp),
                 SHARE_Y, TEXT_COLOUR);
 }

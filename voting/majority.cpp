@@ -20,10 +20,22 @@ constexpr std::array<MajorityTexts, MAJORITY_COUNT + 1> TEXTS = {{
     {"Double majorité"_cp, "la double majorité"_cp},
     {"Unanimité des voix"_cp, "l'unanimité des voix"_cp},
 }};
+// Today's law names each majority by its article.  A label ends before the
+// "Oui" column: 26 characters from the radio button's text at most.  The
+// reduced double majority has no article; it is never reached.
+constexpr std::array<MajorityTexts, MAJORITY_COUNT + 1> TEXTS_CURRENT_LAW = {{
+    {"", ""},
+    {"Majorité simple (art. 24)"_cp, "la majorité de l'article 24"_cp},
+    {"Majorité absolue (art. 25)"_cp, "la majorité de l'article 25"_cp},
+    {"Double majorité réduite"_cp, "la double majorité réduite"_cp},
+    {"Double majorité (art. 26)"_cp, "la majorité de l'article 26"_cp},
+    {"Unanimité des voix"_cp, "l'unanimité des voix"_cp},
+}};
 
-const MajorityTexts& textsOf(MajorityRule rule) {
+const MajorityTexts& textsOf(MajorityRule rule, data::RuleSet rules) {
+    const auto& table = rules == data::RuleSet::CurrentLaw ? TEXTS_CURRENT_LAW : TEXTS;
     const auto i = static_cast<std::size_t>(rule);
-    return TEXTS[i < TEXTS.size() ? i : 0];
+    return table[i < table.size() ? i : 0];
 }
 
 // Division rounding up, for any sign.
@@ -36,9 +48,10 @@ bool currentLaw(data::RuleSet rules) { return rules == data::RuleSet::CurrentLaw
 
 }  // namespace
 
-MajorityFigures figuresOf(const VoteTally& tally) {
-    return {tally.voterCount, tally.absentConcernedCount, tally.voterVotes, tally.availableVotes(),
-            tally.keyTotalSelected};
+MajorityFigures figuresOf(const VoteTally& tally, Ballot ballot) {
+    const Defaulted d = defaultedOf(tally, ballot);
+    return {std::int64_t{tally.voterCount} - d.count, std::int64_t{tally.absentConcernedCount} + d.count,
+            tally.voterVotes - d.votes, tally.availableVotes(), tally.keyTotalSelected};
 }
 
 BallotFigures ballotFigures(const ChoiceTotals& totals) {
@@ -52,11 +65,18 @@ bool votersCanReach(MajorityRule rule, const MajorityFigures& f, data::RuleSet r
         // rule wants at least three.
         return currentLaw(rules) ? f.voters >= 1 : f.voters > 2;
     case MajorityRule::AbsoluteMajority:
-        return 2 * f.voterVotes > f.availableVotes;   // exactly half is not enough
+        // Today the article 25 vote is also the way to its 25-1 second vote,
+        // which a third of the votes present reaches: a third exactly is
+        // enough.  The program's own rule: more than half, exactly half is not.
+        if (currentLaw(rules)) return 3 * f.voterVotes >= f.availableVotes;
+        return 2 * f.voterVotes > f.availableVotes;
     case MajorityRule::ReducedDoubleMajority:
         // More than half of the co-owners concerned are there; today's law has no such majority.
         return !currentLaw(rules) && f.voters > f.absent;
     case MajorityRule::DoubleMajority:
+        // Today's 26-1 second vote needs half of the voters holding a third of
+        // every vote: one voter and a third exactly are enough to hold it.
+        if (currentLaw(rules)) return 3 * f.voterVotes >= f.availableVotes && f.voters >= 1;
         return 3 * f.voterVotes >= 2 * f.availableVotes && f.voters > f.absent;   // two thirds exactly is enough
     case MajorityRule::Unanimity:
         return f.absent == 0 && f.voters >= 1;
@@ -130,7 +150,16 @@ MajorityRule ballotMajority(const VoteSettings& settings, const VoteTally& tally
     return settings.majorityRule;
 }
 
-std::string_view majorityLabel(MajorityRule rule) { return textsOf(rule).label; }
-std::string_view majorityName(MajorityRule rule) { return textsOf(rule).name; }
+std::string_view majorityLabel(MajorityRule rule, data::RuleSet rules) { return textsOf(rule, rules).label; }
+std::string_view majorityName(MajorityRule rule, data::RuleSet rules) { return textsOf(rule, rules).name; }
+
+std::string_view secondVoteHeading(SecondVote second) {
+    switch (second) {
+    case SecondVote::Article25_1: return "Second vote en application de l'article 25-1 à la majorité de l'article 24"_cp;
+    case SecondVote::Article26_1: return "Second vote en application de l'article 26-1 à la majorité de l'article 25"_cp;
+    case SecondVote::None: break;
+    }
+    return {};
+}
 
 }  // namespace voting

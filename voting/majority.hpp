@@ -9,7 +9,8 @@
 //   CurrentLaw    article 24 counts the votes cast only (for more than
 //                 against); the reduced double majority is not offered; a
 //                 refused article 25 or 26 vote may call for a second vote
-//                 at once (articles 25-1 and 26-1).
+//                 at once (articles 25-1 and 26-1), so the articles 25 and
+//                 26 are within reach whenever their second vote is.
 #include <cstdint>
 #include <string_view>
 
@@ -26,7 +27,8 @@ struct MajorityFigures {
     std::int64_t availableVotes = 0;   // VD = VP + VA
     std::int64_t keyTotal = 0;         // T, after the reduction
 };
-MajorityFigures figuresOf(const VoteTally& tally);
+// Those of a ballot: its défaillants among the absent co-owners.
+MajorityFigures figuresOf(const VoteTally& tally, Ballot ballot = Ballot::First);
 
 // How a ballot went.
 struct BallotFigures {
@@ -60,8 +62,12 @@ MajorityRule secondVoteMajority(SecondVote second);
 // The majority of a ballot of the vote.
 MajorityRule ballotMajority(const VoteSettings& settings, const VoteTally& tally, Ballot ballot);
 
-// The label of the majority screen and the name in the result text.
-std::string_view majorityLabel(MajorityRule rule);
-std::string_view majorityName(MajorityRule rule);
+// The label of the majority screen and the name in the result text; under
+// today's law both name the article.
+std::string_view majorityLabel(MajorityRule rule, data::RuleSet rules);
+std::string_view majorityName(MajorityRule rule, data::RuleSet rules);
+// The line of the result text before a second vote: the article that called
+// for it and the one that decides it.
+std::string_view secondVoteHeading(SecondVote second);
 
 }  // namespace voting

@@ -23,7 +23,11 @@ namespace {
 constexpr int VOTE_SLOT = 0, SETTINGS_SLOT = 1;
 constexpr int FIRST_RADIO_SLOT = 10;   // five radio buttons
 constexpr int FIRST_BOX_SLOT = 20;     // ten check boxes
-constexpr int RADIO_X = 166, YES_BOX_X = 393, NO_BOX_X = 447;
+constexpr int YES_BOX_X = 393, NO_BOX_X = 447;
+// Today's labels name their article: the radio buttons stand one character
+// further left, so that the longest label ends clear of the "Oui" column.
+constexpr int RADIO_X_PROGRAM = 166, RADIO_X_CURRENT_LAW = 158;
+int radioX() { return data::ruleSet == data::RuleSet::CurrentLaw ? RADIO_X_CURRENT_LAW : RADIO_X_PROGRAM; }
 constexpr int RADIO_SIZE = 14;         // the square a radio button answers in
 constexpr int RADIO_ON = 2, RADIO_OFF = 1;
 
@@ -60,20 +64,20 @@ void drawRows(const MajorityFigures& f) {
     }
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
     for (int r = 0; r < MAJORITY_COUNT; ++r)
-        ui::drawRadioButton(RADIO_X, rowRadioY(r), majorityLabel(ruleOfRow(r)), FIRST_RADIO_SLOT + r, RADIO_OFF);
+        ui::drawRadioButton(radioX(), rowRadioY(r), majorityLabel(ruleOfRow(r), data::ruleSet), FIRST_RADIO_SLOT + r, RADIO_OFF);
 }
 
 // The row whose radio button lies under (x, y), or -1.
 int radioRowAt(int x, int y) {
     for (int r = 0; r < MAJORITY_COUNT; ++r)
-        if (x >= RADIO_X && x <= RADIO_X + RADIO_SIZE && y >= rowRadioY(r) && y <= rowRadioY(r) + RADIO_SIZE) return r;
+        if (x >= radioX() && x <= radioX() + RADIO_SIZE && y >= rowRadioY(r) && y <= rowRadioY(r) + RADIO_SIZE) return r;
     return -1;
 }
 
 void switchOn(int chosen) {
     ui::waitMouseRelease();
     for (int r = 0; r < MAJORITY_COUNT; ++r)
-        ui::drawRadioButton(RADIO_X, rowRadioY(r), "", FIRST_RADIO_SLOT + r, r == chosen ? RADIO_ON : RADIO_OFF);
+        ui::drawRadioButton(radioX(), rowRadioY(r), "", FIRST_RADIO_SLOT + r, r == chosen ? RADIO_ON : RADIO_OFF);
 }
 
 }  // namespace

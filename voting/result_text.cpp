@@ -43,6 +43,16 @@ std::string_view attendanceWord(meeting::AttendanceState state) {
     return "Présent"_cp;
 }
 
+// Today's law: " par " and the holder recorded for a represented voter.
+std::string holderText(const VoteContext& vote, const Voter& v) {
+    if (vote.rules != data::RuleSet::CurrentLaw || v.attendance != meeting::AttendanceState::Represented ||
+        v.row < 1 || v.row > data::MAX_COOWNERS)
+        return {};
+    const meeting::AttendanceRow& row = vote.rows[static_cast<std::size_t>(v.row)];
+    if (!meeting::holderRecorded(row)) return {};
+    return " par " + row.holderName.str();
+}
+
 // "n Copropriétaire a voté pour soit " or its plural.
 struct ChoiceLineWords {
     VoteChoice choice;
@@ -133,8 +143,14 @@ std::vector<ResultLine> voteResultLines(const VoteContext& vote, Ballot ballot, 
     const VoteTally& t = vote.tally;
     const VoteSettings& s = vote.settings;
     const MajorityRule rule = ballotMajority(s, t, ballot);
-    const MajorityFigures f = figuresOf(t);
+    const MajorityFigures f = figuresOf(t, ballot);
     const ChoiceTotals totals = totalsOf(t, ballot);
+    // The défaillants of an amended resolution stand with the absent co-owners.
+    const Defaulted defaulted = defaultedOf(t, ballot);
+    const std::int64_t postalCount = std::int64_t{t.postalVoterCount} - defaulted.count;
+    const std::int64_t postalVotes = t.postalVoterVotes - defaulted.votes;
+    const std::int64_t absentCount = std::int64_t{t.absentConcernedCount} + defaulted.count;
+    const std::int64_t absentVotes = t.absentConcernedVotes + defaulted.votes;
     const BallotFigures b = ballotFigures(totals);
     const std::int64_t vd = t.availableVotes();
     const std::string over = "/" + decimal(rule == MajorityRule::ReducedDoubleMajority ? t.voterVotes : vd) +
@@ -152,7 +168,7 @@ std::vector<ResultLine> voteResultLines(const VoteContext& vote, Ballot ballot, 
                              KIND_Y});
         }
         lines.push_back({std::string("Concernant le point n° "_cp) + decimal(s.agendaPoint) +
-                             std::string(" de l'ordre du jour et réclamant "_cp) + std::string(majorityName(rule)),
+                             std::string(" de l'ordre du jour et réclamant "_cp) + std::string(majorityName(rule, vote.rules)),
                          POINT_Y});
         lines.push_back({std::string("Batiment(s) concerné(s) :"_cp) + selectedBuildingsText(vote.store), BUILDINGS_Y});
         lines.push_back({decimal(std::int64_t{t.voterCount} + t.absentConcernedCount) +
@@ -167,7 +183,7 @@ std::vector<ResultLine> voteResultLines(const VoteContext& vote, Ballot ballot, 
                              REDUCTION_Y});
             lines.push_back({"suivant les dispositions de l'article 22", ARTICLE_22_Y});
         }
-        const bool postal = t.postalVoterCount != 0;
+        const bool postal = postalCount != 0;
         lines.push_back({decimal(std::int64_t{t.voterCount} - t.representedVoterCount - t.postalVoterCount) +
                              std::string(" copropriétaire(s) présent(s) totalisant "_cp) +
                              decimal(t.voterVotes - t.representedVoterVotes - t.postalVoterVotes) + over,
@@ -178,13 +194,13 @@ std::vector<ResultLine> voteResultLines(const VoteContext& vote, Ballot ballot, 
                                  decimal(t.representedVoterVotes) + over,
                              postal ? REPRESENTED_WITH_POSTAL_Y : REPRESENTED_Y});
         if (postal)
-            lines.push_back({decimal(t.postalVoterCount) +
+            lines.push_back({decimal(postalCount) +
                                  std::string(" copropriétaire(s) ayant voté par correspondance totalisant "_cp) +
-                                 decimal(t.postalVoterVotes) + over,
+                                 decimal(postalVotes) + over,
                              POSTAL_Y});
-        if (t.absentConcernedCount != 0)
-            lines.push_back({decimal(t.absentConcernedCount) + std::string(" copropriétaire(s) absent(s) totalisant "_cp) +
-                                 decimal(t.absentConcernedVotes) + over,
+        if (absentCount != 0)
+            lines.push_back({decimal(absentCount) + std::string(" copropriétaire(s) absent(s) totalisant "_cp) +
+                                 decimal(absentVotes) + over,
                              postal ? ABSENT_WITH_POSTAL_Y : ABSENT_Y});
     }
     for (const ChoiceLineWords& words : CHOICE_LINES) {
@@ -212,14 +228,24 @@ std::vector<std::string> voteListLines(const VoteContext& vote, Ballot ballot) {
 }
 
 std::vector<std::string> absentListLines(const data::CoownershipStore& store, const AttendanceRows& rows,
-                                         bool amendedResolution) {
+                                         const VoteTally* tally, Ballot ballot) {
+    std::array<bool, data::MAX_COOWNERS + 1> defaulted{};
+    if (tally != nullptr)
+        for (int k = 1; k <= tally->voterCount; ++k) {
+            const Voter& v = tally->voters[static_cast<std::size_t>(k)];
+            if (defaultedIn(*tally, v, ballot) && v.coowner >= 1 && v.coowner <= data::MAX_COOWNERS)
+                defaulted[static_cast<std::size_t>(v.coowner)] = true;
+        }
     std::vector<std::string> out;
     out.emplace_back("ABSENTS SUR LA LISTE DES PRESENTS");
     TwoPerLine lines{out, {}};
     const int coowners = store.coownerCount < data::MAX_COOWNERS ? store.coownerCount : data::MAX_COOWNERS;
     for (int p = 1; p <= coowners; ++p) {
-        if (!meeting::votesAsAbsent(rows[static_cast<std::size_t>(p)].attendanceState, amendedResolution)) continue;
-        lines.add(numtext::leftAligned(coownerName(store, store.coownerOrder[static_cast<std::size_t>(p)]), 39));
+        const int c = store.coownerOrder[static_cast<std::size_t>(p)];
+        const bool listed = rows[static_cast<std::size_t>(p)].attendanceState == meeting::AttendanceState::Absent ||
+                            (c >= 1 && c <= data::MAX_COOWNERS && defaulted[static_cast<std::size_t>(c)]);
+        if (!listed) continue;
+        lines.add(numtext::leftAligned(coownerName(store, c), 39));
     }
     lines.flush();
     return out;
@@ -229,9 +255,7 @@ std::vector<std::string> voteResultText(const VoteContext& vote) {
     std::vector<std::string> out;
     for (ResultLine& l : voteResultLines(vote, Ballot::First, ResultLines::All)) out.push_back(std::move(l.text));
     if (vote.tally.secondVote != SecondVote::None) {
-        out.emplace_back(vote.tally.secondVote == SecondVote::Article25_1
-                             ? "Second vote en application de l'article 25-1"
-                             : "Second vote en application de l'article 26-1");
+        out.emplace_back(secondVoteHeading(vote.tally.secondVote));
         for (ResultLine& l : voteResultLines(vote, Ballot::Second, ResultLines::VotesOnward))
             out.push_back(std::move(l.text));
     }
@@ -253,12 +277,12 @@ std::string formatVoteDetail(const VoteContext& vote) {
     for (int k = 1; k <= vote.tally.voterCount; ++k) {
         const Voter& v = vote.tally.voters[static_cast<std::size_t>(k)];
         const VoteChoice choice = choiceIn(vote.tally, v, deciding);
-        if (choice == VoteChoice::None) continue;
+        if (choice == VoteChoice::None || defaultedIn(vote.tally, v, deciding)) continue;
         line(numtext::leftAligned(coownerName(vote.store, v.coowner), 40) + numtext::leftAligned(choiceText(choice), 14) + rightAligned(v.votes, 6) +
-             "   " + std::string(attendanceWord(v.attendance)));
+             "   " + std::string(attendanceWord(v.attendance)) + holderText(vote, v));
     }
     line(" ");
-    for (const std::string& l : absentListLines(vote.store, vote.rows, vote.settings.amendedResolution)) line(l);
+    for (const std::string& l : absentListLines(vote.store, vote.rows, &vote.tally, deciding)) line(l);
     return bytes;
 }
 

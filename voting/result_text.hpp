@@ -40,10 +40,10 @@ std::string selectedBuildingsText(const data::CoownershipStore& store);
 // The opponents and the abstainers of a ballot, two entries a line.
 std::vector<std::string> voteListLines(const VoteContext& vote, Ballot ballot);
 
-// The absent co-owners of the list, concerned by the vote or not; on an
-// amended resolution the postal voters among them.
+// The absent co-owners of the list, concerned by the vote or not, and with
+// a tally the défaillants of its ballot, in the order of the list.
 std::vector<std::string> absentListLines(const data::CoownershipStore& store, const AttendanceRows& rows,
-                                         bool amendedResolution = false);
+                                         const VoteTally* tally = nullptr, Ballot ballot = Ballot::First);
 
 // What the result brings into the deliberation's text: the first vote's
 // lines a to o; after a second vote the line naming its article and the
@@ -51,7 +51,9 @@ std::vector<std::string> absentListLines(const data::CoownershipStore& store, co
 std::vector<std::string> voteResultText(const VoteContext& vote);
 
 // The vote detail file: the result text, every voter's choice in the
-// deciding vote, then the absent co-owners; CR LF line ends.
+// deciding vote (under today's law a represented voter's with " par " and
+// the holder of his proxy, when recorded), then the absent co-owners (its
+// défaillants among them); CR LF line ends.
 std::string formatVoteDetail(const VoteContext& vote);
 
 }  // namespace voting

@@ -56,7 +56,9 @@ bool everyLotTakesPart(const data::CoownershipStore& store) {
 }
 
 VoteTally computeVoteTally(const data::CoownershipStore& store, const AttendanceRows& rows,
-                           const VoteSettings& settings) {
+                           const VoteSettings& settings, data::RuleSet rules) {
+    // Today's article 22 reduces the holder whether he is there or not.
+    const bool reduceTheAbsent = rules == data::RuleSet::CurrentLaw;
     const ChosenBuildings chosen = chosenBuildings(store);
     const auto column = static_cast<std::size_t>(keyColumn(settings));
 
@@ -78,6 +80,7 @@ VoteTally computeVoteTally(const data::CoownershipStore& store, const Attendance
 
     VoteTally t;
     t.keyTotalUnreduced = total;
+    t.amendedResolution = settings.amendedResolution;
     const int coowners = store.coownerCount < data::MAX_COOWNERS ? store.coownerCount : data::MAX_COOWNERS;
     for (int p = 1; p <= coowners; ++p) {
         const int c = store.coownerOrder[static_cast<std::size_t>(p)];
@@ -85,22 +88,24 @@ VoteTally computeVoteTally(const data::CoownershipStore& store, const Attendance
         const meeting::AttendanceRow& row = rows[static_cast<std::size_t>(p)];
         std::int64_t v = votes[static_cast<std::size_t>(c)];
         const bool isConcerned = concerned[static_cast<std::size_t>(c)];
-        if (meeting::votesAsAbsent(row.attendanceState, settings.amendedResolution)) {
-            t.absentConcernedVotes += v;
-            if (isConcerned) ++t.absentConcernedCount;
-            continue;
-        }
+        const bool absent = row.attendanceState == meeting::AttendanceState::Absent;
         // Exactly half is no majority; a reduction to nothing (or less) is none.
-        if (t.reducedCoowner == 0 && v > 0 && v > total / 2 && total - v > 0) {
+        if ((!absent || reduceTheAbsent) && t.reducedCoowner == 0 && v > 0 && v > total / 2 && total - v > 0) {
             t.votesBeforeReduction = v;
             t.reducedCoowner = static_cast<std::int16_t>(c);
             v = total - v;
             total = 2 * v;
             t.reducedVotes = v;
         }
+        if (absent) {
+            t.absentConcernedVotes += v;
+            if (isConcerned) ++t.absentConcernedCount;
+            continue;
+        }
         if (!isConcerned) continue;
         Voter& voter = t.voters[static_cast<std::size_t>(++t.voterCount)];
         voter.coowner = static_cast<std::int16_t>(c);
+        voter.row = static_cast<std::int16_t>(p);
         voter.votes = v;
         voter.attendance = row.attendanceState;
         voter.holdsProxies = row.proxyCount != 0;
@@ -132,7 +137,7 @@ std::int64_t expenseShare(const VoteSettings& settings, const VoteTally& tally, 
     const std::int64_t v = voter.coowner == tally.reducedCoowner && tally.reducedCoowner != 0
                                ? tally.votesBeforeReduction
                                : voter.votes;
-    // Up to 8 digits of francs times a sum of 1500 quote-parts: beyond 64 bits
+    // Up to 8 digits of the currency times a sum of 1500 quote-parts: beyond 64 bits
     // before the division, and standard C++ has no wider integer; both
     // compilers we build with give one.  C++ division truncates toward zero,
     // as the share must.
@@ -146,15 +151,23 @@ std::int64_t expenseShare(const VoteSettings& settings, const VoteTally& tally, 
 }
 
 void tallyVote() {
-    voteTally = computeVoteTally(data::store, meeting::attendanceList, voteSettings);
+    voteTally = computeVoteTally(data::store, meeting::attendanceList, voteSettings, data::ruleSet);
     voteSettings.standardVote = voteSettings.selectedKey == data::QPC_KEY;
     const int coowners = data::store.coownerCount < data::MAX_COOWNERS ? data::store.coownerCount : data::MAX_COOWNERS;
     for (int p = 1; p <= coowners; ++p) {
-        if (!meeting::votesAsAbsent(meeting::attendanceList[static_cast<std::size_t>(p)].attendanceState,
-                                    voteSettings.amendedResolution))
+        if (meeting::attendanceList[static_cast<std::size_t>(p)].attendanceState != meeting::AttendanceState::Absent)
             continue;
         const int c = data::store.coownerOrder[static_cast<std::size_t>(p)];
         if (c >= 1 && c <= data::MAX_COOWNERS) meeting::assentFlag[static_cast<std::size_t>(c)] = 0;
+    }
+}
+
+void clearAssentOfDefaulted() {
+    const Ballot deciding = decidingBallot(voteTally);
+    for (int k = 1; k <= voteTally.voterCount; ++k) {
+        const Voter& v = voteTally.voters[static_cast<std::size_t>(k)];
+        if (defaultedIn(voteTally, v, deciding) && v.coowner >= 1 && v.coowner <= data::MAX_COOWNERS)
+            meeting::assentFlag[static_cast<std::size_t>(v.coowner)] = 0;
     }
 }
 

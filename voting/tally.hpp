@@ -4,6 +4,7 @@
 // are read, nothing else is touched.
 #include <cstdint>
 
+#include "data/settings.hpp"
 #include "data/store.hpp"
 #include "voting/vote.hpp"
 
@@ -19,11 +20,14 @@ bool everyLotTakesPart(const data::CoownershipStore& store);
 // not 0.  The first present or represented co-owner (in list order) whose
 // positive votes exceed half the vote's total (integer division) is reduced
 // to the total of the others, and the total becomes twice that -- unless the
-// reduction would leave him nothing.  Absent co-owners are never reduced.
-// A postal voter is a voter, except on an amended resolution, where he
-// counts as absent.
+// reduction would leave him nothing.  Under the program's own rules absent
+// co-owners are never reduced; under today's law the first co-owner
+// concerned, whatever his attendance, is, and an absent one's reduced votes
+// are the absent co-owners'.  A postal voter is a voter, on an amended
+// resolution too: his form decides there whether he is défaillant
+// (defaultedIn).
 VoteTally computeVoteTally(const data::CoownershipStore& store, const AttendanceRows& rows,
-                           const VoteSettings& settings);
+                           const VoteSettings& settings, data::RuleSet rules = data::RuleSet::ProgramRules);
 
 // What "Suite paramétrage" finds.
 enum class SettingsCheck : std::uint8_t {
@@ -40,8 +44,11 @@ SettingsCheck checkVoteSettings(const data::CoownershipStore& store, const VoteS
 std::int64_t expenseShare(const VoteSettings& settings, const VoteTally& tally, const Voter& voter);
 
 // The tally of the vote in memory (voteSettings, the attendance list, the
-// store) into voteTally; every co-owner absent from the vote (a postal voter
-// on an amended resolution too) loses his assent.
+// store, the rule set in force) into voteTally; every absent co-owner loses
+// his assent.  The défaillants of an amended resolution lose theirs once
+// their forms are entered (clearAssentOfDefaulted).
 void tallyVote();
+// Every défaillant of the deciding ballot loses his assent: he is notified.
+void clearAssentOfDefaulted();
 
 }  // namespace voting

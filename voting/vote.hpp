@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "data/settings.hpp"
 #include "data/store.hpp"
 #include "meeting/attendance_list.hpp"
 
@@ -33,6 +34,10 @@ inline constexpr int CHOICE_SLOTS = 5;   // indexed by VoteChoice, None included
 // The text of a choice: "Pour", "Contre", "Blanc", "Abstention"; empty for none.
 std::string_view choiceText(VoteChoice choice);
 
+// The unit of the expense of a vote: francs under the program's own rules,
+// euros under today's law.
+std::string_view currencyText(data::RuleSet rules);
+
 // The second vote that today's law orders at once after some refused votes.
 enum class SecondVote : std::uint8_t {
     None = 0,
@@ -46,17 +51,18 @@ enum class Ballot : std::uint8_t { First = 0, Second = 1 };
 struct VoteSettings {
     int selectedKey = data::QPC_KEY;   // 1..6; exactly one key at a time
     bool standardVote = true;          // selectedKey is the co-ownership quote-part
-    std::int32_t expenseAmount = 0;    // "Dépense à répartir", in Frs; 0: none
+    std::int32_t expenseAmount = 0;    // "Dépense à répartir", whole units of currencyText; 0: none
     std::int16_t agendaPoint = 0;      // 0: not given
     MajorityRule majorityRule = MajorityRule::None;
-    // Today's law: the resolution was amended during the meeting, so the
-    // postal votes on it count as those of absent co-owners.  Kept for the
-    // whole deliberation.
+    // Today's law: the resolution was amended during the meeting, so a
+    // postal vote for it is that of a défaillant (defaultedIn).  Kept for
+    // the whole deliberation.
     bool amendedResolution = false;
 };
 
 struct Voter {
     std::int16_t coowner = 0;
+    std::int16_t row = 0;              // his row of the attendance list
     std::int64_t votes = 0;            // in this vote; the reduced votes for the reduced co-owner
     meeting::AttendanceState attendance = meeting::AttendanceState::Present;   // Present, Represented or ByPost
     bool holdsProxies = false;         // his row holds proxies: he votes as proxy holder too
@@ -79,6 +85,7 @@ struct VoteTally {
     std::int64_t votesBeforeReduction = 0;
     std::int64_t reducedVotes = 0;
     SecondVote secondVote = SecondVote::None;
+    bool amendedResolution = false;         // the settings' when the tally was made
     std::array<Voter, data::MAX_COOWNERS + 1> voters{};   // 1..voterCount, in the order of the list
 
     std::int64_t availableVotes() const { return voterVotes + absentConcernedVotes; }   // VD
@@ -93,7 +100,20 @@ VoteChoice choiceIn(const VoteTally& tally, const Voter& voter, Ballot ballot);
 // The ballot whose choices decide: the second when there was one.
 Ballot decidingBallot(const VoteTally& tally);
 
-// How many voters made each choice in a ballot, and their votes.
+// On a resolution amended during the meeting, a postal voter whose form says
+// Pour in a ballot is défaillant in it: he counts there as an absent
+// co-owner, his votes with theirs, and his Pour for nobody.  His Contre and
+// his Abstention count as entered.  The entry takes every form first; the
+// amendment is applied to what it gave.
+bool defaultedIn(const VoteTally& tally, const Voter& voter, Ballot ballot);
+struct Defaulted {
+    std::int32_t count = 0;
+    std::int64_t votes = 0;
+};
+Defaulted defaultedOf(const VoteTally& tally, Ballot ballot);
+
+// How many voters made each choice in a ballot, and their votes; a
+// défaillant's choice counts for nobody.
 struct ChoiceTotals {
     std::array<std::int32_t, CHOICE_SLOTS> choiceCount{};
     std::array<std::int64_t, CHOICE_SLOTS> choiceVotes{};

@@ -45,7 +45,7 @@ void clearAssentOfOpponents() {
 // The entry, and the second vote it may call for at once.
 void takeVotes(VoteType type) {
     runVoteEntry(type, Ballot::First);
-    const SecondVote second = secondVoteAfter(voteSettings.majorityRule, figuresOf(voteTally),
+    const SecondVote second = secondVoteAfter(voteSettings.majorityRule, figuresOf(voteTally, Ballot::First),
                                               ballotFigures(totalsOf(voteTally, Ballot::First)), data::ruleSet);
     if (second == SecondVote::None) return;
     for (int k = 1; k <= voteTally.voterCount; ++k) {
@@ -76,6 +76,7 @@ void runVoteRound() {
         if (runMajoritySelection() == MajorityExit::BackToSettings) continue;
         takeVotes(askVoteType());
         clearAssentOfOpponents();
+        clearAssentOfDefaulted();
         showVoteResult(decidingBallot(voteTally));
         return;
     }

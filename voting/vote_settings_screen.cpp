@@ -56,9 +56,11 @@ struct Label { std::string_view text; int x, y; };
 constexpr Label LABELS[] = {
     {" Sélection"_cp, 170, 130}, {"Vote suivant", 170, 150}, {"Quotes_parts", 170, 170},
     {"Sélection"_cp, 365, 130},  {"Batiments", 365, 150},    {"Dépense à répartir"_cp, 354, 293},
-    {"Frs", 450, 312},           {"Délibération correspondante au point"_cp, 162, 334},
+    {"Délibération correspondante au point"_cp, 162, 334},
     {"n°       de l'ordre du jour."_cp, 162, 354},
 };
+// The unit of the expense, after the field; CP437 has no euro sign.
+constexpr int CURRENCY_X = 450, CURRENCY_Y = 312;
 
 constexpr ui::DialogText NOBODY_LINES[] = {
     {"Aucun copropriétaire présent"_cp, 220}, {"ou représenté n'est concerné"_cp, 240}, {"par ce vote !", 260}};
@@ -133,6 +135,7 @@ void drawSettingsScreen() {
         gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
         gfx::setColor(TEXT_COLOUR);
         for (const Label& l : LABELS) ui::drawText(l.text, l.x, l.y);
+        ui::drawText(currencyText(data::ruleSet), CURRENCY_X, CURRENCY_Y);
     }
     ui::drawEtchedFrame(156, 110, 275, 315);
     ui::drawEtchedFrame(350, 110, 474, 273);
@@ -191,7 +194,7 @@ void editNumberField(int slot) {
 
 // "Suite paramétrage": true when the screen may be left.
 bool settingsAccepted() {
-    const VoteTally trial = computeVoteTally(data::store, meeting::attendanceList, voteSettings);
+    const VoteTally trial = computeVoteTally(data::store, meeting::attendanceList, voteSettings, data::ruleSet);
     switch (checkVoteSettings(data::store, voteSettings, trial)) {
     case SettingsCheck::Complete: return true;
     case SettingsCheck::NobodyConcerned: ui::runDialog(NOBODY_CONCERNED); return false;

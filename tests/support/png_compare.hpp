@@ -4,7 +4,7 @@
 // is no tolerance).
 //
 //   EXPECT_TRUE(testsupport::matchesGolden(testsupport::currentScreen(),
-//                                          TALMEDOR_SOURCE_DIR "/tests/ui_data/expected/about.png"));
+//                                          TALMEDOR_SOURCE_DIR "/tests/graphics_data/expected/text_sheet.png"));
 //
 // A missing reference is written as a candidate and the check fails: look at
 // it, then commit it.  On a mismatch the picture is written beside the

@@ -9,6 +9,8 @@
 //                       #: given NAME from FILE        FILE (relative to the folder) copied as NAME
 //                       #: given NAME from each of A B …   the script runs once with each file as NAME
 //                       #: given directory NAME        an empty directory NAME
+//                       #: given NAME … dated YYYY-MM-DD HH:MM   a given file dated so (local time) instead
+//                                                      of the fixed date (a document prints it)
 //                       #: options ARGS                more arguments for the program (--no-ems)
 //                       #: exit N                      the exit code the run must end with (0 unless said)
 //                       #: then NAME equals FILE       NAME byte for byte as FILE of the folder
@@ -30,8 +32,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -68,6 +73,7 @@ struct GivenFile {
     std::string name;
     std::vector<std::string> sources;   // one, or several for "from each of"; none for a directory
     bool directory = false;
+    std::string dated;                  // "YYYY-MM-DD HH:MM", local time; empty: the fixed date
 };
 
 struct Rectangle {
@@ -90,6 +96,21 @@ struct ScriptSetup {
     std::vector<std::pair<std::string, Rectangle>> unchecked;   // shot name, rectangle
     std::vector<std::string> errors;                          // lines that could not be understood
 };
+
+// "YYYY-MM-DD HH:MM" as a time in the local zone; none when it is no such date.
+inline std::optional<std::time_t> localTimeOf(const std::string& text) {
+    std::tm t{};
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d%c", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour, &t.tm_min,
+                    &end) != 5)
+        return std::nullopt;
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    t.tm_isdst = -1;
+    const std::time_t when = std::mktime(&t);
+    if (when == static_cast<std::time_t>(-1)) return std::nullopt;
+    return when;
+}
 
 inline std::vector<std::string> words(const std::string& text) {
     std::istringstream in(text);
@@ -119,18 +140,28 @@ inline ScriptSetup readScriptSetup(const std::filesystem::path& script) {
         const std::size_t start = line.find_first_not_of(' ');
         if (start == std::string::npos || line.compare(start, 2, "#:") != 0) continue;
         const std::string rest = line.substr(start + 2);
-        const std::vector<std::string> w = words(rest);
+        std::vector<std::string> w = words(rest);
         auto bad = [&] { setup.errors.push_back("line " + std::to_string(number) + ": " + line); };
+        std::string dated;
+        if (w.size() >= 5 && w[0] == "given" && w[1] != "directory" && w[w.size() - 3] == "dated") {
+            dated = w[w.size() - 2] + " " + w.back();
+            w.resize(w.size() - 3);
+            if (!localTimeOf(dated)) {
+                bad();
+                continue;
+            }
+        }
+        const std::size_t givenBefore = setup.given.size();
         if (w.empty()) {
             bad();
         } else if (w[0] == "given" && w.size() == 3 && w[1] == "directory") {
-            setup.given.push_back({w[2], {}, true});
+            setup.given.push_back({w[2], {}, true, {}});
         } else if (w[0] == "given" && w.size() == 2) {
-            setup.given.push_back({w[1], {w[1]}, false});
+            setup.given.push_back({w[1], {w[1]}, false, {}});
         } else if (w[0] == "given" && w.size() == 4 && w[2] == "from") {
-            setup.given.push_back({w[1], {w[3]}, false});
+            setup.given.push_back({w[1], {w[3]}, false, {}});
         } else if (w[0] == "given" && w.size() >= 6 && w[2] == "from" && w[3] == "each" && w[4] == "of") {
-            setup.given.push_back({w[1], std::vector<std::string>(w.begin() + 5, w.end()), false});
+            setup.given.push_back({w[1], std::vector<std::string>(w.begin() + 5, w.end()), false, {}});
         } else if (w[0] == "options" && w.size() >= 2) {
             setup.options = rest.substr(rest.find("options") + 7);
         } else if (w[0] == "exit" && w.size() == 2 && w[1].find_first_not_of("0123456789") == std::string::npos) {
@@ -151,6 +182,7 @@ inline ScriptSetup readScriptSetup(const std::filesystem::path& script) {
         } else {
             bad();
         }
+        if (setup.given.size() > givenBefore) setup.given.back().dated = dated;
     }
     int multiple = 0;
     for (const GivenFile& g : setup.given) multiple += g.sources.size() > 1 ? 1 : 0;
@@ -295,12 +327,14 @@ struct ScriptDirLock {
     ScriptDirLock& operator=(const ScriptDirLock&) = delete;
 };
 
-// Given files carry one date, whenever the test runs: 3 January 2000 at noon
-// (UTC, the same day in every time zone the screens could be shown in).
-inline void setFixedDate(const std::filesystem::path& file) {
-    const struct timespec times[2] = {{946900800, 0}, {946900800, 0}};
+inline void setDate(const std::filesystem::path& file, std::time_t when) {
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
     EXPECT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0) << file;
 }
+// Given files carry one date, whenever the test runs, unless their line says
+// another: 3 January 2000 at noon (UTC, the same day in every time zone the
+// screens could be shown in).
+inline void setFixedDate(const std::filesystem::path& file) { setDate(file, 946900800); }
 
 // The working directory made ready as the "given" lines say, then the run;
 // what the run left is moved to a directory of the test's own, removed when
@@ -320,7 +354,8 @@ inline PlayedScript playScript(const ScriptCase& c) {
             }
             const std::string source = g.sources.size() > 1 ? c.variant : g.sources.front();
             std::filesystem::copy_file(c.folder() / source, SCRIPT_DIR / g.name);
-            setFixedDate(SCRIPT_DIR / g.name);
+            if (g.dated.empty()) setFixedDate(SCRIPT_DIR / g.name);
+            else setDate(SCRIPT_DIR / g.name, *localTimeOf(g.dated));
         }
         p.run = runScriptFile(SCRIPT_DIR, c.script, p.setup.options);
         std::error_code elsewhere;
