@@ -15,6 +15,12 @@ constexpr char SEPARATOR = ',';
 constexpr char QUOTE = '"';
 constexpr char CR = '\r';
 constexpr char LF = '\n';
+constexpr char GUARD = '\'';
+constexpr std::string_view FORMULA_STARTS = "=+-@\t\r";
+
+bool isNegativeNumber(std::string_view cell) {
+    return cell.size() >= 2 && cell[0] == '-' && cell.find_first_not_of("0123456789", 1) == std::string_view::npos;
+}
 
 bool needsQuotes(std::string_view cell) {
     return cell.find_first_of(",\"\r\n") != std::string_view::npos ||
@@ -30,7 +36,26 @@ std::size_t lineEndAt(std::string_view bytes, std::size_t pos) {
 
 }  // namespace
 
+bool csvCellNeedsGuard(std::string_view cell) {
+    std::size_t apostrophes = 0;
+    while (apostrophes < cell.size() && cell[apostrophes] == GUARD) ++apostrophes;
+    const std::string_view rest = cell.substr(apostrophes);
+    return !rest.empty() && FORMULA_STARTS.find(rest.front()) != std::string_view::npos && !isNegativeNumber(rest);
+}
+
+std::string_view csvCellWithoutGuard(std::string_view cell) {
+    if (!cell.empty() && cell.front() == GUARD && csvCellNeedsGuard(cell.substr(1))) cell.remove_prefix(1);
+    return cell;
+}
+
 void appendCsvCell(std::string& out, std::string_view cell) {
+    std::string guarded;
+    if (csvCellNeedsGuard(cell)) {
+        guarded.reserve(cell.size() + 1);
+        guarded += GUARD;
+        guarded += cell;
+        cell = guarded;
+    }
     if (!needsQuotes(cell)) {
         out += cell;
         return;
@@ -223,7 +248,8 @@ CsvRecord parseCsvRecord(std::string_view bytes, std::size_t from) {
     CsvRecord record;
     record.next = read.next;
     record.problem = read.problem;
-    record.cells.assign(read.cells.begin(), read.cells.begin() + static_cast<std::ptrdiff_t>(read.count));
+    record.cells.reserve(read.count);
+    for (std::size_t i = 0; i < read.count; ++i) record.cells.emplace_back(csvCellWithoutGuard(read.cells[i]));
     return record;
 }
 

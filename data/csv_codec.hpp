@@ -5,6 +5,12 @@
 // trim); a quote inside a quoted cell is doubled.  A row ends with CR LF; a
 // reader takes CR LF or LF.  The cells are bytes as they are: the caller
 // converts the text.  Pure: no global, no file, no screen.
+//
+// A cell a spreadsheet would run as a formula (it begins with "=", "+",
+// "-", "@", a tab or a CR; a plain negative number is none) is written with
+// an apostrophe before it, which spreadsheets show as text; so is a cell
+// that begins with an apostrophe before such a text, so that the reader,
+// which takes that apostrophe off again, gives back every cell as it was.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -16,7 +22,12 @@
 
 namespace data {
 
-// One cell, quoted where it needs to be, added to out.
+// Whether a cell is written with the guarding apostrophe.
+bool csvCellNeedsGuard(std::string_view cell);
+// A cell as read, its guarding apostrophe taken off (parseCsvRecord does it;
+// readCsvRecord leaves it to its caller, who may trim blanks first).
+std::string_view csvCellWithoutGuard(std::string_view cell);
+// One cell, guarded and quoted where it needs to be, added to out.
 void appendCsvCell(std::string& out, std::string_view cell);
 // The cells joined by commas, with the CR LF that ends the row.
 void appendCsvRow(std::string& out, std::span<const std::string> cells);

@@ -108,15 +108,6 @@ constexpr char QUOTE = '"';
 constexpr char APOSTROPHE = '\'';
 constexpr std::string_view EMPTY_KEY_NAME = "*";
 
-// What a cell beginning with one of these is guarded by on writing: an
-// apostrophe before it, which a reader takes off again.
-constexpr bool guardedStart(char c) { return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r'; }
-// A text the guard would be taken off on reading: apostrophes, then a guarded start.
-bool looksGuarded(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == APOSTROPHE) ++i;
-    return i > 0 && i < s.size() && guardedStart(s[i]);
-}
 
 constexpr bool isSpaceLike(char32_t cp) {
     return cp == 0x20 || cp == 0x09 || cp == 0xA0 || cp == 0x2007 || cp == 0x2009 || cp == 0x202F;
@@ -334,6 +325,9 @@ enum class NumberRead : std::uint8_t { Ok, Empty, NotWhole, TooLarge };
 // ("1 234", "12 345 678").  `characters` is the caller's room for the cell's.
 NumberRead readNumber(std::string_view cell, SheetEncoding encoding, std::int32_t& value, std::u32string& characters) {
     value = 0;
+    // A writer that guards every sign puts an apostrophe before a negative
+    // figure too: in a column of numbers it can only be that.
+    if (cell.size() > 1 && cell[0] == '\'' && (cell[1] == '-' || cell[1] == '+')) cell.remove_prefix(1);
     // Digits alone, maybe signed: the way nearly every figure comes.
     if (!cell.empty() && cell.size() <= 10) {
         const bool sign = cell[0] == '-' || cell[0] == '+';
@@ -399,8 +393,7 @@ std::string_view cellText(std::string_view cell, bool quoted) {
         while (end > first && (cell[end - 1] == ' ' || cell[end - 1] == '\t')) --end;
         cell = cell.substr(first, end - first);
     }
-    if (looksGuarded(cell)) cell.remove_prefix(1);
-    return cell;
+    return csvCellWithoutGuard(cell);
 }
 
 // The separator of a sheet: the one its header line holds more of outside quotes.
@@ -917,8 +910,7 @@ public:
 
     void text(std::string_view cp437) {
         separate();
-        bool plain = !cp437.empty() && cp437.front() != ' ' && cp437.back() != ' ' && !guardedStart(cp437.front()) &&
-                     !looksGuarded(cp437);
+        bool plain = !cp437.empty() && cp437.front() != ' ' && cp437.back() != ' ' && !csvCellNeedsGuard(cp437);
         for (std::size_t i = 0; plain && i < cp437.size(); ++i)
             plain = BYTE_KINDS[static_cast<unsigned char>(cp437[i])] == PLAIN;
         // Most cells are plain ASCII that no rule of the CSV codec changes
@@ -929,8 +921,6 @@ public:
             return;
         }
         scratch_.clear();
-        // An apostrophe that reading would take for the guard is doubled up.
-        if (looksGuarded(cp437)) scratch_ += APOSTROPHE;
         // As the mail-merge writes CP437: control bytes as their glyphs, NUL a blank.
         for (char c : cp437) {
             const auto b = static_cast<unsigned char>(c);

@@ -76,6 +76,36 @@ TEST(Csv, RefusesAMalformedRecordAndSaysWhere) {
     }
 }
 
+// A spreadsheet runs a cell that begins like a formula: such a cell is
+// written after an apostrophe (a plain negative number is no formula), and
+// read back without it.
+TEST(Csv, ACellThatWouldBeAFormulaIsWrittenAfterAnApostrophe) {
+    const struct { const char* what; std::string cell, written; } CASES[] = {
+        {"=", "=2*3", "'=2*3"},
+        {"+", "+33 1 23", "'+33 1 23"},
+        {"-", "-2+3", "'-2+3"},
+        {"- alone", "-", "'-"},
+        {"@", "@SUM(A1)", "'@SUM(A1)"},
+        {"a tab", "\tX", "'\tX"},
+        {"a CR, quoted as well", "\rX", "\"'\rX\""},
+        {"with a comma, quoted as well", "=A1,B1", "\"'=A1,B1\""},
+        {"a negative number", "-15", "-15"},
+        {"a dash inside", "SAINT-JEAN", "SAINT-JEAN"},
+        {"= inside", "A=B", "A=B"},
+        {"an apostrophe before a formula", "'=2*3", "''=2*3"},
+        {"an apostrophe before text", "'ABC", "'ABC"},
+        {"an apostrophe before a number", "'-15", "'-15"},
+        {"apostrophes alone", "''", "''"},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        std::string out;
+        data::appendCsvCell(out, c.cell);
+        EXPECT_EQ(out, c.written);
+        EXPECT_EQ(data::parseCsvRecord(out).cells, Cells{c.cell}) << "read back as it was";
+    }
+}
+
 TEST(Csv, RowsWrittenReadBackAsTheirCells) {
     const Cells ROWS[] = {
         {"NOM", "ID", "CORRESPONDANT"},
@@ -83,6 +113,7 @@ TEST(Csv, RowsWrittenReadBackAsTheirCells) {
         {""},
         {"", ""},
         {"SAINT-\xc3\x89TIENNE", "01000", "-15"},
+        {"=2*3", "'=2*3", "@A", "\t", "'", "-"},
     };
     std::string file;
     for (const Cells& row : ROWS) data::appendCsvRow(file, row);

@@ -576,6 +576,7 @@ protected:
         unsetenv("TALMEDOR_PRINTER");
         unsetenv("TALMEDOR_PDF");
         stopTheClock();
+        data::resetToNoCoownership();   // the minutes' PDF is then named after their file
     }
     void TearDown() override {
         printerport::endJob();   // in the test's directory, where its PDF goes
@@ -586,7 +587,7 @@ protected:
 
 TEST_F(PrintingFaults, TheMinutesPrintedToTheFileOfThePrinter) {
     const std::string earlier = "\x1b@an earlier job\r\n\x0c";
-    Writer w{"LPT1.PRN", {"LPT1.PRN", "LPT1-0001.pdf"},
+    Writer w{"LPT1.PRN", {"LPT1.PRN", "ROSES-proces-verbal-0001.pdf"},
              withRoses({{"ROSES.P_V", "\n\r**********\n\r\r\nORDRE DU JOUR\r\nPREMIER POINT\r\n"},
                         {"LPT1.PRN", earlier}}),
              [] {}, [](scripted::Session& s) { s.click(380, 208).type("ROSES").enter(); }, printing::printMinutes};
@@ -637,13 +638,17 @@ TEST_F(PrintingFaults, TheMinutesPrintedToTheFileOfThePrinter) {
             const std::string rest = out.substr(std::min(out.size(), earlier.size()));
             EXPECT_TRUE(rest.empty() || rest == job || rest == job + job)
                 << rest.size() << " bytes of a job of " << job.size();
+            int pdfs = 0;
             for (const auto& [name, bytes] : now) {
-                const bool pdf = name.starts_with("LPT1-") && name.ends_with(".pdf");
+                // Named after the minutes' file, the co-ownership's: none is loaded.
+                const bool pdf = name.starts_with("ROSES-proces-verbal-") && name.ends_with(".pdf");
                 EXPECT_TRUE(pdf || in(w.before, name).has_value() || name == "LPT1.PRN") << name << " left behind";
                 if (pdf) {
+                    ++pdfs;
                     EXPECT_TRUE(bytes.starts_with("%PDF-") && bytes.ends_with("%%EOF\n")) << name << " is whole";
                 }
             }
+            EXPECT_LE(pdfs, 1) << "a job sent again is one document";
             // Told or not, resumed: a box may end in a whole job.
             if (boxes == 0) {
                 EXPECT_EQ(differences(now, good), "") << "nothing was told, so everything must have gone out";
