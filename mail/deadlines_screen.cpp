@@ -112,7 +112,7 @@ int runDeadlinesBox(const meeting::ResolutionsFile& f, const meeting::Deadlines&
 // --- the page ------------------------------------------------------------------------------
 
 void printDeadlines(const meeting::ResolutionsFile& f, const meeting::Deadlines& d) {
-    if (!printing::startPrintJob()) return;
+    if (!printing::startPrintJob(printing::jobOf(printing::DocumentKind::Deadlines))) return;
     const data::CoownershipStore& s = data::store;
     printing::printLine();
     printing::printAt(22, "ECHEANCIER DE L'ASSEMBLEE GENERALE");

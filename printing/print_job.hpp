@@ -21,6 +21,8 @@ enum class DocumentKind : std::uint8_t {
     VoteDetails,
     Labels,
     Acknowledgments,
+    Notifications,     // today's law: the letters notifying the minutes, each with them
+    Deadlines,         // today's law: the deadlines of a meeting
 };
 
 struct DocumentKindName {
@@ -36,6 +38,8 @@ inline constexpr DocumentKindName DOCUMENT_KINDS[] = {
     {DocumentKind::VoteDetails, "D\xC3\xA9tails des votes", "details-des-votes"},
     {DocumentKind::Labels, "\xC3\x89tiquettes", "etiquettes"},
     {DocumentKind::Acknowledgments, "Accus\xC3\xA9s de r\xC3\xA9" "ception", "accuses-de-reception"},
+    {DocumentKind::Notifications, "Notification du proc\xC3\xA8s-verbal", "notifications"},
+    {DocumentKind::Deadlines, "\xC3\x89" "ch\xC3\xA9" "ancier", "echeancier"},
 };
 
 constexpr const DocumentKindName& documentKindName(DocumentKind kind) {

@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 
+#include "tests/support/pdf_tools.hpp"
 #include "tests/support/png_compare.hpp"
 #include "tests/support/script_case.hpp"
 
@@ -49,11 +50,36 @@ std::string formLines(const IndexedImage& img, int count) {
     return out;
 }
 
+// Whether the text holds each of the pieces, in this order.
+::testing::AssertionResult holdsInOrder(const std::string& text, std::initializer_list<std::string> pieces) {
+    std::size_t at = 0;
+    for (const std::string& piece : pieces) {
+        const std::size_t found = text.find(piece, at);
+        if (found == std::string::npos)
+            return ::testing::AssertionFailure() << "\"" << piece << "\" not found after offset " << at << " in:\n" << text;
+        at = found + piece.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 const std::map<std::string, std::function<void(const PlayedScript&)>> MORE_CHECKS = {
     {"courrier-menu",
      [](const PlayedScript& p) {
          EXPECT_EQ(shotOf(p, "back").pixels, shotOf(p, "own-rules").pixels)
              << "back under the program's own rules, the bar is as it was";
+     }},
+    {"deadlines",
+     [](const PlayedScript& p) {
+         const std::string text = testsupport::pdfText(p.run.workDir / "ROSES-echeancier-0001.pdf");
+         EXPECT_TRUE(holdsInOrder(text, {"ECHEANCIER DE L'ASSEMBLEE GENERALE", "COPROPRIETE LES ROSES",
+                                         "Assemblée générale du 15/03/2027 à 18:30, SALLE DES FETES",
+                                         "Envoi des convocations au plus tard", "lundi 22 février 2027", "J-21",
+                                         "Arrivée des formulaires au plus tard", "jeudi 11 mars 2027", "J-4",
+                                         "Assemblée générale", "lundi 15 mars 2027", "J",
+                                         "Notification du PV au plus tard", "jeudi 15 avril 2027", "J+31",
+                                         "Fin du délai de contestation", "mardi 15 juin 2027", "J+92",
+                                         "(deux mois après le dernier jour pour notifier)",
+                                         "Aujourd'hui : jeudi 4 mars 2027, J-11", "Échéancier", "Page 1 / 1"}));
      }},
     {"postal-forms",
      [](const PlayedScript& p) {
