@@ -5,6 +5,7 @@ namespace mail {
 
 void runResolutions();   // "Résolutions..."
 void runPostalForms();   // "Votes par correspondance..."
+void runNotifications(); // "Notifications"
 void runDeadlines();     // "Echéancier"
 
 }  // namespace mail

@@ -72,6 +72,7 @@ inline constexpr Range RESOLUTIONS_SCREEN{7, 19};   // seven buttons, two scroll
 inline constexpr Range RESOLUTION_FORM{60, 69};     // over the list: two buttons, four radio buttons from 62, four fields from 66
 inline constexpr Range POSTAL_FORMS_LIST{0, 0};     // "Retour au menu"
 inline constexpr Range POSTAL_FORM{0, 5};           // three buttons, two scroll buttons from 3, the date field at 5
+inline constexpr Range SENDING_DATE_FORM{0, 2};     // over the desktop: two buttons, the notifications' date at 2
 
 static_assert(apart(GO_TO_LOT, QUOTE_PART_GRID) && apart(GO_TO_LOT, LOT_ATTRIBUTION));
 static_assert(apart(GRID_TOTALS_BOX, QUOTE_PART_GRID) && apart(GRID_TOTALS_BOX, GO_TO_LOT));
