@@ -7,8 +7,8 @@ SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # --- what each target installs --------------------------------------------------------
 # The program's build: compiler, CMake, the console and stroked fonts it
-# converts, libpng for screenshots, cairo and DejaVu Sans Mono for the PDFs.
-PROGRAM_PACKAGES = build-essential cmake pkg-config zlib1g-dev libpng-dev libcairo2-dev \
+# converts, libpng for screenshots, zlib and DejaVu Sans Mono for the PDFs.
+PROGRAM_PACKAGES = build-essential cmake pkg-config zlib1g-dev libpng-dev \
                    console-setup-linux hershey-fonts-data fonts-dejavu-core
 # make run, demo, screenshots: the program with its window.
 RUN_PACKAGES = $(PROGRAM_PACKAGES) libsdl2-dev
@@ -107,7 +107,7 @@ monkey: test-build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++-16
-FUZZ_TARGETS ?= fic lis dft text acc nda script escp lines tmp printout csv res vpc dec lck mdt
+FUZZ_TARGETS ?= fic lis dft text acc nda script escp lines tmp printout csv res vpc dec lck mdt sheet ttf
 fuzz: deps-fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DTALMEDOR_FUZZ=ON \
 	  -DTALMEDOR_SDL=OFF -DTALMEDOR_TESTS=OFF -DTALMEDOR_BENCH=OFF $(CONFIGURE_FLAGS)

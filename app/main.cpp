@@ -50,8 +50,9 @@ constexpr const char* USAGE =
     "  --text-log FILE  write every text drawn, one per line\n"
     "\n"
     "F11 or Alt+Enter toggles full screen.  Printed documents go to TALMEDOR_PRINTER\n"
-    "(a file, a device or |command), by default appended to LPT1.PRN, and each one\n"
-    "also to LPT1-0001.pdf, LPT1-0002.pdf... (TALMEDOR_PDF=0: no PDF).\n";
+    "(a file, a device, |command, or pdf for none), by default appended to LPT1.PRN,\n"
+    "and each one also to a PDF named after the co-ownership and the document,\n"
+    "PLATANES-feuille-de-presence-0001.pdf... (TALMEDOR_PDF=0: no PDF).\n";
 
 void usage(std::FILE* to) { std::fputs(USAGE, to); }
 

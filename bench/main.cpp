@@ -44,11 +44,14 @@ constexpr Target TARGETS[] = {
     {"BM_ShowOfHandsPageRedraw", "show-of-hands page redraw (700 voters)", 3},
     {"BM_VoteResultAndDetailText", "result text and vote detail of 700 voters", 5},
     {"BM_AttendanceSheetOfAFullFile", "attendance sheet of the capacity file, generated", 100},
-    {"BM_AttendanceSheetOfAFullFileToPdf", "that sheet drawn as its PDF", 300},
+    {"BM_AttendanceSheetOfAFullFileToPdf", "that sheet as its PDF (239 pages), written", 100, 3},
     {"BM_AttendanceSheetPrinted", "that sheet printed, its PDF written and synced", 300},
     {"BM_MailMergeOf700", "\".PUB\" of the capacity file, formatted", 10},
     {"BM_CsvOf700", "\".CSV\" of the capacity file, formatted", 10},
     {"BM_MailMergeExported", "mail merge: .PUB and .CSV written and synced", 20},
+    {"BM_ImportFullSheet", "importing a 1500-lot, 700-owner spreadsheet", 20, "BM_PlainSheetRead", 3},
+    {"BM_ExportFullSheet", "exporting it", 20, "BM_PlainSheetRead", 3},
+    {"BM_ExportFullSheetToDisk", "exporting it to the disk, synced", 20},
 };
 
 class TableReporter : public benchmark::ConsoleReporter {

@@ -1,12 +1,15 @@
 // The documents of the capacity file (1500 lots, 700 co-owners, every field
 // at its full length): the attendance sheet as sent to the printer, drawn as
-// its PDF, and printed as the user waits for it; the mail merge as ".PUB" and
-// ".CSV", formatted, and exported to the disk beside its floor.
+// its PDF beside its floor, and printed as the user waits for it; the mail
+// merge as ".PUB" and ".CSV", formatted, and exported to the disk beside its
+// floor.
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/bench_support.hpp"
 #include "data/settings.hpp"
@@ -31,14 +34,21 @@ printing::MeetingInfo annualMeeting() {
     return info;
 }
 
-// The job the printer receives, captured.
-std::string attendanceSheetJob() {
+// The job the printer receives, captured, with where each of its forms (a
+// co-owner's block) begins.
+struct SheetJob {
+    std::string bytes;
+    escp::Marks marks;
+};
+SheetJob attendanceSheetJob() {
     printing::captureOutput(true);
     data::computeTotalsAndVotes();
-    printing::startPrintJob();
+    printing::startPrintJob(printing::jobOf(printing::DocumentKind::AttendanceSheet));
     printing::writeAttendanceSheet(annualMeeting());
     printing::finishPrintJob();
-    std::string job = printing::takeCaptured();
+    SheetJob job;
+    job.marks.forms = printing::takeCapturedForms();
+    job.bytes = printing::takeCaptured();
     printing::captureOutput(false);
     return job;
 }
@@ -50,34 +60,58 @@ void BM_AttendanceSheetOfAFullFile(benchmark::State& state) {
     }
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string job = attendanceSheetJob();
-        bytes = job.size();
-        benchmark::DoNotOptimize(job.data());
+        const SheetJob job = attendanceSheetJob();
+        bytes = job.bytes.size();
+        benchmark::DoNotOptimize(job.bytes.data());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_AttendanceSheetOfAFullFile)->Unit(benchmark::kMillisecond);
 
+// From the printer's bytes to the PDF in its file, written once.  Its floor:
+// the same pages' drawing compressed as the PDF compresses it (zlib's
+// default level) and written once.
 void BM_AttendanceSheetOfAFullFileToPdf(benchmark::State& state) {
     if (!benchsupport::loadCapacityFile()) {
         state.SkipWithError("the capacity file did not load");
         return;
     }
-    const std::string job = attendanceSheetJob();
-    std::size_t pages = 0, size = 0;
-    for (auto _ : state) {
-        int error = 0;
-        const escp::Document doc = escp::interpret(job);
-        const std::string pdf = printpdf::render(doc, {"CAPA", "1995-03-05T09:00:00"}, error);
-        if (pdf.empty()) state.SkipWithError("the PDF could not be drawn");
-        pages = doc.sheets.size();
-        size = pdf.size();
-        benchmark::DoNotOptimize(pdf.data());
-    }
-    state.counters["pages"] = static_cast<double>(pages);
+    const SheetJob job = attendanceSheetJob();
+    printpdf::Metadata meta;
+    meta.title = "Feuille de pr\xC3\xA9sence";
+    meta.coownership = std::string(capacity::NAME);
+    meta.createdAt = "1995-03-05T09:00:00";
+    const std::vector<std::string> pages = printpdf::pageContents(escp::interpret(job.bytes, job.marks), meta);
+    const fs::path dir = benchsupport::freshDir("pdf");
+    int pageCount = 0;
+    std::size_t size = 0;
+    bool drawn = true;
+    std::string packed;
+    benchsupport::timeInPairs(
+        state,
+        [&] {
+            const printpdf::Rendered r = printpdf::render(escp::interpret(job.bytes, job.marks), meta);
+            drawn = !r.pdf.empty() && benchsupport::writeBytes(dir / "sheet.pdf", r.pdf) && drawn;
+            pageCount = r.pages;
+            size = r.pdf.size();
+        },
+        [&] {
+            packed.clear();
+            for (const std::string& page : pages) {
+                uLongf n = compressBound(static_cast<uLong>(page.size()));
+                const std::size_t at = packed.size();
+                packed.resize(at + n);
+                compress2(reinterpret_cast<Bytef*>(packed.data() + at), &n, reinterpret_cast<const Bytef*>(page.data()),
+                          static_cast<uLong>(page.size()), Z_DEFAULT_COMPRESSION);
+                packed.resize(at + n);
+            }
+            drawn = benchsupport::writeBytes(dir / "floor.bin", packed) && drawn;
+        });
+    if (!drawn) state.SkipWithError("the PDF could not be drawn");
+    state.counters["pages"] = pageCount;
     state.counters["pdf_kB"] = static_cast<double>(size) / 1024;
 }
-BENCHMARK(BM_AttendanceSheetOfAFullFileToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AttendanceSheetOfAFullFileToPdf)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // What the user waits for once he chose "Imprimer": the sheet made and sent
 // to the printer (here /dev/null), then, at the end of the job, its PDF drawn
@@ -94,13 +128,19 @@ void BM_AttendanceSheetPrinted(benchmark::State& state) {
     const printing::MeetingInfo info = annualMeeting();
     for (auto _ : state) {
         data::computeTotalsAndVotes();
-        if (printing::startPrintJob()) {
+        if (printing::startPrintJob(printing::jobOf(printing::DocumentKind::AttendanceSheet))) {
             printing::writeAttendanceSheet(info);
             printing::finishPrintJob();
         }
         state.PauseTiming();
         // The next job's PDF takes the same name.
-        if (!fs::remove(dir / "LPT1-0001.pdf")) state.SkipWithError("the PDF was not written");
+        int removed = 0;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".pdf") removed += fs::remove(e.path()) ? 1 : 0;
+        if (removed != 1) {
+            state.SkipWithError("the PDF was not written");
+            break;
+        }
         state.ResumeTiming();
     }
     unsetenv("TALMEDOR_PRINTER");

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <charconv>
 
+#include "data/record_index.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/line_reader.hpp"
 #include "platform/number_text.hpp"
@@ -62,35 +63,7 @@ struct BlockCoowner {
 // with the same line, city and postal code, and no address at all gives none.
 constexpr std::size_t INDEX_SLOTS = 2048;   // a power of two, over twice the largest table
 
-struct RecordIndex {
-    std::array<std::int16_t, INDEX_SLOTS> slots{};
-    // The slot of the record `same` accepts, or the empty slot where it belongs.
-    template <typename Same>
-    std::size_t probe(std::uint32_t hash, const Same& same) const {
-        std::size_t i = hash & (INDEX_SLOTS - 1);
-        while (slots[i] != 0 && !same(static_cast<std::size_t>(slots[i]))) i = (i + 1) & (INDEX_SLOTS - 1);
-        return i;
-    }
-};
-
-// Eight bytes a step: names and addresses are long enough that a byte-wise
-// hash would cost more than reading the file.
-std::uint32_t hashText(std::string_view s, std::uint32_t seed = 0x9E3779B9u) {
-    constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15ull;
-    std::uint64_t h = seed ^ s.size();
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, s.data() + i, 8);
-        h = (h ^ word) * MIX;
-        h ^= h >> 32;
-    }
-    std::uint64_t tail = 0;
-    std::memcpy(&tail, s.data() + i, s.size() - i);
-    h = (h ^ tail) * MIX;
-    h ^= h >> 29;
-    return static_cast<std::uint32_t>(h);
-}
+using FicIndex = RecordIndex<INDEX_SLOTS>;
 
 FicParseResult damaged(int code) { return {ReadOutcome::IoError, code}; }
 
@@ -142,7 +115,7 @@ FicParseResult parseFic(std::string_view bytes, CoownershipStore& into, FicSideL
     side.count = 0;
     side.headerLine = FIC_HEADER_TEXT;
     FicLines in{textlines::LineReader(bytes)};
-    RecordIndex coownerIndex, addressIndex, correspondentIndex;
+    FicIndex coownerIndex, addressIndex, correspondentIndex;
 
     const std::string_view firstLine = in.text(HEADER_LINE_CHARS);
     into.coownershipName = in.stripped(30);
@@ -230,7 +203,7 @@ FicParseResult parseFic(std::string_view bytes, CoownershipStore& into, FicSideL
 
 std::string formatFic(const CoownershipStore& from, const FicSideLines& side) {
     // The side entries by name, for one look-up per co-owner.
-    RecordIndex sideIndex;
+    FicIndex sideIndex;
     const int sideCount = std::clamp(side.count, 0, MAX_COOWNERS);
     auto sameSideName = [&](const ShortText<38>& name) {
         return [&](std::size_t e) { return side.entries[e].name == name; };

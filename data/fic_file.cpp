@@ -13,6 +13,8 @@ namespace {
 // What the last read found beside the store, kept for the next save.
 FicSideLines sideLines;
 
+}  // namespace
+
 // The side file only serves the mail-merge: a side file that cannot be
 // written must not cost the user the file just read, but the mail-merge
 // would lack its columns, so the code stays pending for the screen to tell.
@@ -39,8 +41,6 @@ void writeSideFile(const std::string& sidePath) {
         writer.commit("");
     }
 }
-
-}  // namespace
 
 ReadOutcome readFic(const std::string& ficPath, const std::string& sidePath) {
     std::string bytes;
@@ -79,6 +79,16 @@ SideLines sideLinesFor(std::string_view coownerName) {
 
 void forgetSideLines() {
     sideLines.count = 0;
+    sideLines.headerLine = FIC_HEADER_TEXT;
+}
+
+const FicSideLines& currentSideLines() { return sideLines; }
+
+void replaceCoownership(const CoownershipStore& made, const FicSideLines& side) {
+    store = made;
+    store.meetingOpened = false;
+    resetFileIdentityToUnnamed();
+    sideLines = side;
     sideLines.headerLine = FIC_HEADER_TEXT;
 }
 

@@ -35,6 +35,16 @@ bool writeFileSafely(std::string_view path, std::string_view backupPath, Fn&& pr
 struct SideLines { std::string identifier, secondLine; };
 SideLines sideLinesFor(std::string_view coownerName);
 void forgetSideLines();
+const FicSideLines& currentSideLines();
+
+// A co-ownership made elsewhere than from a file (a spreadsheet imported)
+// takes the place of the one in memory, with its side lines, as a file never
+// saved: no file identity, and header line 1 the program's own.
+void replaceCoownership(const CoownershipStore& made, const FicSideLines& side);
+// The side file of the side lines in memory, as a read writes it: for a
+// co-ownership that no read gave, once it is saved.  A failure leaves its
+// code pending.
+void writeSideFile(const std::string& sidePath);
 
 }  // namespace data
 

@@ -17,6 +17,7 @@ namespace {
 constexpr std::size_t SETUP_LINE_CHARS = SETUP_STRING_MAX;
 constexpr std::size_t RULE_SET_LINE_CHARS = 20;
 constexpr std::size_t SENDER_LINE_CHARS = SENDER_LINE_MAX;
+constexpr std::string_view PDF_ONLY_LINE = "PDF";
 
 // The fourth line is ours: a value we do not know leaves the rule set alone.
 void readRuleSet(std::string_view line, RuleSet& rules) {
@@ -26,6 +27,12 @@ void readRuleSet(std::string_view line, RuleSet& rules) {
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
     if (line == "0") rules = RuleSet::ProgramRules;
     else if (line == "1") rules = RuleSet::CurrentLaw;
+}
+
+bool isPdfOnlyLine(std::string_view line) {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    return line == PDF_ONLY_LINE;
 }
 
 bool readSettings(std::string_view path, SettingsFile kind) {
@@ -81,15 +88,18 @@ SettingsParse parseSettings(std::string_view bytes, const Settings& base, Settin
         out.replacedOutOfRange |= !linesPerPageInRange(number);
         p.linesPerPage = linesPerPageInRange(number) ? static_cast<std::uint8_t>(number) : defaults.linesPerPage;
     }
-    if (!in.atEnd()) {
-        if ((out.errorCode = in.readNumber(number)) != 0) return out;
-        out.replacedOutOfRange |= !paperModeInRange(number);
-        p.paperMode = paperModeInRange(number) ? static_cast<std::uint8_t>(number) : defaults.paperMode;
+    if (in.atEnd()) return out;
+    if ((out.errorCode = in.readNumber(number)) != 0) return out;
+    out.replacedOutOfRange |= !paperModeInRange(number);
+    p.paperMode = paperModeInRange(number) ? static_cast<std::uint8_t>(number) : defaults.paperMode;
+    // Given with the paper: a printer, unless the line after the file's own says PDF.
+    p.pdfOnly = false;
+    if (kind == SettingsFile::General) {
+        if (!in.atEnd()) readRuleSet(in.readLine(RULE_SET_LINE_CHARS), out.settings.ruleSet);
+        for (auto& sender : out.settings.senderLines)
+            if (!in.atEnd()) sender = in.readLine(SENDER_LINE_CHARS);
     }
-    if (kind != SettingsFile::General) return out;
-    if (!in.atEnd()) readRuleSet(in.readLine(RULE_SET_LINE_CHARS), out.settings.ruleSet);
-    for (auto& sender : out.settings.senderLines)
-        if (!in.atEnd()) sender = in.readLine(SENDER_LINE_CHARS);
+    if (!in.atEnd()) p.pdfOnly = isPdfOnlyLine(in.readLine(RULE_SET_LINE_CHARS));
     return out;
 }
 
@@ -104,9 +114,10 @@ std::string formatSettings(const Settings& settings, SettingsFile kind) {
     line(numtext::decimal(settings.printer.paperMode));
     if (kind == SettingsFile::General) {
         line(numtext::decimal(static_cast<int>(settings.ruleSet)));
-        if (anySenderLine(settings.senderLines))
+        if (anySenderLine(settings.senderLines) || settings.printer.pdfOnly)
             for (const auto& sender : settings.senderLines) line(sender);
     }
+    if (settings.printer.pdfOnly) line(PDF_ONLY_LINE);
     return out;
 }
 

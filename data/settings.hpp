@@ -2,7 +2,8 @@
 // Printer settings and their ".DFT" files: "TALMEDOR.DFT" (general) and the
 // companion of each co-ownership file, and the rule set of the proxy and
 // majority checks, which the general file may carry as a fourth line, and
-// the sender of the acknowledgments as lines 5 to 7.
+// the sender of the acknowledgments as lines 5 to 7.  A printer that is only
+// a PDF (today's law) is one more line, "PDF", present only when chosen.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -19,6 +20,9 @@ struct PrinterSettings {
     ShortText<34> setupString;
     std::uint8_t linesPerPage = DEFAULT_LINES_PER_PAGE;
     std::uint8_t paperMode = 0;   // 0 sheet-fed, 1 continuous
+    // "PDF seulement": nothing is sent to a printer, each job is its PDF.
+    // Chosen and in force under today's law only.
+    bool pdfOnly = false;
 };
 extern PrinterSettings printerSettings;
 
@@ -52,13 +56,17 @@ extern RuleSet ruleSet;
 // line 3 the paper mode; the general file may add line 4, the rule set (0 or
 // 1; anything else is left alone), and lines 5 to 7, the sender lines (30
 // characters taken).  Each line is read only when the file goes on that far.
-// A value outside its range is replaced by its default.
+// A value outside its range is replaced by its default.  The PDF-only
+// printer is the line after those (line 4 of a printer file, line 8 of the
+// general one) when it says "PDF": a file that gives the paper mode without
+// such a line gives a printer that prints.
 struct Settings {
     PrinterSettings printer;
     RuleSet ruleSet = RuleSet::ProgramRules;
     SenderLines senderLines{};
 };
-// Three lines; the general file four, or seven once a sender line is given.
+// Three lines; the general file four, or seven once a sender line is given;
+// one more for a PDF-only printer.
 enum class SettingsFile : std::uint8_t { Printer, General };
 
 struct SettingsParse {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "data/csv_codec.hpp"
 #include "data/fic_codec.hpp"
 #include "data/settings.hpp"
+#include "data/sheet_codec.hpp"
 #include "data/store.hpp"
 #include "meeting/assent.hpp"
 #include "meeting/attendance_list.hpp"
@@ -29,6 +31,7 @@
 #include "platform/headless.hpp"
 #include "platform/line_reader.hpp"
 #include "platform/number_text.hpp"
+#include "platform/truetype.hpp"
 #include "printing/document_text.hpp"
 #include "printing/mail_merge.hpp"
 #include "printing/printer_output.hpp"
@@ -746,7 +749,8 @@ std::string checkHoldersRead(std::string_view bytes) {
 // --- printer settings --------------------------------------------------------------------
 
 bool samePrinter(const data::PrinterSettings& a, const data::PrinterSettings& b) {
-    return a.setupString == b.setupString && a.linesPerPage == b.linesPerPage && a.paperMode == b.paperMode;
+    return a.setupString == b.setupString && a.linesPerPage == b.linesPerPage && a.paperMode == b.paperMode &&
+           a.pdfOnly == b.pdfOnly;
 }
 
 bool printerInRange(const data::PrinterSettings& p) {
@@ -757,8 +761,8 @@ bool printerInRange(const data::PrinterSettings& p) {
 std::string checkSettingsOf(std::string_view bytes, data::SettingsFile kind) {
     using namespace std::string_view_literals;
     const bool general = kind == data::SettingsFile::General;
-    const data::Settings baseA{{"27,64"sv, 72, 1}, data::RuleSet::CurrentLaw, {"SYNDIC A"sv, "1 RUE HAUTE"sv, "45000 ORLEANS"sv}};
-    const data::Settings baseB{{"27"sv, 24, 0}, data::RuleSet::ProgramRules, {"B"sv, ""sv, "B3"sv}};
+    const data::Settings baseA{{"27,64"sv, 72, 1, true}, data::RuleSet::CurrentLaw, {"SYNDIC A"sv, "1 RUE HAUTE"sv, "45000 ORLEANS"sv}};
+    const data::Settings baseB{{"27"sv, 24, 0, false}, data::RuleSet::ProgramRules, {"B"sv, ""sv, "B3"sv}};
     const data::SettingsParse a = data::parseSettings(bytes, baseA, kind);
     const data::SettingsParse b = data::parseSettings(bytes, baseB, kind);
     if (a.errorCode != b.errorCode || a.replacedOutOfRange != b.replacedOutOfRange)
@@ -772,6 +776,9 @@ std::string checkSettingsOf(std::string_view bytes, data::SettingsFile kind) {
     if (pa.setupString != pb.setupString) return "the setup string is not taken from the file";
     const bool linesTaken = pa.linesPerPage == pb.linesPerPage;
     const bool paperTaken = pa.paperMode == pb.paperMode;
+    // The PDF-only printer comes with the paper: a file that gives one gives the other.
+    const bool pdfTaken = pa.pdfOnly == pb.pdfOnly;
+    if (pdfTaken != paperTaken) return "the PDF-only printer is not taken with the paper";
     const bool rulesTaken = a.settings.ruleSet == b.settings.ruleSet;
     bool sendersTaken = false;
     for (std::size_t i = 0; i < a.settings.senderLines.size(); ++i) {
@@ -1101,6 +1108,90 @@ bool referenceNumber(std::string_view line, std::int32_t& value) {
     return true;
 }
 
+// --- the spreadsheet import --------------------------------------------------------------
+
+struct SheetRead {
+    std::unique_ptr<CoownershipStore> store = std::make_unique<CoownershipStore>();
+    std::unique_ptr<data::FicSideLines> side = std::make_unique<data::FicSideLines>();
+    data::SheetResult result;
+
+    void read(const FicRead& from, std::string_view bytes) {
+        *store = *from.store;
+        *side = *from.side;
+        result = data::parseSheet(bytes, *store, *side);
+    }
+};
+
+bool sameMessages(const std::vector<data::SheetMessage>& a, const std::vector<data::SheetMessage>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const data::SheetMessage& x, const data::SheetMessage& y) {
+        return x.line == y.line && x.problem == y.problem && x.column == y.column && x.otherLine == y.otherLine;
+    });
+}
+
+std::string messagesInPlace(const std::vector<data::SheetMessage>& list, std::string_view bytes) {
+    const int lines = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+    int previous = 0;
+    for (const data::SheetMessage& m : list) {
+        if (m.line < 0 || m.line > lines) return "a message names a line past the file";
+        if (m.line < previous) return "the messages are not in the file's order";
+        if (m.otherLine != 0 && (m.otherLine < 1 || m.otherLine >= m.line)) return "a message names an earlier row after it";
+        previous = m.line;
+    }
+    return {};
+}
+
+struct SheetWork {
+    FicRead busy, empty, fic;
+    SheetRead a, b, again;
+    SheetWork() {
+        FicRead none;
+        busy.read(none, busyFile());
+        if (busy.result.outcome != data::ReadOutcome::Ok) std::abort();
+        data::resetToNoCoownership(*empty.store);
+    }
+};
+
+SheetWork& sheetWork() {
+    static SheetWork work;
+    return work;
+}
+
+std::string checkSheetRead(std::string_view bytes) {
+    SheetWork& w = sheetWork();
+    w.a.read(w.busy, bytes);
+    w.b.read(w.empty, bytes);
+    const data::SheetResult& r = w.b.result;
+    if (!sameMessages(w.a.result.errors, r.errors) || !sameMessages(w.a.result.notes, r.notes) ||
+        w.a.result.errorsLeftOut != r.errorsLeftOut || w.a.result.encoding != r.encoding ||
+        w.a.result.separator != r.separator)
+        return "the messages depend on the store read over";
+    if (std::string f = messagesInPlace(r.errors, bytes); !f.empty()) return f;
+    if (std::string f = messagesInPlace(r.notes, bytes); !f.empty()) return f;
+    for (const data::SheetMessage& m : r.errors)
+        if (data::sheetMessageText(m, r).empty()) return "an error without a text";
+    if (!r.accepted()) return {};
+    if (storeImage(*w.a.store) != storeImage(*w.b.store) || sideImage(*w.a.side) != sideImage(*w.b.side))
+        return "a sheet read keeps something of the store it was read over";
+    const CoownershipStore& s = *w.b.store;
+    if (s.lotCount < 1 || s.coownerCount != w.b.side->count || !data::figuresFit(s))
+        return "a sheet taken holds no lot, side lines of no co-owner or totals past 32 bits";
+
+    const std::string written = data::formatSheet(s, *w.b.side);
+    w.again.read(w.busy, written);
+    if (!w.again.result.accepted()) return "a sheet the program wrote is refused on reading";
+    if (!w.again.result.notes.empty()) return "a sheet the program wrote is read with a note";
+    if (storeImage(*w.again.store) != storeImage(s)) return "a sheet read back from its writing is another store";
+    if (sideImage(*w.again.side) != sideImage(*w.b.side)) return "the side lines change through the sheet";
+    if (data::formatSheet(*w.again.store, *w.again.side) != written) return "the second writing of a sheet differs";
+
+    const std::string fic = data::formatFic(s, *w.b.side);
+    w.fic.read(w.busy, fic);
+    if (w.fic.result.outcome != data::ReadOutcome::Ok || storeImage(*w.fic.store) != storeImage(s) ||
+        sideImage(*w.fic.side) != sideImage(*w.b.side))
+        return "the file saved of a sheet reads back as another co-ownership";
+    return {};
+}
+
 }  // namespace
 
 // --- the checks ------------------------------------------------------------------------
@@ -1287,6 +1378,51 @@ std::string checkScript(std::string_view bytes) {
     return globals.changed();
 }
 
+// Marks a job could give: a form after every third line end, a document
+// after every seventh (by the bytes alone, so inside commands too).
+escp::Marks marksOf(std::string_view bytes) {
+    escp::Marks marks;
+    int lineEnds = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\n') continue;
+        ++lineEnds;
+        if (lineEnds % 3 == 0) marks.forms.push_back(i + 1);
+        if (lineEnds % 7 == 0) marks.parts.push_back(i + 1);
+    }
+    return marks;
+}
+
+// A text's lines that hold something, in order, whatever the sheets.
+std::string filledLines(const std::string& dump) {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t end; (end = dump.find_first_of("\n\f", from)) != std::string::npos; from = end + 1)
+        if (end > from) out += dump.substr(from, end - from) + "\n";
+    return out;
+}
+
+// With marks: sheets that hold their text, runs of the forms there are,
+// documents in their order; plain text marked at its line ends reads the
+// same lines, only the sheets they fall on moved.
+std::string checkMarkedSheets(std::string_view bytes, const std::string& plain) {
+    const escp::Marks marks = marksOf(bytes);
+    const escp::Document doc = escp::interpret(bytes, marks);
+    if (std::string f = checkSheets(doc); !f.empty()) return "marked: " + f;
+    int part = 0;
+    for (const escp::Sheet& sheet : doc.sheets) {
+        if (sheet.part < part || sheet.part > static_cast<int>(marks.parts.size())) return "a sheet of no document in order";
+        part = sheet.part;
+        for (const escp::TextRun& r : sheet.runs)
+            if (r.form < -1 || r.form >= static_cast<int>(marks.forms.size()) || r.formLine < 0)
+                return "a run of a form there is not";
+    }
+    if (escp::textDump(escp::interpret(bytes, marks)) != escp::textDump(doc)) return "a marked job dumps other text the second time";
+    const escp::Marks plainMarks = marksOf(plain);
+    if (filledLines(escp::textDump(escp::interpret(plain, plainMarks))) != filledLines(plainTextDump(plain)))
+        return "marked plain text reads other lines";
+    return {};
+}
+
 std::string checkPrinterBytes(std::string_view bytes) {
     const GlobalsKept globals;
     const escp::Document doc = escp::interpret(bytes);
@@ -1295,6 +1431,7 @@ std::string checkPrinterBytes(std::string_view bytes) {
     if (escp::textDump(escp::interpret(bytes)) != dump) return "a second interpretation dumps other text";
     const std::string plain = plainTextOf(bytes.substr(0, 4096));
     if (escp::textDump(escp::interpret(plain)) != plainTextDump(plain)) return "plain text prints otherwise than laid out";
+    if (std::string f = checkMarkedSheets(bytes, plain); !f.empty()) return f;
     return globals.changed();
 }
 
@@ -1475,6 +1612,44 @@ std::string checkDecisions(std::string_view bytes) {
     const meeting::DecisionsParse back = meeting::parseDecisions(written, store);
     if (!back.refused.empty()) return "a line the program wrote is refused on reading";
     if (meeting::formatDecisions(back.file, store) != written) return "the decisions written read back otherwise";
+    return globals.changed();
+}
+
+std::string checkSheet(std::string_view bytes) {
+    const GlobalsKept globals;
+    if (std::string f = checkSheetRead(bytes); !f.empty()) return f;
+    return globals.changed();
+}
+
+std::string checkTrueType(std::string_view bytes) {
+    const GlobalsKept globals;
+    const std::optional<truetype::Font> font = truetype::parse(std::string(bytes));
+    if (truetype::parse(std::string(bytes)).has_value() != font.has_value()) return "a font reads otherwise the second time";
+    if (!font) return globals.changed();
+    const char32_t points[] = {U'A', U'B', U'0', U'\u00E9', U'\u20AC', U'\U0001F600', U'\uFFFF'};
+    std::vector<std::uint16_t> kept;
+    for (char32_t cp : points) {
+        const std::uint16_t g = truetype::glyphOf(*font, cp);
+        if (g >= font->glyphCount) return "a code point maps to a glyph the font does not have";
+        kept.push_back(g);
+    }
+    const std::string sub = truetype::subset(*font, kept);
+    const std::optional<truetype::Font> back = truetype::parse(sub);
+    if (!back) return "the subset of a font is refused on reading";
+    if (back->glyphCount != font->glyphCount || back->unitsPerEm != font->unitsPerEm || back->ascent != font->ascent ||
+        back->descent != font->descent)
+        return "a subset holds other glyphs or metrics";
+    for (std::size_t i = 0; i < std::size(points); ++i)
+        if (truetype::glyphOf(*back, points[i]) != kept[i]) return "a subset maps a code point otherwise";
+    for (std::uint16_t g = 0; g < font->glyphCount && g < 512; ++g)
+        if (truetype::advanceOf(*back, g) != truetype::advanceOf(*font, g)) return "a subset gives a glyph another advance";
+    for (std::uint16_t g : kept) {
+        const std::string_view was = truetype::glyphData(*font, g), is = truetype::glyphData(*back, g);
+        // Its outline, then at most the blanks that keep the next one aligned.
+        if (is.substr(0, was.size()) != was || is.size() - std::min(is.size(), was.size()) > 3)
+            return "a glyph kept lost its outline";
+    }
+    if (truetype::subset(*back, kept) != sub) return "a subset subset again differs";
     return globals.changed();
 }
 

@@ -70,7 +70,9 @@ std::string checkScript(std::string_view bytes);
 // The ESC/P interpreter: at least one sheet, every run a non-blank text at a
 // pitch we print, on the carriage and on the sheet's lines; the text dump is
 // the same for a second interpretation; plain text made of the bytes prints
-// in rows of 136 and forms of 66 lines.
+// in rows of 136 and forms of 66 lines.  With forms and documents marked,
+// the same of the sheets, each run of a form there is, the documents in
+// order; marked at its line ends, plain text reads the same lines.
 std::string checkPrinterBytes(std::string_view bytes);
 
 // The side file ".TMP" as the mail-merge reads it: three lines an entry, the
@@ -101,6 +103,19 @@ std::string checkResolutions(std::string_view bytes);
 std::string checkPostalForms(std::string_view bytes);
 std::string checkDecisions(std::string_view bytes);
 
+// The spreadsheet import: a read over a store that held another
+// co-ownership gives what a read over an empty one gives; every message has
+// a line within the file, in the file's order; a sheet taken writes, reads
+// back as the same store and side lines without a note, and writes the same
+// sheet again; its ".FIC" reads back as the same store.
+std::string checkSheet(std::string_view bytes);
+
+// The TrueType font the PDFs embed: a read looks at nothing past the bytes;
+// a font it takes maps code points to glyphs it has; its subset reads back
+// with the same glyphs, metrics and character map, the outlines of the
+// glyphs kept, and subsets again to the same bytes.
+std::string checkTrueType(std::string_view bytes);
+
 using Check = std::string (*)(std::string_view);
 
 struct Target {
@@ -116,6 +131,8 @@ inline constexpr Target TARGETS[] = {
     {"res", checkResolutions}, {"vpc", checkPostalForms},   {"dec", checkDecisions},
     {"lck", checkLockRecord},
     {"mdt", checkProxyHolders},
+    {"sheet", checkSheet},
+    {"ttf", checkTrueType},
 };
 
 // The body of a libFuzzer entry point: a finding is printed and aborts the

@@ -7,6 +7,7 @@
 #include "data/fic_file.hpp"
 #include "data/store.hpp"
 #include "desk/coownership_file.hpp"
+#include "maintenance/file_questions.hpp"
 #include "maintenance/maintenance.hpp"
 #include "meeting/phase.hpp"
 #include "platform/cp437.hpp"
@@ -157,10 +158,6 @@ bool askYes(int width, std::string_view first, std::string_view second) {
     return ui::askYesNo(width, 130, "Attention", {{first, 230}, {second, 250}}) == YES;
 }
 
-void offerToSave() {
-    if (askYes(200, "Voulez vous faire une", "sauvegarde du fichier ?")) desk::saveCoownershipFile();
-}
-
 bool askAttribution() { return askYes(210, "Voulez vous faire ", "l'attribution des lots ?"); }
 bool askAddresses() { return askYes(210, "Voulez vous saisir ", "les adresses ?"); }
 
@@ -223,8 +220,14 @@ void updateAddresses() {
 
 }  // namespace
 
+bool askToDestroyFileInMemory() { return askAboutFileInMemory(DESTROY_QUESTION) == YES; }
+
+void offerToSave() {
+    if (askYes(200, "Voulez vous faire une", "sauvegarde du fichier ?")) desk::saveCoownershipFile();
+}
+
 void createCoownership() {
-    if (store.lotCount != 0 && askAboutFileInMemory(DESTROY_QUESTION) == NO) return;
+    if (store.lotCount != 0 && !askToDestroyFileInMemory()) return;
 
     // Leaving the name empty abandons the creation: what was there comes back.
     const Identity previous = currentIdentity();

@@ -8,6 +8,8 @@ void createCoownership();
 void updateCoownership();
 void runAnalysis();
 void openMeeting();
+// Today's law only: a co-ownership imported from a spreadsheet, or exported as one.
+void runSpreadsheet();
 
 void runQuotePartGrid();     // six quote-parts per lot, page by page
 void runLotAttribution();    // lots to co-owners typed by name, until "Fin de saisie"

@@ -20,6 +20,7 @@ constexpr int MAX_TAB_STOPS = 32;
 constexpr int DEFAULT_LINE_SPACING = 36;           // 1/6 inch
 constexpr int DEFAULT_FORM_LENGTH = 66 * 36;       // 11 inches
 constexpr int TOP_MARGIN_MAX = 72;                 // 1/3 inch above a form that fits the sheet
+constexpr int ENDLESS_WIDTH = 1 << 24;             // a line without a carriage's end
 
 enum class Pitch : std::uint8_t { Pica, Elite, Fifteen };
 
@@ -85,17 +86,32 @@ struct Reader {
     unsigned char take() { return static_cast<unsigned char>(bytes[pos++]); }
 };
 
+// Where each form of a job begins and how tall its text is, measured in a
+// first reading: 1/216 inch down the paper from the start of the job.
+struct FormExtent {
+    long top = 0, bottom = 0;
+    long height() const { return bottom > top ? bottom - top : 0; }
+};
+
 class Printer {
 public:
-    Printer() { reset(); startSheet(); }
+    Printer(const Marks& marks, std::vector<FormExtent>* measure, const std::vector<FormExtent>* extents)
+        : marks_(marks), measure_(measure), extents_(extents),
+          carriageWidth_(marks.endlessLines ? ENDLESS_WIDTH : CARRIAGE_WIDTH) {
+        reset();
+        startSheet();
+        if (measure_ != nullptr) measure_->assign(marks.forms.size(), FormExtent{});
+    }
 
     void run(std::string_view bytes) {
         Reader in{bytes};
         while (!in.atEnd()) {
+            passMarks(in.pos);
             const unsigned char b = in.take();
             if (b == ESC) escape(in);
             else control(b);
         }
+        passMarks(bytes.size());
     }
 
     Document finish() {
@@ -107,6 +123,15 @@ public:
     }
 
 private:
+    const Marks& marks_;
+    std::vector<FormExtent>* measure_;         // the first reading: forms measured, nothing kept whole
+    const std::vector<FormExtent>* extents_;   // the second: forms kept whole
+    int carriageWidth_;
+    std::size_t nextForm_ = 0, nextPart_ = 0;
+    int form_ = -1, part_ = 0;
+    int streamLine_ = 0, formStartLine_ = 0;
+    long streamY_ = 0;   // 1/216 inch down the paper since the job began
+
     std::vector<Sheet> sheets_;
     Sheet sheet_;
     TextRun run_;           // the run being built; empty text when none
@@ -138,6 +163,47 @@ private:
         for (int col = 8; col * 36 < CARRIAGE_WIDTH && tabCount_ < MAX_TAB_STOPS; col += 8) tabs_[static_cast<std::size_t>(tabCount_++)] = col * 36;
     }
 
+    // --- forms and documents ------------------------------------------------------------
+    void passMarks(std::size_t pos) {
+        while (nextPart_ < marks_.parts.size() && marks_.parts[nextPart_] <= pos) {
+            ++nextPart_;
+            beginPart();
+        }
+        while (nextForm_ < marks_.forms.size() && marks_.forms[nextForm_] <= pos) beginForm(static_cast<int>(nextForm_++));
+    }
+
+    // A document begins a sheet of its own.
+    void beginPart() {
+        ++part_;
+        if (sheetHasText_) breakSheet();
+        sheet_.part = part_;
+    }
+
+    void beginForm(int index) {
+        endRun();
+        form_ = index;
+        formStartLine_ = streamLine_;
+        const auto i = static_cast<std::size_t>(index);
+        if (measure_ != nullptr) {
+            (*measure_)[i] = {streamY_, streamY_};
+            return;
+        }
+        if (extents_ == nullptr || i >= extents_->size() || !sheetHasText_) return;
+        // A form that would run past its sheet begins the next one, unless
+        // it is taller than a sheet anyway.
+        const long height = (*extents_)[i].height();
+        const bool fitsHere = formY_ + height <= formLength_ && sheetY_ + height <= A4_HEIGHT;
+        const bool fitsASheet = height <= std::min<long>(formLength_, A4_HEIGHT - topMargin());
+        if (!fitsHere && fitsASheet) breakSheet();
+    }
+
+    // A page end of the drawing alone: the next sheet begins at the top of a form.
+    void breakSheet() {
+        endRun();
+        formY_ = 0;
+        newSheet();
+    }
+
     // --- sheets -----------------------------------------------------------------------
     int topMargin() const {
         if (formLength_ >= A4_HEIGHT) return 0;
@@ -149,6 +215,14 @@ private:
         sheetHasText_ = false;
         sheetY_ = topMargin() + formY_;
         line_ = 0;
+        frameSheet(topMargin(), std::min(formLength_, A4_HEIGHT - topMargin()));
+    }
+
+    // What the sheet holds of the form in force: from formTop down, height.
+    void frameSheet(int formTop, int height) {
+        sheet_.part = part_;
+        sheet_.formTop = formTop;
+        sheet_.formHeight = height;
     }
 
     // A sheet without text is not kept (a run of form feeds costs nothing).
@@ -181,7 +255,9 @@ private:
         carriageReturn();
         formY_ += lineSpacing_;
         sheetY_ += lineSpacing_;
+        streamY_ += lineSpacing_;
         ++line_;
+        ++streamLine_;
         if (formY_ >= formLength_) {
             formY_ %= formLength_;
             newSheet();
@@ -197,10 +273,13 @@ private:
         sheetHasText_ = false;
         sheetY_ = 0;
         line_ = 0;
+        frameSheet(0, std::min(formLength_ - formY_, A4_HEIGHT));
     }
 
     void formFeed() {
         carriageReturn();
+        streamY_ += formLength_ - formY_;
+        ++streamLine_;
         formY_ = 0;
         newSheet();
     }
@@ -233,12 +312,14 @@ private:
 
     void print(unsigned char c) {
         const int adv = advance();
-        if (x_ + adv > CARRIAGE_WIDTH) lineFeed();
+        if (x_ + adv > carriageWidth_) lineFeed();
         const bool blank = c == ' ';
         if (run_.text.empty()) {
             if (!blank) {
                 keepLineOnSheet();   // the line spacing may have grown since the line began
                 run_.line = line_;
+                run_.form = form_;
+                run_.formLine = streamLine_ - (form_ >= 0 ? formStartLine_ : 0);
                 run_.x = x_;
                 run_.y = sheetY_;
                 run_.advance = adv;
@@ -250,7 +331,13 @@ private:
             run_.text.push_back(static_cast<char>(c));
             if (!blank) runLength_ = run_.text.size();
         }
-        if (!blank) sheetHasText_ = true;
+        if (!blank) {
+            sheetHasText_ = true;
+            if (measure_ != nullptr && form_ >= 0) {
+                FormExtent& e = (*measure_)[static_cast<std::size_t>(form_)];
+                e.bottom = std::max(e.bottom, streamY_ + lineSpacing_);
+            }
+        }
         x_ += adv;
     }
 
@@ -308,7 +395,7 @@ private:
             case '3': endRun(); lineSpacing_ = n; return;
             case 'A': endRun(); lineSpacing_ = 3 * n; return;
             case 'l':
-                if (n * advance() < CARRIAGE_WIDTH) {
+                if (n * advance() < carriageWidth_) {
                     leftMargin_ = n * advance();
                     if (x_ < leftMargin_) moveTo(leftMargin_);
                 }
@@ -325,7 +412,7 @@ private:
             if (in.left() < 2) { in.pos = in.bytes.size(); return; }
             const int n = in.take();
             const int position = leftMargin_ + (n + 256 * in.take()) * 6;   // 1/60 inch
-            if (position < CARRIAGE_WIDTH) moveTo(position);
+            if (position < carriageWidth_) moveTo(position);
             return;
         }
         skipParameters(in, cmd, skip);
@@ -341,7 +428,7 @@ private:
             if (n == NUL || n <= previous) return;
             previous = n;
             const int stop = leftMargin_ + n * advance();
-            if (tabCount_ < MAX_TAB_STOPS && stop < CARRIAGE_WIDTH) tabs_[static_cast<std::size_t>(tabCount_++)] = stop;
+            if (tabCount_ < MAX_TAB_STOPS && stop < carriageWidth_) tabs_[static_cast<std::size_t>(tabCount_++)] = stop;
         }
     }
 
@@ -410,8 +497,18 @@ private:
 
 }  // namespace
 
-Document interpret(std::string_view bytes) {
-    Printer printer;
+Document interpret(std::string_view bytes, const Marks& marks) {
+    if (marks.forms.empty()) {
+        Printer printer(marks, nullptr, nullptr);
+        printer.run(bytes);
+        return printer.finish();
+    }
+    std::vector<FormExtent> extents;
+    {
+        Printer measuring(marks, &extents, nullptr);
+        measuring.run(bytes);
+    }
+    Printer printer(marks, nullptr, &extents);
     printer.run(bytes);
     return printer.finish();
 }

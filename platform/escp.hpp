@@ -24,6 +24,12 @@
 // so jobs appended to one file each begin on their own page.  Sheets without
 // any printed character are left out, except that a job always gives at least
 // one sheet.
+//
+// A job may also say where each of its forms and documents begins (Marks,
+// byte offsets into the bytes).  A form that would not fit on what is left
+// of its sheet then begins a new one, as long as it fits a sheet of its own;
+// a document always begins a new sheet.  Such breaks exist only in the
+// drawing: the printer itself never received them.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,6 +50,8 @@ inline constexpr int NARROW_WIDTH = 2880;    // 8 inches: 80 columns at 10 cpi
 // ends with a character other than a blank.
 struct TextRun {
     int line = 0;      // line feeds since the top of the sheet
+    int form = -1;     // the form it belongs to (index into Marks::forms), -1 before the first
+    int formLine = 0;  // line feeds since its form began (since the job began outside a form)
     int x = 0;         // from the printer's left edge, 1/360 inch
     int y = 0;         // top of the line from the top of the sheet, 1/216 inch
     int advance = 36;  // width of one character, 1/360 inch
@@ -53,13 +61,24 @@ struct TextRun {
 
 struct Sheet {
     std::vector<TextRun> runs;
+    int part = 0;         // the document of the job it belongs to: the number of Marks::parts passed
+    int formTop = 0;      // where the form (page) in force at its start begins, 1/216 inch from its top
+    int formHeight = A4_HEIGHT;   // how much of that form the sheet holds
 };
 
 struct Document {
     std::vector<Sheet> sheets;   // never empty
 };
 
-Document interpret(std::string_view bytes);
+struct Marks {
+    std::vector<std::size_t> forms;   // ascending byte offsets where a form begins
+    std::vector<std::size_t> parts;   // ascending byte offsets where a further document begins
+    // No carriage: a line goes on to the right however long it is (labels
+    // side by side are laid out by the drawing, not wrapped by the printer).
+    bool endlessLines = false;
+};
+
+Document interpret(std::string_view bytes, const Marks& marks = {});
 
 // The sheets as text, the way they were printed: one line per line feed, each
 // character at its column (its position divided by its own width), blanks at

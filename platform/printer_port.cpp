@@ -35,7 +35,9 @@ namespace printerport {
 namespace {
 
 constexpr const char* DEFAULT_DESTINATION = "LPT1.PRN";
-constexpr const char* PDF_PREFIX = "LPT1-";
+constexpr const char* PDF_ONLY_SETTING = "pdf";
+constexpr const char* BARE_PDF_NAME = "LPT1";
+constexpr const char* EARLIER_PDF_PREFIX = "LPT1-";   // the only names PDFs had before they named their document
 constexpr const char* PDF_SUFFIX = ".pdf";
 constexpr unsigned LP_MAJOR = 6;        // parallel printers
 constexpr unsigned USBLP_MAJOR = 180;   // USB printers
@@ -43,7 +45,7 @@ constexpr char FORM_FEED = '\x0c';
 // Beyond this a job is still printed, but not kept for its PDF.
 constexpr std::size_t PDF_JOB_LIMIT = 64u << 20;
 
-enum class Kind : std::uint8_t { None, File, Device, Pipe };
+enum class Kind : std::uint8_t { None, File, Device, Pipe, PdfOnly };
 
 struct Destination {
     Kind kind = Kind::None;
@@ -74,6 +76,11 @@ bool inJob = false;
 Failure latest;
 std::string jobBytes;      // what reached the destination, with a form feed at each new sheet
 bool jobTooLarge = false;
+JobInfo job;
+escp::Marks marks;
+std::vector<JobPart> parts;
+std::string creator = "TALMEDOR";
+bool pdfOnlySet = false;
 // The printer file's length before the job, for a job that did not reach it
 // whole to be taken out again.
 off_t jobStart = -1;
@@ -82,6 +89,12 @@ std::size_t jobWritten = 0;   // of this job, in the file
 std::string destinationSetting() {
     const char* env = std::getenv("TALMEDOR_PRINTER");
     return (env != nullptr && *env != '\0') ? env : DEFAULT_DESTINATION;
+}
+
+bool isPdfOnlySetting(const std::string& setting) {
+    std::string v = setting;
+    for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return v == PDF_ONLY_SETTING;
 }
 
 // A path under /dev/ may be a link to the printer (udev makes some); any
@@ -93,6 +106,7 @@ bool isDevicePath(const std::string& path) {
 }
 
 Kind kindOf(const std::string& setting) {
+    if (pdfOnlySet || isPdfOnlySetting(setting)) return Kind::PdfOnly;
     if (setting[0] == '|') return Kind::Pipe;
     return isDevicePath(setting) ? Kind::Device : Kind::File;
 }
@@ -330,21 +344,29 @@ bool isTurnedOff(const char* value) {
     return v == "0" || v == "off" || v == "no" || v == "false";
 }
 
-// One above the highest LPT1-NNNN.pdf in the working directory.
-int nextPdfNumber() {
-    int highest = 0;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const std::size_t prefix = std::strlen(PDF_PREFIX), suffix = std::strlen(PDF_SUFFIX);
-        if (name.size() <= prefix + suffix || name.compare(0, prefix, PDF_PREFIX) != 0 ||
-            name.compare(name.size() - suffix, suffix, PDF_SUFFIX) != 0)
-            continue;
-        const std::string digits = name.substr(prefix, name.size() - prefix - suffix);
-        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-        highest = std::max(highest, std::atoi(digits.c_str()));
+// The number a PDF's name ends with ("PLATANES-etiquettes-0002.pdf": 2), 0 for none.
+int pdfNumberOf(std::string_view name) {
+    const std::size_t suffix = std::strlen(PDF_SUFFIX);
+    if (name.size() <= suffix || name.substr(name.size() - suffix) != PDF_SUFFIX) return 0;
+    const std::string_view stem = name.substr(0, name.size() - suffix);
+    const std::size_t dash = stem.rfind('-');
+    if (dash == std::string_view::npos) return 0;
+    const std::string digits(stem.substr(dash + 1));
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::atoi(digits.c_str());
+}
+
+// A name part of a PDF's file name: letters, digits, "-" and "_" of ASCII.
+std::string fileNamePart(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) && u < 0x80) out += c;
+        else if (c == '-' || c == '_') out += c;
+        else if (c == ' ' && !out.empty() && out.back() != '-') out += '-';
     }
-    return highest + 1;
+    while (!out.empty() && out.back() == '-') out.pop_back();
+    return out;
 }
 
 // The clock's time, with the host's offset from UTC unless the clock is a scripted one.
@@ -366,26 +388,30 @@ std::string creationDate() {
     return created;
 }
 
-PdfResult writePdf() {
+// The co-ownership's file and the document: "PLATANES-etiquettes"; "LPT1" for a bare job.
+std::string jobStem() {
+    const std::string prefix = fileNamePart(job.filePrefix), kind = fileNamePart(job.kind);
+    if (kind.empty()) return BARE_PDF_NAME;
+    return prefix.empty() ? kind : prefix + "-" + kind;
+}
+
+// The whole job in the working directory, numbered above every PDF there.
+PdfResult writeJobPdf(const escp::Document& doc, printpdf::Metadata meta) {
     PdfResult result;
-    if (jobBytes.empty() || isTurnedOff(std::getenv("TALMEDOR_PDF"))) return result;
-    if (jobTooLarge) {
-        result.error = EFBIG;
-        return result;
-    }
-    const std::string created = creationDate();
-    const escp::Document doc = escp::interpret(jobBytes);
+    const std::string stem = jobStem();
+    const bool bare = fileNamePart(job.kind).empty();
     for (int number = nextPdfNumber(), tries = 0; tries < 100; ++number, ++tries) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%s%04d", PDF_PREFIX, number);
-        int error = 0;
-        const std::string pdf = printpdf::render(doc, {name, created}, error);
-        if (pdf.empty()) {
-            result.error = error != 0 ? error : EIO;
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "-%04d", number);
+        const std::string name = stem + digits;
+        if (bare) meta.title = name;   // a bare listing is titled by its file, as ever
+        const printpdf::Rendered pdf = printpdf::render(doc, meta);
+        if (pdf.pdf.empty()) {
+            result.error = pdf.error != 0 ? pdf.error : EIO;
             return result;
         }
-        const std::string path = std::string(name) + PDF_SUFFIX;
-        error = printpdf::writeFileSafely(path, pdf, false);
+        const std::string path = name + PDF_SUFFIX;
+        const int error = printpdf::writeFileSafely(path, pdf.pdf, false);
         if (error == EEXIST) continue;   // taken meanwhile: the next number
         if (error != 0) {
             result.error = error;
@@ -393,10 +419,59 @@ PdfResult writePdf() {
         }
         result.written = true;
         result.path = path;
+        result.pages = pdf.pages;
+        result.labelsScaled = pdf.labelsScaled;
+        result.files = 1;
         return result;
     }
     result.error = EEXIST;
     return result;
+}
+
+// One PDF per document of the job, in the folder the job named.
+PdfResult writePartPdfs(const escp::Document& doc, const printpdf::Metadata& meta) {
+    PdfResult result;
+    std::vector<bool> drawn(parts.size() + 1, false);
+    for (const escp::Sheet& sheet : doc.sheets)
+        if (!sheet.runs.empty() && sheet.part >= 0 && static_cast<std::size_t>(sheet.part) < drawn.size())
+            drawn[static_cast<std::size_t>(sheet.part)] = true;
+    for (std::size_t part = 0; part < drawn.size(); ++part) {
+        if (!drawn[part]) continue;
+        const std::string stem = part == 0 ? jobStem() : fileNamePart(parts[part - 1].fileName);
+        const printpdf::Rendered pdf = printpdf::render(doc, meta, {static_cast<int>(part), static_cast<int>(part)});
+        if (pdf.pdf.empty()) {
+            result.error = pdf.error != 0 ? pdf.error : EIO;
+            return result;
+        }
+        const std::string path = job.partsFolder + "/" + (stem.empty() ? std::to_string(part) : stem) + PDF_SUFFIX;
+        if (const int error = printpdf::writeFileSafely(path, pdf.pdf, false); error != 0) {
+            result.error = error;
+            return result;
+        }
+        if (result.files++ == 0) result.path = path;
+        result.written = true;
+        result.pages += pdf.pages;
+        result.labelsScaled = result.labelsScaled || pdf.labelsScaled;
+    }
+    return result;
+}
+
+PdfResult writePdf() {
+    PdfResult result;
+    if (jobBytes.empty() || (!pdfOnly() && isTurnedOff(std::getenv("TALMEDOR_PDF")))) return result;
+    if (jobTooLarge) {
+        result.error = EFBIG;
+        return result;
+    }
+    printpdf::Metadata meta = job.pdf;
+    meta.createdAt = creationDate();
+    meta.creator = creator;
+    meta.partTitles.assign(1, std::string());
+    for (const JobPart& p : parts) meta.partTitles.push_back(p.title);
+    escp::Marks layout = marks;
+    layout.endlessLines = meta.labels.has_value();
+    const escp::Document doc = escp::interpret(jobBytes, layout);
+    return job.partsFolder.empty() ? writeJobPdf(doc, std::move(meta)) : writePartPdfs(doc, meta);
 }
 
 }  // namespace
@@ -415,8 +490,9 @@ std::uint8_t biosStatusFromUsb(int portStatus) {
 }
 
 std::uint8_t status() {
-    if (statusOverride) return *statusOverride;
     const std::string setting = destinationSetting();
+    if (kindOf(setting) == Kind::PdfOnly) return READY;   // no printer, no status
+    if (statusOverride) return *statusOverride;
     if (kindOf(setting) != Kind::Device) return READY;
     if (dest.kind == Kind::Device) return deviceStatus(dest.fd);
     const int fd = ::open(setting.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -432,8 +508,21 @@ void setCommandWait(const CommandWait* wait) { commandWait = wait; }
 
 void clearStatus() { statusOverride.reset(); }
 
-void beginJob() {
+void setCreator(std::string_view name) { creator = name; }
+
+void setPdfOnly(bool on) { pdfOnlySet = on; }
+
+bool pdfOnly() { return kindOf(destinationSetting()) == Kind::PdfOnly; }
+
+void beginJob(const JobInfo& info) {
     if (inJob) endJob();
+    job = info;
+    marks = {};
+    parts.clear();
+    restartJob();
+}
+
+void restartJob() {
     inJob = true;
     latest = Failure{};
     jobBytes.clear();
@@ -442,9 +531,28 @@ void beginJob() {
     jobWritten = 0;
 }
 
+void markForm(std::size_t bytesAhead) {
+    if (!inJob) return;
+    const std::size_t at = jobBytes.size() + bytesAhead;
+    if (marks.forms.empty() || marks.forms.back() <= at) marks.forms.push_back(at);
+}
+
+void markPart(const JobPart& part, std::size_t bytesAhead) {
+    if (!inJob) return;
+    const std::size_t at = jobBytes.size() + bytesAhead;
+    if (!marks.parts.empty() && marks.parts.back() > at) return;
+    marks.parts.push_back(at);
+    parts.push_back(part);
+}
+
 bool write(std::string_view bytes) {
     if (!inJob) beginJob();
     if (bytes.empty()) return true;
+    if (kindOf(destinationSetting()) == Kind::PdfOnly) {
+        if (jobBytes.size() + bytes.size() > PDF_JOB_LIMIT) jobTooLarge = true;
+        else jobBytes.append(bytes);
+        return true;
+    }
     if (dest.kind == Kind::None && !openDestination()) return false;
     struct stat now {};
     const off_t before = dest.regularFile && ::fstat(dest.fd, &now) == 0 ? now.st_size : -1;
@@ -487,13 +595,22 @@ JobResult endJob(Pdf pdf) {
     JobResult result;
     if (!inJob) return result;
     if (!closeDestination(true)) result.end = latest;
-    if (pdf == Pdf::Write) result.pdf = writePdf();
+    // A job that did not reach its destination whole is no document yet.
+    if (pdf == Pdf::Write && result.end.step == Step::None) result.pdf = writePdf();
     inJob = false;
     jobStart = -1;
     jobWritten = 0;
     jobBytes.clear();
     jobBytes.shrink_to_fit();
     return result;
+}
+
+int nextPdfNumber(const std::string& directory) {
+    int highest = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec))
+        highest = std::max(highest, pdfNumberOf(it->path().filename().string()));
+    return highest + 1;
 }
 
 bool jobOpen() { return inJob; }
@@ -509,11 +626,12 @@ void removeLeftTemporaries() {
     for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         const std::string made = dosfs::finalNameOfTemporary(name);
-        // Ours: LPT1-NNNN.pdf's temporaries; an earlier writer's: .LPT1-NNNN.pdf-XXXXXX.
-        const bool ours = made.starts_with(PDF_PREFIX) && made.ends_with(PDF_SUFFIX);
+        // Ours: the temporaries of a PDF's name (NAME-NNNN.pdf); an earlier
+        // writer's: .LPT1-NNNN.pdf-XXXXXX.
+        const bool ours = pdfNumberOf(made) > 0;
         const std::string_view hidden = std::string_view(name).substr(0, name.size() >= 7 ? name.size() - 7 : 0);
         const bool earlier = name[0] == '.' && name.size() > 7 && name[name.size() - 7] == '-' &&
-                             hidden.substr(1).starts_with(PDF_PREFIX) && hidden.ends_with(PDF_SUFFIX);
+                             hidden.substr(1).starts_with(EARLIER_PDF_PREFIX) && hidden.ends_with(PDF_SUFFIX);
         if (!ours && !earlier) continue;
         const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;

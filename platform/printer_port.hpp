@@ -8,11 +8,13 @@
 //                     waited for at most COMMAND_WAIT_MS (see setCommandWait)
 //   a device          a path under /dev/ or any character device: opened for
 //                     writing, never created ("/dev/lp0", "/dev/usb/lp0")
+//   "pdf"             nowhere: the job is only written as its PDF
 //   any other path    a file the bytes are appended to (created when missing)
 //
 // Call order for each document:
-//   beginJob();
+//   beginJob(info);             what the job is (its PDF's name, title, layout)
 //   write(bytes) ...            as the document goes; false: see lastFailure()
+//   markForm(), markPart(...)   where a form or a further document begins
 //   newSheet();                 at each sheet-fed page end (nothing is sent)
 //   JobResult r = endJob();     closes the destination, then writes the PDF
 //
@@ -23,13 +25,21 @@
 // "Reprendre".  A write without beginJob begins a job.
 //
 // At endJob the bytes that reached the destination are rendered to an A4 PDF
-// in the working directory, LPT1-0001.pdf, LPT1-0002.pdf... (one above the
-// highest number there), unless TALMEDOR_PDF is 0, off, no or false.  The
-// PDF is written after the raw job is closed, through a temporary file and a
-// rename; its failure is reported in the result and never touches the raw job.
+// in the working directory, unless TALMEDOR_PDF is 0, off, no or false (a
+// PDF-only destination writes it all the same).  It is named after the
+// co-ownership and the document, PLATANES-feuille-de-presence-0001.pdf, or
+// LPT1-0001.pdf for a job that did not say what it is, the number one above
+// the highest "-NNNN.pdf" of the directory.  A job that did not reach its
+// destination whole (its end failed: the caller may send it again after
+// beginning it anew with restartJob) gives no PDF.  The PDF is written after
+// the raw job is closed, through a temporary file and a rename; its failure
+// is reported in the result and never touches the raw job.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/print_pdf.hpp"
 
 namespace printerport {
 
@@ -75,8 +85,11 @@ struct Failure {
 
 struct PdfResult {
     bool written = false;
-    std::string path;     // the file written, as named in the working directory
+    std::string path;     // the file written, as named in the working directory (the first, for one per part)
     int error = 0;        // errno when a PDF was due and could not be written
+    int pages = 0;
+    bool labelsScaled = false;   // the labels across were wider than the page
+    int files = 0;        // PDFs written (one per part: how many)
 };
 
 struct JobResult {
@@ -84,17 +97,54 @@ struct JobResult {
     PdfResult pdf;
 };
 
+// A further document of the job, from a byte of it on.
+struct JobPart {
+    std::string title;      // its name (UTF-8): the footer's and, alone in its PDF, the title's
+    std::string fileName;   // its PDF's name (without ".pdf") when the job gives one PDF per part
+};
+
+// What a job is, as the document that prints it tells.  A job that tells
+// nothing (an empty kind) is drawn as a bare listing, LPT1-NNNN.pdf.
+struct JobInfo {
+    std::string kind;             // lower-case ASCII, in the PDF's name ("feuille-de-presence")
+    std::string filePrefix;       // the co-ownership's file name without extension ("PLATANES")
+    printpdf::Metadata pdf;       // title, co-ownership, creator, label stock (the port dates it)
+    // Empty: one PDF of the whole job.  Otherwise one PDF per part (each
+    // document from its markPart on; part 0 is what comes before the first
+    // mark, written only when it holds text) in this directory, named by its
+    // JobPart::fileName.
+    std::string partsFolder;
+};
+
+// The program's name and version, the creator of every PDF.
+void setCreator(std::string_view creator);
+
 // Pdf::Skip ends a job that is no document of its own (an alignment mark).
 enum class Pdf : std::uint8_t { Write, Skip };
 
-void beginJob();
+// A PDF-only destination, however TALMEDOR_PRINTER is set: the program's
+// own setting (which TALMEDOR_PRINTER=pdf stands for as well).
+void setPdfOnly(bool on);
+bool pdfOnly();
+
+void beginJob(const JobInfo& info = {});
+// The job begins again from its first byte, as it was told and marked (a
+// job sent again whole after the user's "Reprendre").
+void restartJob();
 bool write(std::string_view bytes);
 Failure lastFailure();    // the job's latest failure (Step::None when none)
+// A form (kept whole on a page of the PDF) or a further document begins
+// bytesAhead bytes after those written so far.
+void markForm(std::size_t bytesAhead = 0);
+void markPart(const JobPart& part, std::size_t bytesAhead = 0);
 void newSheet();
 JobResult endJob(Pdf pdf = Pdf::Write);
 bool jobOpen();
 // Ends a job left open, as endJob does (at the program's exit).
 void close();
+
+// One above the highest number "-NNNN.pdf" ends a name with in the directory.
+int nextPdfNumber(const std::string& directory = ".");
 
 // At start-up: what PDFs that were never finished left in the working
 // directory (their temporaries, of this program and of earlier ones) goes,

@@ -34,6 +34,7 @@ void writeAcknowledgmentForm(int coowner) {
     const data::Coowner& c = store.coowners[static_cast<std::size_t>(coowner)];
     const data::PostalAddress& address = store.addresses[static_cast<std::size_t>(c.address)];
     const bool resident = isResidentLine(address.line.view());
+    beginForm();
     printAt(5, acknowledgmentIdentifier.view());
     printLine();
     printAt(20, "X");

@@ -115,7 +115,7 @@ void runAcknowledgmentDialog(const NotificationFlags& flags) {
             continue;
         }
         if (choice == PRINT) {
-            beginJob();
+            beginJob(jobOf(DocumentKind::Acknowledgments));
             printAcknowledgmentForms(flags);
             finishPrintJob();
         }

@@ -91,8 +91,14 @@ void fileFacts(PrintBlock& b) {
     b.empty(3);
 }
 
+bool currentLaw() { return data::ruleSet == data::RuleSet::CurrentLaw; }
+
+// On paper under today's law a blank stands between two key names ("ESCALIER A"
+// and "PARKING" would otherwise read as one word).
+int keyNameRoom() { return currentLaw() && !exportToFile ? KEY_NAME_ROOM - 1 : KEY_NAME_ROOM; }
+
 void keyHeadings(PrintBlock& b) {
-    for (int key = 2; key <= KEY_COUNT; ++key) b.at(KEY_COLUMN[static_cast<std::size_t>(key)], keyName(key), KEY_NAME_ROOM);
+    for (int key = 2; key <= KEY_COUNT; ++key) b.at(KEY_COLUMN[static_cast<std::size_t>(key)], keyName(key), keyNameRoom());
 }
 
 // Key 1 always, the charge keys only where their total is not 0.
@@ -283,7 +289,16 @@ PrintBlock coownerBlock(int coowner, bool byPost, std::string_view holder, const
     return b;
 }
 
-PrintBlock signaturesAndProxyTable() {
+constexpr std::string_view PROXY_TABLE_HEADING =
+    "Noms et adresses des mandataires      *  Représentant   *   Voix   *  Pouvoirs "_cp;
+constexpr std::string_view PROXY_TABLE_ROW = "                                      *                 *          * ";
+
+void proxyTableTitle(PrintBlock& b) {
+    b.at(30, "- CONTROLE DES POUVOIRS -");
+    b.end();
+}
+
+PrintBlock signatures() {
     PrintBlock b;
     line(b, STARS);
     b.empty();
@@ -296,13 +311,41 @@ PrintBlock signaturesAndProxyTable() {
     b.empty(5);
     line(b, STARS);
     b.empty();
-    b.at(30, "- CONTROLE DES POUVOIRS -");
-    b.end();
-    b.empty(2);
-    line(b, "Noms et adresses des mandataires      *  Représentant   *   Voix   *  Pouvoirs "_cp);
-    for (int i = 0; i < PROXY_TABLE_ROWS; ++i)
-        line(b, "                                      *                 *          * ");
     return b;
+}
+
+PrintBlock signaturesAndProxyTable() {
+    PrintBlock b = signatures();
+    proxyTableTitle(b);
+    b.empty(2);
+    line(b, PROXY_TABLE_HEADING);
+    for (int i = 0; i < PROXY_TABLE_ROWS; ++i) line(b, PROXY_TABLE_ROW);
+    return b;
+}
+
+// Today's law: the control table keeps its heading with its first row, and
+// shows it again at the top of every page it goes on to.
+void printProxyTableWithHeadings(int& used) {
+    printFittedLines(used, signatures());
+    PrintBlock first;
+    proxyTableTitle(first);
+    first.empty(2);
+    line(first, PROXY_TABLE_HEADING);
+    line(first, PROXY_TABLE_ROW);
+    printFitted(used, first);
+    PrintBlock again;
+    proxyTableTitle(again);
+    again.empty();
+    line(again, PROXY_TABLE_HEADING);
+    for (int i = 1; i < PROXY_TABLE_ROWS && !jobStopped(); ++i) {
+        if (used + 1 > jobLinesPerPage()) {
+            endPage();
+            used = linesAfterPageEnd();
+            printFittedLines(used, again);
+        }
+        printLine(PROXY_TABLE_ROW);
+        ++used;
+    }
 }
 
 }  // namespace
@@ -314,11 +357,13 @@ void writeAttendanceSheet(const MeetingInfo& info) {
     endPage();
     used = linesAfterPageEnd();
     for (int p = 1; p <= store.coownerCount && !jobStopped(); ++p)
-        printFitted(used, coownerBlock(store.coownerOrder[static_cast<std::size_t>(p)], votedByPost(p), representedBy(p),
-                                       sums));
+        printFitted(used,
+                    coownerBlock(store.coownerOrder[static_cast<std::size_t>(p)], votedByPost(p), representedBy(p), sums),
+                    Block::Form);
     endPage();
     used = linesAfterPageEnd();
-    printFittedLines(used, signaturesAndProxyTable());
+    if (currentLaw() && !exportToFile) printProxyTableWithHeadings(used);
+    else printFittedLines(used, signaturesAndProxyTable());
 }
 
 }  // namespace printing

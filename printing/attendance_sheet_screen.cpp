@@ -192,7 +192,7 @@ void printAttendanceSheet() {
             data::computeTotalsAndVotes();
             if (choice == MeetingInfoChoice::Export) {
                 exportSheet();
-            } else if (startPrintJob()) {
+            } else if (startPrintJob(jobOf(DocumentKind::AttendanceSheet))) {
                 writeAttendanceSheet(meetingInfo);
                 finishPrintJob();
             }

@@ -55,8 +55,10 @@ std::string labelLine(const LabelSlot& slot, int line) {
     }
 }
 
-// Five lines, each label's text cut to the label's width, then the feed to the next row.
+// Five lines, each label's text cut to the label's width, then the feed to
+// the next row; the row is a form, which its PDF lays out on the stock.
 void printLabelRow(const LabelSettings& settings, const LabelRow& row) {
+    beginForm();
     const int room = labelWidthColumns(settings);
     for (int line = 1; line <= LABEL_TEXT_LINES; ++line) {
         for (int i = 0; i < row.count; ++i)
@@ -185,6 +187,18 @@ void writeLabels(const LabelSettings& settings) {
     printLabelRow(settings, row);
 }
 
+printpdf::LabelStock labelStock(const LabelSettings& settings) {
+    printpdf::LabelStock stock;
+    stock.across = std::clamp<int>(settings.labelsAcross, 1, LABELS_ACROSS_MAX);
+    stock.widthMm = settings.labelWidthMm;
+    stock.heightMm = settings.labelHeightMm;
+    // The columns as the tab stops send them.
+    for (int k = 0; k < stock.across; ++k)
+        stock.columns[static_cast<std::size_t>(k)] =
+            std::clamp(settings.labelColumns[static_cast<std::size_t>(k + 1)], 1, 255);
+    return stock;
+}
+
 void printLabels() {
     if (takeFileToPrint(PRINT_QUESTION)) {
         data::computeTotalsAndVotes();
@@ -192,7 +206,9 @@ void printLabels() {
             const int count = countSelectedAddresses(labelSettings.addressSelection);
             if (count != 0 && confirmLabelRun(labelSettings, count)) {
                 computeLabelColumns(labelSettings);
-                if (!startPrintJob()) return;
+                PrintJob job = jobOf(DocumentKind::Labels);
+                job.labels = labelStock(labelSettings);
+                if (!startPrintJob(job)) return;
                 showLabelPrintNote();
                 writeLabels(labelSettings);
                 finishPrintJob();

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/print_pdf.hpp"
+
 namespace printing {
 
 enum class AddressSelection : std::uint8_t { AllCoowners = 1, Residents = 2, NonResidents = 3 };
@@ -28,5 +30,7 @@ int labelWidthColumns(const LabelSettings& settings);
 int countSelectedAddresses(AddressSelection selection);
 // Every row of labels to the printer output, the last one even when empty.
 void writeLabels(const LabelSettings& settings);
+// The stock the labels are printed on, for their PDF; the columns computed.
+printpdf::LabelStock labelStock(const LabelSettings& settings);
 
 }  // namespace printing

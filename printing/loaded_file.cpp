@@ -6,6 +6,7 @@
 #include "data/store.hpp"
 #include "desk/coownership_file.hpp"
 #include "platform/cp437.hpp"
+#include "printing/printer_output.hpp"
 #include "ui/dialog.hpp"
 #include "ui/file_selector.hpp"
 
@@ -28,6 +29,7 @@ bool askUseFileInMemory(std::string_view question) {
 }  // namespace
 
 bool takeFileToPrint(std::string_view question) {
+    if (store.lotCount != 0 && question == PRINT_QUESTION && pdfOnlyPrinter()) return true;
     if (store.lotCount != 0) {
         if (askUseFileInMemory(question)) return true;
         if (store.meetingOpened) return false;

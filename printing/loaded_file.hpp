@@ -12,7 +12,8 @@ inline constexpr std::string_view CONVERT_QUESTION = "Convertir ce fichier ?";
 // True when the store holds the file to work on.  With a file in memory the
 // question is asked; "Non" loads another file, except during a meeting,
 // whose file is never replaced by a print-out: "Non" then gives up.  Leaving
-// the file selector, or a file that cannot be read, gives up too.
+// the file selector, or a file that cannot be read, gives up too.  A PDF-only
+// printer prints the file in memory without asking.
 bool takeFileToPrint(std::string_view question);
 
 }  // namespace printing

@@ -3,9 +3,11 @@
 #include "printing/printer_output.hpp"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "data/settings.hpp"
+#include "data/store.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/number_text.hpp"
@@ -29,8 +31,10 @@ constexpr std::size_t DELIVERY_CHUNK = 64 * 1024;
 std::string pending;    // written, not yet at the printer
 std::string exported;   // collected while exportToFile is set
 std::string captured;   // the recording sink
+std::vector<std::size_t> capturedForms;
 bool capturing = false;
 bool stopped = false;
+bool jobUnderWay = false;   // from beginJob to finishPrintJob
 
 enum Answer : int { RESUME = ui::slots::PRINTER_PROBLEM.first, GIVE_UP = ui::slots::PRINTER_PROBLEM.last };
 
@@ -93,6 +97,7 @@ void deliverPending() {
 }
 
 void askNewSheet() {
+    if (pdfOnlyPrinter()) return;   // a PDF turns its pages itself
     constexpr ui::DialogText LINES[] = {{"Veuillez insérer"_cp, 230}, {"une nouvelle feuille !", 250}};
     constexpr ui::DialogButton BUTTONS[] = {{"OK", 312, 287, 58, 0}};
     ui::runDialog({.width = 198, .height = 138, .title = "Imprimante", .texts = LINES, .buttons = BUTTONS,
@@ -163,22 +168,67 @@ int jobLinesPerPage() {
     return data::linesPerPageInRange(lines) ? lines : data::DEFAULT_LINES_PER_PAGE;
 }
 
-bool checkPrinterReady() {
-    deliverPending();
-    return !stopped && waitUntilReady();
+bool pdfOnlyPrinter() {
+    printerport::setPdfOnly(data::printerSettings.pdfOnly && data::ruleSet == data::RuleSet::CurrentLaw);
+    return printerport::pdfOnly();
 }
 
-void beginJob() {
+bool checkPrinterReady() {
+    pdfOnlyPrinter();
+    deliverPending();
+    if (stopped) return false;
+    if (waitUntilReady()) return true;
+    if (jobUnderWay) stopped = true;   // "Terminer": the job under way is given up
+    return false;
+}
+
+namespace {
+
+// The file's name without its extension.
+std::string fileStem(std::string_view fullName) { return std::string(fullName.substr(0, fullName.find('.'))); }
+
+printerport::JobInfo jobInfoOf(const PrintJob& job) {
+    const DocumentKindName& name = documentKindName(job.kind);
+    printerport::JobInfo info;
+    info.kind = name.fileKind;
+    info.pdf.labels = job.labels;
+    info.partsFolder = job.partsFolder;
+    if (job.kind == DocumentKind::None) return info;
+    info.pdf.title = name.title;
+    const std::string coownership = job.coownership.empty() ? data::store.coownershipName.str() : job.coownership;
+    info.pdf.coownership = cp437::toUtf8(coownership);
+    info.filePrefix = job.fileName.empty() ? fileStem(data::store.currentFileFullName.view()) : job.fileName;
+    return info;
+}
+
+}  // namespace
+
+void beginJob(const PrintJob& job) {
     stopped = false;
+    jobUnderWay = true;
     pending.clear();
     sentThisJob.clear();
+    pdfOnlyPrinter();
     printerport::setCommandWait(&COMMAND_WAIT);
-    if (!capturing) printerport::beginJob();
+    if (!capturing) printerport::beginJob(jobInfoOf(job));
 }
 
-bool startPrintJob() {
+void beginForm() {
+    if (exportToFile) return;
+    if (capturing) capturedForms.push_back(captured.size() + pending.size());
+    else printerport::markForm(pending.size());
+}
+
+void beginDocument(DocumentKind kind, std::string_view subject, std::string_view fileName) {
+    if (capturing || exportToFile) return;
+    std::string title(documentKindName(kind).title);
+    if (!subject.empty()) title += " \xE2\x80\x94 " + cp437::toUtf8(subject);
+    printerport::markPart({title, std::string(fileName)}, pending.size());
+}
+
+bool startPrintJob(const PrintJob& job) {
     if (!checkPrinterReady()) return false;
-    beginJob();
+    beginJob(job);
     printText(buildSetupBytes(data::printerSettings.setupString.view()));
     const char pageLength[] = {ESC, 'C', static_cast<char>(jobLinesPerPage())};
     printText({pageLength, sizeof pageLength});
@@ -193,7 +243,7 @@ bool sendJobAgain() {
     if (!askAboutProblem(problemOfFailure()) || !waitUntilReady()) return false;
     const std::vector<SentPiece> pieces = std::move(sentThisJob);
     sentThisJob.clear();
-    printerport::beginJob();
+    printerport::restartJob();
     for (const SentPiece& piece : pieces) {
         if (piece.newSheet) {
             printerport::newSheet();
@@ -205,20 +255,35 @@ bool sendJobAgain() {
     return true;
 }
 
+// The box naming the PDF a job gave (the labels' note when they were drawn narrower).
+void showPdfWritten(const printerport::PdfResult& pdf) {
+    const ui::DialogText lines[] = {{"Document enregistré sous"_cp, 220},
+                                    {pdf.path, 240},
+                                    {"Etiquettes réduites à la largeur de la page"_cp, 260}};
+    constexpr ui::DialogButton BUTTONS[] = {{"OK", 320, 287, 58, 0}};
+    const std::span<const ui::DialogText> texts(lines, pdf.labelsScaled ? 3 : 2);
+    ui::runDialog({.width = 380, .height = 138, .title = "Document PDF", .texts = texts, .buttons = BUTTONS,
+                   .defaultAnswer = 0, .firstSlot = ui::slots::PDF_WRITTEN.first});
+}
+
 }  // namespace
 
 void finishPrintJob(JobPdf pdf) {
     deliverPending();
     if (!capturing) {
+        printerport::JobResult result;
         for (;;) {
-            const printerport::JobResult result =
-                printerport::endJob(pdf == JobPdf::Write ? printerport::Pdf::Write : printerport::Pdf::Skip);
+            const bool document = pdf == JobPdf::Write && !stopped;
+            result = printerport::endJob(document ? printerport::Pdf::Write : printerport::Pdf::Skip);
             if (result.pdf.error != 0) ui::showDosError(dosfs::errorFromErrno(result.pdf.error, true));
             if (stopped || result.end.step == printerport::Step::None || !sendJobAgain()) break;
         }
+        if (result.pdf.written && (pdfOnlyPrinter() || data::ruleSet == data::RuleSet::CurrentLaw))
+            showPdfWritten(result.pdf);
     }
     sentThisJob.clear();
     stopped = false;
+    jobUnderWay = false;
 }
 
 bool jobStopped() { return stopped; }
@@ -233,9 +298,31 @@ void printText(std::string_view bytes) {
     if (pending.size() >= DELIVERY_CHUNK) deliverPending();
 }
 
+namespace {
+
+// Text of the document: as it is in an export, printable on the printer.
+void appendText(std::string& out, std::string_view text, bool keepCarriageReturns = false) {
+    const std::size_t from = out.size();
+    out.append(text);
+    if (exportToFile) return;
+    for (std::size_t i = from; i < out.size(); ++i)
+        if (static_cast<unsigned char>(out[i]) < 0x20 && !(keepCarriageReturns && out[i] == '\r')) out[i] = ' ';
+}
+
+}  // namespace
+
 void printLine(std::string_view text) {
-    printText(text);
-    printText("\r\n");
+    std::string line;
+    appendText(line, text);
+    line += "\r\n";
+    printText(line);
+}
+
+void printTypedLine(std::string_view text) {
+    std::string line;
+    appendText(line, text, true);
+    line += "\r\n";
+    printText(line);
 }
 
 std::string tabBytes(int column) {
@@ -250,7 +337,9 @@ void tabToColumn(int column) { printText(tabBytes(column)); }
 void printAt(int column, std::string_view text, int room) {
     tabToColumn(column);
     if (room >= 0 && text.size() > static_cast<std::size_t>(room)) text = text.substr(0, static_cast<std::size_t>(room));
-    printText(text);
+    std::string bytes;
+    appendText(bytes, text);
+    printText(bytes);
 }
 
 void endPage() {
@@ -287,8 +376,10 @@ std::string takeExport() {
 void captureOutput(bool on) {
     capturing = on;
     captured.clear();
+    capturedForms.clear();
     pending.clear();
     stopped = false;
+    jobUnderWay = false;
 }
 
 std::string takeCaptured() {
@@ -298,10 +389,16 @@ std::string takeCaptured() {
     return out;
 }
 
+std::vector<std::size_t> takeCapturedForms() {
+    std::vector<std::size_t> out;
+    out.swap(capturedForms);
+    return out;
+}
+
 // --- blocks of lines -----------------------------------------------------------------
 
 void PrintBlock::text(std::string_view s) {
-    current.append(s);
+    appendText(current, s);
     column += static_cast<int>(s.size());
     widest = std::max(widest, column);
 }
@@ -340,13 +437,14 @@ void printLinesOf(const PrintBlock& block) {
 
 }  // namespace
 
-void printFitted(int& used, const PrintBlock& block) {
+void printFitted(int& used, const PrintBlock& block, Block kind) {
     if (exportToFile) {
         printLinesOf(block);
         return;
     }
     const int needed = block.rowCount();
     if (linesAfterPageEnd() + needed > jobLinesPerPage()) {
+        if (kind == Block::Form) beginForm();
         printFittedLines(used, block);
         return;
     }
@@ -354,6 +452,7 @@ void printFitted(int& used, const PrintBlock& block) {
         endPage();
         used = linesAfterPageEnd();
     }
+    if (kind == Block::Form) beginForm();
     printLinesOf(block);
     used += needed;
 }

@@ -1,5 +1,6 @@
 // "Imprimer" chosen as an item: paper, page length and the set-up string,
 // saved beside the co-ownership file in memory or as the general settings.
+// Under today's law the paper may also be none: "PDF seulement".
 #include <string>
 
 #include "data/settings.hpp"
@@ -29,6 +30,9 @@ constexpr ui::DialogText LABELS[] = {{"Sélection papier"_cp, 185, ui::colour::T
                                      {"Chaine d'initialisation", 282, ui::colour::TEXT, 225}};
 constexpr ui::DialogButton BUTTONS[] = {{"Sauvegarder", 414, 345, 100, SAVE}, {"Annuler", 211, 345, 70, CANCEL}};
 constexpr ui::DialogRadio RADIOS[] = {{312, 175, "Feuille à feuille"_cp}, {312, 195, "Listing continu"}};
+constexpr ui::DialogRadio RADIOS_WITH_PDF[] = {
+    {312, 175, "Feuille à feuille"_cp}, {312, 195, "Listing continu"}, {312, 213, "PDF seulement"}};
+constexpr int PDF_ONLY_CHOICE = 2;
 constexpr ui::DialogField FIELDS[] = {{176, 295, 287, "", data::SETUP_STRING_MAX, false},
                                       {383, 225, 34, "", 3, true}};
 constexpr ui::DialogLayout SETUP_DIALOG = {.width = 330, .height = 245, .title = "Paramétrage de l'imprimante"_cp,
@@ -36,6 +40,17 @@ constexpr ui::DialogLayout SETUP_DIALOG = {.width = 330, .height = 245, .title =
                                            .texts = LABELS, .buttons = BUTTONS, .defaultAnswer = SAVE,
                                            .radios = RADIOS, .firstRadioSlot = 2, .fields = FIELDS,
                                            .firstFieldSlot = 5};
+// With a third paper choice the page length comes a little lower.
+constexpr ui::DialogText LABELS_WITH_PDF[] = {{"Sélection papier"_cp, 185, ui::colour::TEXT, 176},
+                                              {"Nombre de lignes par page", 246, ui::colour::TEXT, 176},
+                                              {"Chaine d'initialisation", 282, ui::colour::TEXT, 225}};
+constexpr ui::DialogField FIELDS_WITH_PDF[] = {{176, 295, 287, "", data::SETUP_STRING_MAX, false},
+                                               {383, 233, 34, "", 3, true}};
+constexpr ui::DialogLayout SETUP_DIALOG_WITH_PDF = {.width = 330, .height = 245, .title = "Paramétrage de l'imprimante"_cp,
+                                                    .anchor = ui::TextAnchor::Bottom, .align = ui::TextAlign::Left,
+                                                    .texts = LABELS_WITH_PDF, .buttons = BUTTONS, .defaultAnswer = SAVE,
+                                                    .radios = RADIOS_WITH_PDF, .firstRadioSlot = 2,
+                                                    .fields = FIELDS_WITH_PDF, .firstFieldSlot = 5};
 
 
 // Small enough to be saved above the dialog in the expanded-memory frame.
@@ -61,13 +76,15 @@ void redrawButtons() {
 
 void runPrinterSetup() {
     data::PrinterSettings& settings = data::printerSettings;
+    const bool withPdf = data::ruleSet == data::RuleSet::CurrentLaw;
+    const ui::DialogLayout& layout = withPdf ? SETUP_DIALOG_WITH_PDF : SETUP_DIALOG;
     ui::DialogValues values;
-    values.radio = settings.paperMode == 1 ? 1 : 0;
+    values.radio = withPdf && settings.pdfOnly ? PDF_ONLY_CHOICE : settings.paperMode == 1 ? 1 : 0;
     values.fields[SETUP_FIELD] = settings.setupString.view();
     values.fields[LINES_FIELD] = numtext::decimal(settings.linesPerPage);
-    ui::drawDialog(SETUP_DIALOG, &values);
+    ui::drawDialog(layout, &values);
     for (;;) {
-        if (ui::waitDialog(SETUP_DIALOG, &values) == CANCEL) break;
+        if (ui::waitDialog(layout, &values) == CANCEL) break;
         const int lines = numtext::parseDigits(values.fields[LINES_FIELD].view()).value_or(0);
         if (!data::linesPerPageInRange(lines)) {
             showLinesRefused();
@@ -81,7 +98,9 @@ void runPrinterSetup() {
         }
         settings.setupString = values.fields[SETUP_FIELD].view();
         settings.linesPerPage = static_cast<std::uint8_t>(lines);
-        settings.paperMode = static_cast<std::uint8_t>(values.radio);
+        // "PDF seulement" keeps the paper as it was: its pages end the same way.
+        if (values.radio != PDF_ONLY_CHOICE) settings.paperMode = static_cast<std::uint8_t>(values.radio);
+        if (withPdf) settings.pdfOnly = values.radio == PDF_ONLY_CHOICE;
         // Beside the co-ownership in memory, or as the general settings when there is none.
         if (data::store.lotCount != 0) {
             data::writePrinterSettings(ui::programFilePath(".DFT"));
@@ -91,7 +110,7 @@ void runPrinterSetup() {
         }
         break;
     }
-    ui::finishDialog(SETUP_DIALOG);
+    ui::finishDialog(layout);
 }
 
 }  // namespace printing

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "data/store.hpp"
 #include "desk/coownership_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
@@ -33,6 +34,17 @@ void showTextPrintNote(const std::string& fileName) {
     ui::drawDialog({.width = 155, .height = 138, .title = "Patientez ", .saveBeneath = false, .texts = lines});
 }
 
+// The minutes or the vote details of the co-ownership in memory; with none,
+// of the file chosen (named after its co-ownership's file).
+PrintJob printoutJob(std::string_view extension) {
+    PrintJob job = jobOf(extension == "SCR" ? DocumentKind::VoteDetails : DocumentKind::Minutes);
+    if (data::store.lotCount == 0) {
+        job.fileName = ui::currentFileName.str();
+        job.coownership = job.fileName + "." + std::string(extension);
+    }
+    return job;
+}
+
 void printTextFile(std::string_view extension) {
     const std::string mask = "*." + std::string(extension);
     ui::openDialog(592, 380, fileToPrint(extension), ui::Beneath::Redrawn);
@@ -42,7 +54,7 @@ void printTextFile(std::string_view extension) {
             showTextPrintNote(ui::currentFileName.str() + "." + std::string(extension));
             // Read first: a file that cannot be read prints nothing, not a job without its text.
             const std::string text = readTextFileBytes(*path);
-            if (!dosfs::errorPending() && startPrintJob()) {
+            if (!dosfs::errorPending() && startPrintJob(printoutJob(extension))) {
                 writeTextPrintout(text);
                 finishPrintJob();
             }
@@ -76,7 +88,7 @@ void writeTextPrintout(std::string_view file) {
     std::size_t pos = 0;
     while (pos < bytes.size() && !jobStopped()) {
         for (std::string_view piece : wrapForPrinting(nextLine(bytes, pos))) {
-            printLine(piece);
+            printTypedLine(piece);
             printedLineCount = static_cast<std::uint8_t>(fitLines(printedLineCount, PAGE_BREAK_MARGIN) + 1);
         }
     }

@@ -2,6 +2,8 @@
 // holds no business logic; every handler runs its dialogs and returns here.
 #include "shell/main_loop.hpp"
 
+#include <string>
+
 #include "data/store.hpp"
 #include "desk/coownership_file.hpp"
 #include "desk/settings_file.hpp"
@@ -12,6 +14,7 @@
 #include "platform/printer_port.hpp"
 #include "shell/handlers.hpp"
 #include "shell/menu_table.hpp"
+#include "shell/version.hpp"
 #include "ui/screen.hpp"
 
 namespace shell {
@@ -21,6 +24,7 @@ void startUp(const StartOptions& options) {
     // part of the program, so nothing is registered or read from disk.
     quitRequested = false;
     dosfs::ignoreFileSizeLimitSignal();
+    printerport::setCreator("TALMEDOR " + std::string(VERSION_TEXT));
     if (!options.ems) ems::setAvailable(false);
     ui::claimExpandedMemory();
     installMenuTable();

@@ -591,11 +591,16 @@ TEST(MeetingAtCapacity, EveryStepOfAMeetingOnAFullFile) {
         EXPECT_NE(printed.find(capacity::correspondent(k).substr(0, 36)), std::string::npos) << "his label";
     }
     EXPECT_NE(printed.find(cp437::fromUtf8("- Nombre total de batiments   80")), std::string::npos);
-    for (int job = 1; job <= 4; ++job) {
-        const std::string pdf = readWholeFile(dir / capacity::numbered("LPT1-%04d.pdf", job));
-        EXPECT_TRUE(pdf.starts_with("%PDF-") && pdf.ends_with("%%EOF\n")) << "job " << job;
+    // Each named after the co-ownership's file and its document, numbered in turn.
+    const char* pdfs[] = {"CAPA-feuille-de-presence-0001.pdf", "CAPA-proces-verbal-0002.pdf",
+                          "CAPA-details-des-votes-0003.pdf", "CAPA-etiquettes-0004.pdf"};
+    for (const char* name : pdfs) {
+        const std::string pdf = readWholeFile(dir / name);
+        EXPECT_TRUE(pdf.starts_with("%PDF-") && pdf.ends_with("%%EOF\n")) << name;
     }
-    EXPECT_FALSE(fs::exists(dir / "LPT1-0005.pdf"));
+    int pdfCount = 0;
+    for (const auto& e : fs::directory_iterator(dir)) pdfCount += e.path().extension() == ".pdf";
+    EXPECT_EQ(pdfCount, 4);
     EXPECT_EQ(cp437Lines(readWholeFile(dir / "CAPA.PUB")).size(), 1u + data::MAX_COOWNERS);
     EXPECT_EQ(cp437Lines(readWholeFile(dir / "CAPA.CSV")).size(), 1u + data::MAX_COOWNERS);
 

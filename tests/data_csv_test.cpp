@@ -76,6 +76,36 @@ TEST(Csv, RefusesAMalformedRecordAndSaysWhere) {
     }
 }
 
+// A spreadsheet runs a cell that begins like a formula: such a cell is
+// written after an apostrophe (a plain negative number is no formula), and
+// read back without it.
+TEST(Csv, ACellThatWouldBeAFormulaIsWrittenAfterAnApostrophe) {
+    const struct { const char* what; std::string cell, written; } CASES[] = {
+        {"=", "=2*3", "'=2*3"},
+        {"+", "+33 1 23", "'+33 1 23"},
+        {"-", "-2+3", "'-2+3"},
+        {"- alone", "-", "'-"},
+        {"@", "@SUM(A1)", "'@SUM(A1)"},
+        {"a tab", "\tX", "'\tX"},
+        {"a CR, quoted as well", "\rX", "\"'\rX\""},
+        {"with a comma, quoted as well", "=A1,B1", "\"'=A1,B1\""},
+        {"a negative number", "-15", "-15"},
+        {"a dash inside", "SAINT-JEAN", "SAINT-JEAN"},
+        {"= inside", "A=B", "A=B"},
+        {"an apostrophe before a formula", "'=2*3", "''=2*3"},
+        {"an apostrophe before text", "'ABC", "'ABC"},
+        {"an apostrophe before a number", "'-15", "'-15"},
+        {"apostrophes alone", "''", "''"},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        std::string out;
+        data::appendCsvCell(out, c.cell);
+        EXPECT_EQ(out, c.written);
+        EXPECT_EQ(data::parseCsvRecord(out).cells, Cells{c.cell}) << "read back as it was";
+    }
+}
+
 TEST(Csv, RowsWrittenReadBackAsTheirCells) {
     const Cells ROWS[] = {
         {"NOM", "ID", "CORRESPONDANT"},
@@ -83,6 +113,7 @@ TEST(Csv, RowsWrittenReadBackAsTheirCells) {
         {""},
         {"", ""},
         {"SAINT-\xc3\x89TIENNE", "01000", "-15"},
+        {"=2*3", "'=2*3", "@A", "\t", "'", "-"},
     };
     std::string file;
     for (const Cells& row : ROWS) data::appendCsvRow(file, row);
@@ -95,6 +126,35 @@ TEST(Csv, RowsWrittenReadBackAsTheirCells) {
         pos = r.next;
     }
     EXPECT_EQ(pos, file.size());
+}
+
+// The reader kept for a long file: its cells are views, those of cells whose
+// doubled quotes were undone into room that more cells must not move (the
+// fuzzing found them read after they had moved), and each says whether it was
+// quoted; the line feeds it took are counted for the lines of what follows.
+TEST(Csv, TheKeptReaderHandsOutViewsThatLastTheRecord) {
+    data::CsvCells cells;
+    const std::string first = "\"A \"\"B\"\"\",x,\"\"\"\",\"C\nD\"";
+    data::readCsvRecord(first, 0, ',', cells);
+    ASSERT_EQ(cells.problem, CsvProblem::None);
+    const std::string second = "\"E \"\"F\"\"\";\"G\r\nH\";I;J;K;L;M;N;O;P;Q;R;S;T;U;V\r\nW";
+    data::readCsvRecord(second, 0, ';', cells);
+    ASSERT_EQ(cells.problem, CsvProblem::None);
+    ASSERT_EQ(cells.count, 16u);
+    EXPECT_EQ(cells.cells[0], "E \"F\"");
+    EXPECT_EQ(cells.cells[1], "G\r\nH");
+    EXPECT_EQ(cells.cells[15], "V");
+    EXPECT_EQ(std::vector<std::uint8_t>(cells.quoted.begin(), cells.quoted.begin() + 3), (std::vector<std::uint8_t>{1, 1, 0}));
+    EXPECT_EQ(cells.lineFeeds, 2u) << "the one in a cell and the record's own";
+    EXPECT_EQ(cells.next, second.size() - 1);
+
+    cells.cellLimit = 2;
+    data::readCsvRecord("A,B\r\n", 0, ',', cells);
+    EXPECT_EQ(cells.problem, CsvProblem::None);
+    data::readCsvRecord("A,B,C\r\n", 0, ',', cells);
+    EXPECT_EQ(cells.problem, CsvProblem::TooManyCells);
+    EXPECT_EQ(cells.next, 4u) << "where the third cell begins";
+    EXPECT_EQ(cells.count, 0u);
 }
 
 }  // namespace

@@ -137,6 +137,36 @@ TEST(SettingsCodec, TheGeneralFileKeepsTheSenderAsLinesFiveToSeven) {
     EXPECT_EQ(data::formatSettings(Settings{}, SettingsFile::General), "\r\n66\r\n0\r\n0\r\n") << "no sender, four lines";
 }
 
+// A PDF-only printer is one more line, "PDF", only when chosen: the fourth
+// of a co-ownership's file, the eighth of the general one (the sender's
+// lines written, empty, before it).  A file that gives the paper without it
+// gives a printer that prints, whatever was in force; one that stops before
+// the paper leaves it as it was.
+TEST(SettingsCodec, APdfOnlyPrinterIsALineOfItsOwnOnlyWhenChosen) {
+    Settings pdfOnly = settingsOf("27", 66, 0, RuleSet::CurrentLaw);
+    pdfOnly.printer.pdfOnly = true;
+    struct Case { const char* what; SettingsFile kind; std::string bytes; };
+    const Case cases[] = {
+        {"a co-ownership's file", SettingsFile::Printer, "27\r\n66\r\n0\r\nPDF\r\n"},
+        {"the general file", SettingsFile::General, "27\r\n66\r\n0\r\n1\r\n\r\n\r\n\r\nPDF\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(data::formatSettings(pdfOnly, c.kind), c.bytes);
+        const data::SettingsParse read = data::parseSettings(c.bytes, Settings{}, c.kind);
+        EXPECT_EQ(read.errorCode, 0);
+        EXPECT_TRUE(read.settings.printer.pdfOnly);
+        EXPECT_EQ(data::formatSettings(read.settings, c.kind), c.bytes);
+    }
+    EXPECT_FALSE(data::parseSettings("27\r\n66\r\n0\r\n", pdfOnly, SettingsFile::Printer).settings.printer.pdfOnly)
+        << "a file of three lines, as the program's own rules write it, prints";
+    EXPECT_FALSE(data::parseSettings("27\r\n66\r\n0\r\nAUTRE\r\n", pdfOnly, SettingsFile::Printer).settings.printer.pdfOnly);
+    EXPECT_TRUE(data::parseSettings("27\r\n66\r\n", pdfOnly, SettingsFile::Printer).settings.printer.pdfOnly)
+        << "no paper given: the printer in force";
+    EXPECT_TRUE(data::parseSettings("27\r\n66\r\n0\r\n1\r\nA\r\nB\r\nC\r\n PDF \r\n", Settings{},
+                                    SettingsFile::General).settings.printer.pdfOnly);
+}
+
 // Far beyond any settings file: refused before it is read, and nothing of the
 // settings in force changes.
 TEST(SettingsCodec, AFileTooLargeToReadChangesNothing) {

@@ -26,6 +26,7 @@
 #include "data/store.hpp"
 #include "desk/coownership_file.hpp"
 #include "mail/mail.hpp"
+#include "maintenance/maintenance.hpp"
 #include "meeting/assent.hpp"
 #include "meeting/attendance_list.hpp"
 #include "platform/clock.hpp"
@@ -42,6 +43,8 @@
 #include "texts/text_dialogs.hpp"
 #include "texts/texts.hpp"
 #include "ui/file_selector.hpp"
+#include "ui/slots.hpp"
+#include "ui/widgets.hpp"
 #include "voting/tally.hpp"
 #include "voting/vote.hpp"
 #include "voting/vote_round.hpp"
@@ -259,6 +262,36 @@ TEST_F(FaultInjection, TheSideFileWrittenAtEachRead) {
     walk({"DUPONT.TMP", {"DUPONT.TMP"}, withDupont({{"DUPONT.TMP", "side file of an older read\r\n"}}),
           [] { data::resetToNoCoownership(); },
           [](scripted::Session& s) { s.click(380, 208).type("DUPONT").enter(); }, desk::loadCoownershipFile});
+}
+
+// Whether the box whose default button is this one waits.
+std::function<bool()> boxWaiting(int slot, std::string_view label) {
+    return [slot, label] { return ui::defaultButton == slot && ui::widget(slot).label.view() == label; };
+}
+
+// Fichier / Tableur...: the sheet exported over an older one, the report of
+// a sheet refused, and a sheet taken then saved with its side file.
+TEST_F(FaultInjection, TheSpreadsheetExportTheImportsReportAndItsSave) {
+    walk({"DUPONT-L.CSV", {"DUPONT-L.CSV"}, withDupont({{"DUPONT-L.CSV", "an older sheet\r\n"}}), [] { loadDupont(); },
+          [](scripted::Session& s) { s.click(320, 265).enter().click(380, 296); }, maintenance::runSpreadsheet});
+    const std::string bad = "LOT;QPC;NOM\r\n1;x;A\r\n";
+    walk({"BAD.ERR", {"BAD.ERR"}, {{"BAD.CSV", bad}, {"BAD.ERR", "an older report\r\n"}},
+          [] { data::resetToNoCoownership(); },
+          [](scripted::Session& s) {
+              s.click(320, 225).click(380, 208).type("BAD.CSV").enter();
+              s.until(boxWaiting(ui::slots::NOTICE.first, "VU")).enter();
+          },
+          maintenance::runSpreadsheet});
+    const std::string good = "LOT;QPC;NOM;ID\r\n1;10;A;ID-A\r\n2;20;B;ID-B\r\n";
+    walk({"SANSNOM.FIC with its .DFT and .TMP", {"SANSNOM.FIC", "SANSNOM.DFT", "SANSNOM.TMP"}, {{"GOOD.CSV", good}},
+          [] { data::resetToNoCoownership(); },
+          [](scripted::Session& s) {
+              s.click(320, 225).click(380, 208).type("GOOD.CSV").enter();
+              s.until(boxWaiting(ui::slots::FILE_SUMMARY.first, "Retour au menu")).enter();
+              s.click(371, 290);   // the save: OUI
+              offeredName(s);
+          },
+          maintenance::runSpreadsheet});
 }
 
 TEST_F(FaultInjection, TheGeneralSettings) {
@@ -543,6 +576,7 @@ protected:
         unsetenv("TALMEDOR_PRINTER");
         unsetenv("TALMEDOR_PDF");
         stopTheClock();
+        data::resetToNoCoownership();   // the minutes' PDF is then named after their file
     }
     void TearDown() override {
         printerport::endJob();   // in the test's directory, where its PDF goes
@@ -553,7 +587,7 @@ protected:
 
 TEST_F(PrintingFaults, TheMinutesPrintedToTheFileOfThePrinter) {
     const std::string earlier = "\x1b@an earlier job\r\n\x0c";
-    Writer w{"LPT1.PRN", {"LPT1.PRN", "LPT1-0001.pdf"},
+    Writer w{"LPT1.PRN", {"LPT1.PRN", "ROSES-proces-verbal-0001.pdf"},
              withRoses({{"ROSES.P_V", "\n\r**********\n\r\r\nORDRE DU JOUR\r\nPREMIER POINT\r\n"},
                         {"LPT1.PRN", earlier}}),
              [] {}, [](scripted::Session& s) { s.click(380, 208).type("ROSES").enter(); }, printing::printMinutes};
@@ -604,13 +638,17 @@ TEST_F(PrintingFaults, TheMinutesPrintedToTheFileOfThePrinter) {
             const std::string rest = out.substr(std::min(out.size(), earlier.size()));
             EXPECT_TRUE(rest.empty() || rest == job || rest == job + job)
                 << rest.size() << " bytes of a job of " << job.size();
+            int pdfs = 0;
             for (const auto& [name, bytes] : now) {
-                const bool pdf = name.starts_with("LPT1-") && name.ends_with(".pdf");
+                // Named after the minutes' file, the co-ownership's: none is loaded.
+                const bool pdf = name.starts_with("ROSES-proces-verbal-") && name.ends_with(".pdf");
                 EXPECT_TRUE(pdf || in(w.before, name).has_value() || name == "LPT1.PRN") << name << " left behind";
                 if (pdf) {
+                    ++pdfs;
                     EXPECT_TRUE(bytes.starts_with("%PDF-") && bytes.ends_with("%%EOF\n")) << name << " is whole";
                 }
             }
+            EXPECT_LE(pdfs, 1) << "a job sent again is one document";
             // Told or not, resumed: a box may end in a whole job.
             if (boxes == 0) {
                 EXPECT_EQ(differences(now, good), "") << "nothing was told, so everything must have gone out";

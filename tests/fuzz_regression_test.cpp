@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "fuzz/properties.hpp"
 #include "meeting/closing_lists_file.hpp"
+#include "platform/truetype.hpp"
 #include "tests/support/run_script.hpp"
 #include "texts/text_file.hpp"
 
@@ -83,6 +85,23 @@ TEST(FuzzFindings, ARefusedNotificationRecordCarriesNothing) {
         EXPECT_EQ(std::count(parsed.record.flags.begin(), parsed.record.flags.end(), 0),
                   static_cast<long>(parsed.record.flags.size()));
     }
+}
+
+// A character map whose delta sends a code point past the font's glyphs:
+// the glyph was given as it was, a number no glyph has.  It is none.
+TEST(FuzzFindings, ACodePointMappedPastTheFontsGlyphsHasNone) {
+    std::string bytes = testsupport::readWholeFile(CORPUS / "ttf" / "tiny-format4.ttf");
+    const std::optional<truetype::Font> good = truetype::parse(bytes);
+    ASSERT_TRUE(good.has_value());
+    EXPECT_EQ(truetype::glyphOf(*good, U'A'), 1);
+    // The delta of the segment of "A" and "B": from -64 to -213.
+    const std::size_t delta = bytes.find(std::string("\xff\xc0\x00\x01", 4));
+    ASSERT_NE(delta, std::string::npos);
+    bytes[delta + 1] = '\x2b';
+    const std::optional<truetype::Font> bad = truetype::parse(bytes);
+    ASSERT_TRUE(bad.has_value());
+    EXPECT_EQ(truetype::glyphOf(*bad, U'A'), 0);
+    EXPECT_EQ(truetype::glyphOf(*bad, U'B'), 0);
 }
 
 }  // namespace

@@ -166,4 +166,80 @@ TEST(EscpInterpreter, AHandMadePrnReadsAsThePagePrinted) {
     EXPECT_EQ(dump(prn), printed);
 }
 
+// Forms a job marks: one that would run past its sheet begins the next, in
+// the drawing only; one taller than a sheet stays where it begins.
+TEST(EscpInterpreter, AMarkedFormThatWouldNotFitBeginsTheNextSheet) {
+    std::string job = "\x1b@\x1b" "C\x42";
+    escp::Marks marks;
+    // 23 lines, then forms of 24 lines (20 of text): the second's text would end on line 67 of 66.
+    for (int i = 0; i < 23; ++i) job += "\r\n";
+    for (int form = 1; form <= 4; ++form) {
+        marks.forms.push_back(job.size());
+        for (int i = 1; i <= 24; ++i) job += (i <= 20 ? "F" + std::to_string(form) + "L" + std::to_string(i) : "") + "\r\n";
+    }
+    const escp::Document plain = escp::interpret(job);
+    ASSERT_EQ(plain.sheets.size(), 2u) << "on paper the second form runs over the page end";
+    const escp::Document kept = escp::interpret(job, marks);
+    ASSERT_EQ(kept.sheets.size(), 3u);
+    // Which sheet holds the first and the last line of each form, and the form a run knows.
+    for (int form = 1; form <= 4; ++form) {
+        SCOPED_TRACE(form);
+        int firstSheet = -1, lastSheet = -1;
+        for (std::size_t s = 0; s < kept.sheets.size(); ++s)
+            for (const escp::TextRun& r : kept.sheets[s].runs) {
+                if (r.text == "F" + std::to_string(form) + "L1") {
+                    firstSheet = static_cast<int>(s);
+                    EXPECT_EQ(r.formLine, 0);
+                }
+                if (r.text == "F" + std::to_string(form) + "L20") {
+                    lastSheet = static_cast<int>(s);
+                    EXPECT_EQ(r.formLine, 19);
+                }
+                if (r.text.rfind("F" + std::to_string(form) + "L", 0) == 0) {
+                    EXPECT_EQ(r.form, form - 1);
+                }
+            }
+        EXPECT_EQ(firstSheet, lastSheet);
+        EXPECT_EQ(firstSheet, form / 2) << "forms 2 and 3 on the second sheet";
+    }
+    EXPECT_EQ(escp::textDump(kept).find("F2L1\n"), escp::textDump(kept).find('\f') + 1) << "at the top of its sheet";
+
+    // A form of 80 lines fits no sheet: it begins where it is and goes on over the next.
+    std::string tall = "\x1b@\x1b" "C\x42" "avant\r\n";
+    escp::Marks one;
+    one.forms.push_back(tall.size());
+    tall += numberedLines(80);
+    const escp::Document over = escp::interpret(tall, one);
+    ASSERT_EQ(over.sheets.size(), 2u);
+    EXPECT_EQ(over.sheets[0].runs[1].text, "1") << "the form stays under the line before it";
+}
+
+// Documents of one job each begin a sheet of their own, which knows its document.
+TEST(EscpInterpreter, AFurtherDocumentBeginsASheetOfItsOwn) {
+    std::string job = "\x1b@\x1b" "C\x42" "lettre un\r\n";
+    escp::Marks marks;
+    marks.parts.push_back(job.size());
+    job += "lettre deux\r\n\x0c";
+    marks.parts.push_back(job.size());
+    job += "lettre trois\r\n";
+    const escp::Document doc = escp::interpret(job, marks);
+    ASSERT_EQ(doc.sheets.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(doc.sheets[static_cast<std::size_t>(i)].part, i);
+    EXPECT_EQ(escp::textDump(doc), "lettre un\n\flettre deux\n\flettre trois\n\f")
+        << "a form feed just before a document makes no empty sheet";
+}
+
+// Labels side by side are not wrapped by a carriage when the drawing lays them out.
+TEST(EscpInterpreter, EndlessLinesKeepWideRowsOnTheirLine) {
+    const std::string job = tab(109) + std::string(36, 'X') + "\r\nnext";
+    EXPECT_EQ(escp::interpret(job).sheets[0].runs.size(), 3u) << "the carriage ends at 136 columns";
+    escp::Marks endless;
+    endless.endlessLines = true;
+    const escp::Document doc = escp::interpret(job, endless);
+    ASSERT_EQ(doc.sheets[0].runs.size(), 2u);
+    EXPECT_EQ(doc.sheets[0].runs[0].x, 109 * 36);
+    EXPECT_EQ(doc.sheets[0].runs[0].text.size(), 36u);
+    EXPECT_EQ(doc.sheets[0].runs[1].line, 1);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // Print jobs as PDF, checked with real PDF readers: the text a reader finds,
-// the embedded font, the page count and the look of a page; and prn2pdf.
+// the embedded font, the margins, the footers and the title, the page count
+// and the look of a page; and prn2pdf.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,14 +27,19 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    // The job drawn and written as the port does at a job's end.
-    fs::path pdfOf(const std::string& bytes, const std::string& name) {
-        int error = 0;
-        const std::string pdf = printpdf::render(escp::interpret(bytes), {name, "2024-02-29T10:30:00"}, error);
-        EXPECT_EQ(error, 0);
+    fs::path write(const std::string& pdf, const std::string& name) {
         const fs::path path = dir / (name + ".pdf");
         EXPECT_EQ(printpdf::writeFileSafely(path.string(), pdf, false), 0);
         return path;
+    }
+    // The job drawn and written as the port does at a job's end.
+    fs::path pdfOf(const std::string& bytes, const std::string& name) {
+        printpdf::Metadata meta;
+        meta.title = name;
+        meta.createdAt = "2024-02-29T10:30:00";
+        const printpdf::Rendered r = printpdf::render(escp::interpret(bytes), meta);
+        EXPECT_EQ(r.error, 0);
+        return write(r.pdf, name);
     }
 };
 
@@ -48,21 +54,49 @@ TEST_F(PrintPdf, AReaderFindsThePagesTextAsPrinted) {
                                "Représentant les lots suivants :", "- CONTROLE DES POUVOIRS -"})
         EXPECT_NE(text.find(phrase), std::string::npos) << phrase << " searchable";
 
-    // Real text in an embedded font, with its Unicode mapping.
+    // Real text in an embedded font (a subset), with its Unicode mapping.
     const std::string fonts = testsupport::runCommand("pdffonts " + testsupport::quoted(pdf)).out;
-    EXPECT_NE(fonts.find("DejaVuSansMono"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("+DejaVuSansMono"), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find(" no "), std::string::npos) << "every font embedded, with its Unicode map\n" << fonts;
-    const std::string info = testsupport::runCommand("pdfinfo " + testsupport::quoted(pdf)).out;
-    auto field = [&info](const std::string& name) {
-        const std::size_t at = info.find(name + ":");
-        if (at == std::string::npos) return std::string();
-        const std::size_t from = info.find_first_not_of(' ', at + name.size() + 1);
-        return info.substr(from, info.find('\n', from) - from);
+    EXPECT_EQ(testsupport::pdfInfo(pdf, "Title"), "attendance");
+    EXPECT_EQ(testsupport::pdfInfo(pdf, "Creator"), "TALMEDOR");
+    EXPECT_EQ(testsupport::pdfInfo(pdf, "CreationDate"), "Thu Feb 29 10:30:00 2024 UTC");
+    EXPECT_EQ(testsupport::pdfInfo(pdf, "Page size"), "595.276 x 841.89 pts (A4)");
+    // Every page named and numbered below its text, in a small type.
+    const std::vector<std::string> footers = testsupport::pdfFooters(pdf);
+    EXPECT_EQ(footers, (std::vector<std::string>{"attendance Page 1 / 3", "attendance Page 2 / 3", "attendance Page 3 / 3"}));
+    const testsupport::Margins m = testsupport::pdfMargins(pdf);
+    EXPECT_GE(m.left, 12.0);
+    EXPECT_GE(m.right, 12.0);
+    EXPECT_GE(m.top, 12.0);
+    EXPECT_GE(m.bottom, 12.0);
+}
+
+// The 80 columns and the 66 lines of a full page, rows of stars at its edges,
+// on sheet-fed paper (the port's page ends) as on continuous paper (form
+// feeds): 12 mm of paper on every side, nothing cut.
+TEST_F(PrintPdf, AFullPageKeepsItsMarginsOnEitherPaper) {
+    auto rows = [](int n, std::string_view end) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += std::string(80, i % 2 ? '*' : 'W') + std::string(end);
+        return out;
     };
-    EXPECT_EQ(field("Title"), "attendance");
-    EXPECT_EQ(field("Creator"), "TALMEDOR");
-    EXPECT_EQ(field("CreationDate"), "Thu Feb 29 10:30:00 2024 UTC");
-    EXPECT_EQ(field("Page size"), "595.276 x 841.89 pts (A4)");
+    // A full page ends by itself; the page end after it starts the second one
+    // (on continuous paper with the line end that follows the form feed).
+    struct Case { const char* what; std::string pageEnd; std::string secondPage; };
+    const Case cases[] = {{"sheet-fed", "\x0c", rows(65, "\n")}, {"continuous", "\x0c\r\n", "\n" + rows(65, "\n")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path pdf = pdfOf("\x1b@\x1b" "C\x42" + rows(66, "\r\n") + c.pageEnd + rows(65, "\r\n"), c.what);
+        ASSERT_EQ(testsupport::pdfPageCount(pdf), 2);
+        const testsupport::Margins m = testsupport::pdfMargins(pdf);
+        EXPECT_GE(m.left, 12.0);
+        EXPECT_GE(m.right, 12.0);
+        EXPECT_GE(m.top, 12.0);
+        EXPECT_GE(m.bottom, 12.0);
+        EXPECT_LE(m.left, 13.5) << "the text as wide as the margins leave";
+        EXPECT_EQ(testsupport::pdfTextInCells(pdf), rows(66, "\n") + "\f" + c.secondPage + "\f");
+    }
 }
 
 TEST_F(PrintPdf, EveryCodePage437CharacterIsFoundAsItsUnicodeCharacter) {
@@ -79,7 +113,7 @@ TEST_F(PrintPdf, EveryCodePage437CharacterIsFoundAsItsUnicodeCharacter) {
 TEST_F(PrintPdf, TwelveCpiFromTheSetupStringDrawsNarrowerCells) {
     const std::string job = "\x1b@\x1bM" + tab(90) + "X\r\n" + "0123456789";
     testsupport::CellGrid elite;
-    elite.width = 6.0;
+    elite.width = 6.0 * testsupport::CellGrid::SCALE;
     EXPECT_EQ(testsupport::pdfTextInCells(pdfOf(job, "elite"), elite), std::string(90, ' ') + "X\n0123456789\n\f");
 }
 
@@ -88,10 +122,18 @@ TEST_F(PrintPdf, AFormLongerThanA4GoesOnOverTheNextPage) {
     for (int i = 1; i <= 100; ++i) job += "ligne " + std::to_string(i) + "\r\n";
     const fs::path pdf = pdfOf(job, "long");
     ASSERT_EQ(testsupport::pdfPageCount(pdf), 2);
+    // The first and last words of each page's text.
+    std::vector<std::string> first(3), last(3);
+    for (const testsupport::PdfWord& w : testsupport::pdfWords(pdf)) {
+        if (w.yMin >= testsupport::FOOTER_TOP_PT || w.page < 1 || w.page > 2) continue;
+        if (first[static_cast<std::size_t>(w.page)].empty()) first[static_cast<std::size_t>(w.page)] = w.text;
+        last[static_cast<std::size_t>(w.page)] = w.text;
+    }
+    EXPECT_EQ(last[1], "70");
+    EXPECT_EQ(first[2], "ligne");
     const std::string text = testsupport::pdfText(pdf);
-    const std::string second = text.substr(text.find('\f') + 1);
-    EXPECT_EQ(second.substr(0, 9), "ligne 71\n");
-    EXPECT_NE(text.find("ligne 70\n\f"), std::string::npos);
+    EXPECT_NE(text.find("ligne 71\n"), std::string::npos);
+    EXPECT_GE(testsupport::pdfMargins(pdf).bottom, 12.0);
 }
 
 TEST_F(PrintPdf, APageLooksAsPrinted) {
@@ -100,7 +142,8 @@ TEST_F(PrintPdf, APageLooksAsPrinted) {
     EXPECT_TRUE(testsupport::pdfPageMatchesGolden(pdf, 2, 60, DATA / "expected" / "attendance-page2.png"));
 }
 
-// Four labels of 90 mm across reach column 144: the page is narrowed to fit A4.
+// A saved ".PRN" of labels four across reaches column 144: the page is
+// narrowed to fit between the margins, every column alike.
 TEST_F(PrintPdf, ARowWiderThanA4IsNarrowedToFit) {
     const char* names[] = {"DUPONT JEAN", "MARTIN PAUL", "CABINET GERANCE", "LEROY ANNE"};
     const char* towns[] = {"75011   PARIS", "69006   LYON", "13001   MARSEILLE", "33000   BORDEAUX"};
@@ -114,16 +157,51 @@ TEST_F(PrintPdf, ARowWiderThanA4IsNarrowedToFit) {
     }
     const escp::Document doc = escp::interpret(job);
     EXPECT_EQ(escp::sheetWidth(doc.sheets[0]), (109 + 16) * 36);
-    const fs::path pdf = pdfOf(job, "labels");
-    // Every column narrowed alike: 125 columns in the width of 80.
+    const fs::path pdf = pdfOf(job, "wide");
     testsupport::CellGrid narrowed;
-    narrowed.width = 7.2 * 80 / 125;
+    narrowed.width = narrowed.width * 80 / 125;
+    narrowed.height = narrowed.height * 80 / 125;
     const std::string row = std::string(" DUPONT JEAN") + std::string(25, ' ') + "MARTIN PAUL" + std::string(25, ' ') +
                             "CABINET GERANCE" + std::string(21, ' ') + "LEROY ANNE\n";
     const std::string townRow = std::string(" 75011   PARIS") + std::string(23, ' ') + "69006   LYON" +
                               std::string(24, ' ') + "13001   MARSEILLE" + std::string(19, ' ') + "33000   BORDEAUX\n";
     EXPECT_EQ(testsupport::pdfTextInCells(pdf, narrowed), row + townRow + "\n\n\n" + row + townRow + "\f");
-    EXPECT_TRUE(testsupport::pdfPageMatchesGolden(pdf, 1, 60, DATA / "expected" / "labels-4-across.png"));
+    EXPECT_GE(testsupport::pdfMargins(pdf).right, 12.0);
+    EXPECT_TRUE(testsupport::pdfPageMatchesGolden(pdf, 1, 60, DATA / "expected" / "wide-rows.png"));
+}
+
+// A job that says what it is: its title names the document and the
+// co-ownership, each document of it is numbered on its own, and a PDF may
+// hold one of them alone.
+TEST_F(PrintPdf, DocumentsOfAJobAreNamedAndNumberedOnTheirOwn) {
+    std::string job = "\x1b@\x1b" "C\x42";
+    escp::Marks marks;
+    for (const char* name : {"DUPONT JEAN", "MARTIN PAUL"}) {
+        marks.parts.push_back(job.size());
+        job += "Lettre de " + std::string(name) + "\r\n\x0c" + "suite\r\n";
+    }
+    const escp::Document doc = escp::interpret(job, marks);
+    printpdf::Metadata meta;
+    meta.title = "Convocations";
+    meta.coownership = "LES PLATANES";
+    meta.creator = "TALMEDOR 3.00 EMS";
+    meta.partTitles = {"", "Convocation \xE2\x80\x94 DUPONT JEAN", "Convocation \xE2\x80\x94 MARTIN PAUL"};
+    const printpdf::Rendered all = printpdf::render(doc, meta);
+    ASSERT_EQ(all.error, 0);
+    const fs::path whole = write(all.pdf, "all");
+    EXPECT_EQ(testsupport::pdfInfo(whole, "Title"), "Convocations — LES PLATANES");
+    EXPECT_EQ(testsupport::pdfInfo(whole, "Creator"), "TALMEDOR 3.00 EMS");
+    EXPECT_EQ(testsupport::pdfFooters(whole),
+              (std::vector<std::string>{"Convocation — DUPONT JEAN — LES PLATANES Page 1 / 2",
+                                        "Convocation — DUPONT JEAN — LES PLATANES Page 2 / 2",
+                                        "Convocation — MARTIN PAUL — LES PLATANES Page 1 / 2",
+                                        "Convocation — MARTIN PAUL — LES PLATANES Page 2 / 2"}));
+
+    const printpdf::Rendered second = printpdf::render(doc, meta, {2, 2});
+    const fs::path alone = write(second.pdf, "second");
+    EXPECT_EQ(second.pages, 2);
+    EXPECT_EQ(testsupport::pdfInfo(alone, "Title"), "Convocation — MARTIN PAUL — LES PLATANES");
+    EXPECT_EQ(testsupport::pdfTextInCells(alone), "Lettre de MARTIN PAUL\n\fsuite\n\f");
 }
 
 TEST_F(PrintPdf, WriteFileSafelyNeverReplacesUnlessAsked) {
@@ -146,6 +224,9 @@ TEST_F(PrintPdf, Prn2pdfRendersASavedPrnTheSameWay) {
 
     EXPECT_EQ(testsupport::runCommand(cd + tool + " LPT1.PRN").exitCode, 0);
     EXPECT_EQ(testsupport::pdfTextInCells(dir / "LPT1.pdf"), testsupport::readWholeFile(DATA / "attendance.txt"));
+    // A bare ".PRN" says nothing of itself: it is titled by its file's name.
+    EXPECT_EQ(testsupport::pdfInfo(dir / "LPT1.pdf", "Title"), "LPT1.PRN");
+    EXPECT_EQ(testsupport::pdfFooters(dir / "LPT1.pdf")[0], "LPT1.PRN Page 1 / 3");
     EXPECT_EQ(testsupport::runCommand(cd + tool + " LPT1.PRN sortie.pdf").exitCode, 0);
     EXPECT_EQ(testsupport::pdfPageCount(dir / "sortie.pdf"), 3);
 

@@ -74,8 +74,9 @@ TEST_F(PrinterPort, RawBytesReachEachDestinationJobAfterJobAndEachJobGetsItsPdf)
         EXPECT_TRUE(first.pdf.written);
         EXPECT_EQ(first.pdf.path, "LPT1-0001.pdf");
         EXPECT_EQ(second.pdf.path, "LPT1-0002.pdf");
-        EXPECT_EQ(testsupport::pdfText("LPT1-0001.pdf"), "ligne 1\n\f");
-        EXPECT_EQ(testsupport::pdfText("LPT1-0002.pdf"), "fin\n\f");
+        EXPECT_EQ(testsupport::pdfTextInCells("LPT1-0001.pdf"), "ligne 1\n\f");
+        EXPECT_EQ(testsupport::pdfTextInCells("LPT1-0002.pdf"), "fin\n\f");
+        EXPECT_EQ(testsupport::pdfInfo("LPT1-0002.pdf", "Title"), "LPT1-0002") << "a job that says nothing of itself";
     }
 }
 
@@ -162,7 +163,7 @@ TEST_F(PrinterPort, AfterARefusalTheNextWriteOpensTheDestinationAgain) {
     const printerport::JobResult r = printerport::endJob();
     EXPECT_EQ(r.end.step, Step::None);
     EXPECT_EQ(testsupport::readWholeFile(dir / "later" / "out.prn"), "sent again\r\n");
-    EXPECT_EQ(testsupport::pdfText(r.pdf.path), "sent again\n\f") << "the PDF holds what was printed";
+    EXPECT_EQ(testsupport::pdfTextInCells(r.pdf.path), "sent again\n\f") << "the PDF holds what was printed";
 }
 
 TEST_F(PrinterPort, TheScriptedStatusOverridesTheDestinationsOwn) {
@@ -207,14 +208,119 @@ TEST(PrinterStatus, DriverBitsBecomeTheBiosBits) {
     for (const Case& c : usb) EXPECT_EQ(printerport::biosStatusFromUsb(c.port), c.bios) << c.what;
 }
 
-TEST_F(PrinterPort, PdfsAreNumberedAboveTheHighestOneThere) {
-    for (const char* name : {"LPT1-0007.pdf", "LPT1-12.pdf", "LPT1-x.pdf", "LPT1-0099.PDF", "LPT2-0500.pdf"})
+TEST_F(PrinterPort, PdfsAreNumberedAboveTheHighestOneThereWhateverItsName) {
+    for (const char* name : {"LPT1-0007.pdf", "LPT1-12.pdf", "PLATANES-etiquettes-0040.pdf", "LPT1-x.pdf",
+                             "LPT1-0099.PDF", "notes-1234567890.pdf", "2024.pdf"})
         testsupport::writeWholeFile(name, "not ours");
     printerport::beginJob();
     printerport::write("page\r\n");
-    EXPECT_EQ(printerport::endJob().pdf.path, "LPT1-0013.pdf");
+    EXPECT_EQ(printerport::endJob().pdf.path, "LPT1-0041.pdf");
     EXPECT_EQ(testsupport::readWholeFile("LPT1-0007.pdf"), "not ours");
-    EXPECT_EQ(testsupport::pdfPageCount("LPT1-0013.pdf"), 1);
+    EXPECT_EQ(testsupport::pdfPageCount("LPT1-0041.pdf"), 1);
+}
+
+// A job that says what it is gets a PDF named after its co-ownership's file
+// and its document, and titled after them.
+TEST_F(PrinterPort, APdfIsNamedAfterTheCoownershipAndTheDocument) {
+    printerport::JobInfo sheet;
+    sheet.kind = "feuille-de-presence";
+    sheet.filePrefix = "PLATANES";
+    sheet.pdf.title = "Feuille de pr\xC3\xA9sence";
+    sheet.pdf.coownership = "LES PLATANES";
+    printerport::setCreator("TALMEDOR 3.00 EMS");
+    printerport::beginJob(sheet);
+    printerport::write("feuille\r\n");
+    const printerport::JobResult first = printerport::endJob();
+    printerport::JobInfo labels = sheet;
+    labels.kind = "etiquettes";
+    labels.filePrefix = "PLA TA/NES";
+    printerport::beginJob(labels);
+    printerport::write("etiquette\r\n");
+    const printerport::JobResult second = printerport::endJob();
+    printerport::setCreator("TALMEDOR");
+    EXPECT_EQ(first.pdf.path, "PLATANES-feuille-de-presence-0001.pdf");
+    EXPECT_EQ(second.pdf.path, "PLA-TANES-etiquettes-0002.pdf") << "only letters, digits and dashes in a name";
+    EXPECT_EQ(testsupport::pdfInfo(first.pdf.path, "Title"), "Feuille de présence — LES PLATANES");
+    EXPECT_EQ(testsupport::pdfInfo(first.pdf.path, "Creator"), "TALMEDOR 3.00 EMS");
+    EXPECT_EQ(testsupport::pdfFooters(first.pdf.path)[0], "Feuille de présence — LES PLATANES Page 1 / 1");
+}
+
+// TALMEDOR_PRINTER=pdf, or the program's own choice: no byte leaves, the
+// printer is always ready, and the PDF is written even with PDFs turned off.
+TEST_F(PrinterPort, APdfOnlyPrinterSendsNothingAndWritesThePdf) {
+    struct Case { const char* what; bool env; };
+    for (const Case c : {Case{"TALMEDOR_PRINTER=pdf", true}, Case{"the setting", false}}) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+        if (c.env) printTo("PDF");
+        else printerport::setPdfOnly(true);
+        setenv("TALMEDOR_PDF", "off", 1);
+        printerport::setStatus(0x80);
+        EXPECT_TRUE(printerport::pdfOnly());
+        EXPECT_EQ(printerport::status(), printerport::READY) << "no printer, no status";
+        printerport::beginJob();
+        EXPECT_TRUE(printerport::write("\x1b" "C\x42" "page un\r\n"));
+        printerport::newSheet();
+        EXPECT_TRUE(printerport::write("page deux\r\n"));
+        const printerport::JobResult r = printerport::endJob();
+        printerport::setPdfOnly(false);
+        unsetenv("TALMEDOR_PRINTER");
+        EXPECT_EQ(r.end.step, Step::None);
+        ASSERT_TRUE(r.pdf.written);
+        EXPECT_EQ(testsupport::pdfTextInCells(r.pdf.path), "page un\n\fpage deux\n\f");
+        int files = 0;
+        for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file();
+        EXPECT_EQ(files, 1) << "the PDF alone: no LPT1.PRN";
+    }
+    EXPECT_FALSE(printerport::pdfOnly());
+}
+
+// A job whose end failed (a command that ended with an error) did not reach
+// its printer whole: no PDF until it is sent again and goes through, then one.
+TEST_F(PrinterPort, AJobWhoseEndFailedGivesNoPdfUntilItGoesThrough) {
+    printTo("|cat > /dev/null; exit 3");
+    printerport::JobInfo info;
+    info.kind = "proces-verbal";
+    info.filePrefix = "ROSES";
+    printerport::beginJob(info);
+    printerport::markForm();
+    ASSERT_TRUE(printerport::write("ligne\r\n"));
+    const printerport::JobResult failed = printerport::endJob();
+    EXPECT_EQ(failed.end.step, Step::Close);
+    EXPECT_FALSE(failed.pdf.written);
+    EXPECT_FALSE(fs::exists("ROSES-proces-verbal-0001.pdf"));
+    // "Reprendre": the same job again, as it was told.
+    printTo("again.prn");
+    printerport::restartJob();
+    ASSERT_TRUE(printerport::write("ligne\r\n"));
+    const printerport::JobResult through = printerport::endJob();
+    EXPECT_EQ(through.pdf.path, "ROSES-proces-verbal-0001.pdf");
+    EXPECT_EQ(testsupport::pdfTextInCells(through.pdf.path), "ligne\n\f");
+}
+
+// A job may give one PDF per document it holds, in a folder it names.
+TEST_F(PrinterPort, OnePdfPerDocumentInTheFolderTheJobNames) {
+    fs::create_directories("convocations");
+    printerport::JobInfo info;
+    info.kind = "convocations";
+    info.filePrefix = "PLATANES";
+    info.pdf.title = "Convocations";
+    info.partsFolder = "convocations";
+    printerport::beginJob(info);
+    printerport::write("\x1b@\x1b" "C\x42");
+    printerport::markPart({"Convocation \xE2\x80\x94 DUPONT JEAN", "DUPONT-JEAN"});
+    printerport::write("Monsieur DUPONT\r\n\x0c" "formulaire\r\n");
+    // Marked before the bytes that precede it are written: 5 bytes on.
+    printerport::markPart({"Convocation \xE2\x80\x94 MARTIN PAUL", "MARTIN-PAUL"}, 5);
+    printerport::write("Xx\r\n\x0cMonsieur MARTIN\r\n");
+    const printerport::JobResult r = printerport::endJob();
+    ASSERT_TRUE(r.pdf.written);
+    EXPECT_EQ(r.pdf.files, 2);
+    EXPECT_EQ(r.pdf.path, "convocations/DUPONT-JEAN.pdf");
+    EXPECT_EQ(testsupport::pdfTextInCells("convocations/DUPONT-JEAN.pdf"), "Monsieur DUPONT\n\fformulaire\nXx\n\f");
+    EXPECT_EQ(testsupport::pdfTextInCells("convocations/MARTIN-PAUL.pdf"), "Monsieur MARTIN\n\f");
+    EXPECT_EQ(testsupport::pdfInfo("convocations/MARTIN-PAUL.pdf", "Title"), "Convocation — MARTIN PAUL");
+    EXPECT_EQ(testsupport::pdfFooters("convocations/DUPONT-JEAN.pdf")[1], "Convocation — DUPONT JEAN Page 2 / 2");
 }
 
 TEST_F(PrinterPort, TalmedorPdfOrTheCallerTurnsThePdfOff) {
@@ -266,7 +372,7 @@ TEST_F(PrinterPort, SheetFedPageEndsArePagesOfThePdfButNoBytes) {
     const printerport::JobResult r = printerport::endJob();
     EXPECT_EQ(testsupport::readWholeFile("LPT1.PRN"), "\x1b" "C" "\x42" "page un\r\npage deux\r\n");
     EXPECT_EQ(testsupport::pdfPageCount(r.pdf.path), 2) << "no empty page after the last sheet";
-    EXPECT_EQ(testsupport::pdfText(r.pdf.path), "page un\n\fpage deux\n\f");
+    EXPECT_EQ(testsupport::pdfTextInCells(r.pdf.path), "page un\n\fpage deux\n\f");
 }
 
 TEST_F(PrinterPort, AWriteOutsideAJobBeginsOneAndCloseEndsIt) {

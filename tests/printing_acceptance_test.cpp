@@ -5,16 +5,19 @@
 // below under the script's name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.hpp"
 #include "tests/data_test_dirs.hpp"
 #include "tests/printing_expected.hpp"
 #include "tests/printing_fixture.hpp"
+#include "tests/support/pdf_tools.hpp"
 #include "tests/support/run_script.hpp"
 #include "tests/support/script_case.hpp"
 
@@ -28,6 +31,15 @@ using testsupport::readWholeFile;
 const std::string SETUP_66_LINES = "\x1b\x40\x1b" "C" "\x42";   // ESC @, ESC C 66: PARC.DFT's set-up
 
 std::string printed(const PlayedScript& p) { return readWholeFile(p.run.workDir / "LPT1.PRN"); }
+
+// The PDFs a run left, by name.
+std::vector<std::string> pdfsIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".pdf") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string ackForm(const std::string& name, bool resident, const std::string& address, const std::string& building,
                     const std::string& place) {
@@ -62,11 +74,20 @@ const std::map<std::string, std::function<void(const PlayedScript&)>> MORE_CHECK
                                       ackForm("BERNARD ANNE", false, "LE MOULIN", "", "01000   BOURG") +
                                       ackForm("CABINET LEROY", false, "5 AVENUE FOCH", "", "75016   PARIS");
          EXPECT_EQ(printed(p), expected);
-         EXPECT_TRUE(fs::exists(p.run.workDir / "LPT1-0001.pdf")) << "the forms are a document";
+         EXPECT_EQ(pdfsIn(p.run.workDir), std::vector<std::string>{"PARC-accuses-de-reception-0001.pdf"})
+             << "the forms are a document, the alignment mark none";
      }},
     {"sender-kept",
      [](const PlayedScript& p) {
          EXPECT_NE(printed(p).find(tab(34) + line("SYNDIC SA") + tab(34) + line("1 QUAI") + tab(34) + line("69001 LYON")),
+                   std::string::npos);
+     }},
+    {"pdf-only",
+     [](const PlayedScript& p) {
+         EXPECT_EQ(pdfsIn(p.run.workDir),
+                   (std::vector<std::string>{"PARC-etiquettes-0002.pdf", "PARC-feuille-de-presence-0001.pdf"}));
+         EXPECT_EQ(testsupport::pdfPageCount(p.run.workDir / "PARC-feuille-de-presence-0001.pdf"), 6);
+         EXPECT_NE(testsupport::pdfText(p.run.workDir / "PARC-etiquettes-0002.pdf").find("CABINET LEROY"),
                    std::string::npos);
      }},
 };
@@ -115,9 +136,8 @@ TEST(PrintingAcceptance, APdfThatCannotBeWrittenIsToldAndThePrintingStays) {
     const std::string log = readWholeFile(dir / "text.log");
     EXPECT_NE(log.find("320 230 11 Attention Erreur DOS\n320 250 11 No 101\n"), std::string::npos);
     EXPECT_EQ(readWholeFile(dir / "LPT1.PRN"), std::string("\x1b\x40\x1b" "C" "\x42") + parcLabelsTwoAcross());
-    EXPECT_FALSE(fs::exists(dir / "LPT1-0001.pdf"));
     for (const auto& e : fs::directory_iterator(dir))
-        EXPECT_EQ(e.path().filename().string().find("LPT1-"), std::string::npos) << "no part of a PDF left: " << e.path();
+        EXPECT_EQ(e.path().filename().string().find("etiquettes"), std::string::npos) << "no part of a PDF left: " << e.path();
 }
 
 }  // namespace

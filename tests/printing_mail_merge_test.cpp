@@ -146,4 +146,35 @@ TEST(MailMerge, TheCsvOpensInTheOfficeSuiteWithTheSameCells) {
     EXPECT_EQ(cells, expected);
 }
 
+// A name typed as "=2*3" stays a name: Calc, which runs the formula of a
+// bare cell, shows the guarded one as text.
+TEST(MailMerge, ACellThatWouldBeAFormulaStaysTextInTheOfficeSuite) {
+    loadParc();
+    const int martin = data::findCoowner("MARTIN PAUL");
+    store.coowners[martin].name = "=2*3";
+    store.addresses[store.coowners[martin].address].city = "@SOMME(1)";
+    const std::string csv = printing::formatMailMergeCsv(store, {});
+    ASSERT_NE(csv.find("\r\n'=2*3,"), std::string::npos);
+    EXPECT_NE(csv.find(",'@SOMME(1),"), std::string::npos);
+    EXPECT_EQ(csvRows(csv)[3][0], "=2*3") << "the program reads its own cell back";
+
+    const testdirs::RemovedWhenPassed dir(testdirs::ownDir("csv-guard"));
+    std::string bare = csv;
+    bare.replace(bare.find("'=2*3"), 1, "");
+    testsupport::writeWholeFile(dir.path / "GUARDED.CSV", csv);
+    testsupport::writeWholeFile(dir.path / "BARE.CSV", bare);
+    // Calc's own reading (comma, quote, UTF-8), each cell as Calc takes it, into its flat XML file.
+    const std::string command = "cd '" + dir.path.string() + "' && soffice -env:UserInstallation=file://" +
+                                dir.path.string() + "/profile --headless --infilter='CSV:44,34,76,1' " +
+                                "--convert-to fods --outdir out GUARDED.CSV BARE.CSV >soffice.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << testsupport::readWholeFile(dir.path / "soffice.log");
+    const std::string guarded = testsupport::readWholeFile(dir.path / "out" / "GUARDED.fods");
+    const std::string bareSheet = testsupport::readWholeFile(dir.path / "out" / "BARE.fods");
+    ASSERT_FALSE(guarded.empty());
+    EXPECT_NE(bareSheet.find("table:formula=\"of:=2*3\""), std::string::npos) << "bare, it is a formula";
+    EXPECT_EQ(guarded.find("table:formula="), std::string::npos) << "guarded, no formula at all";
+    EXPECT_NE(guarded.find("<text:p>&apos;=2*3</text:p>"), std::string::npos);
+    EXPECT_NE(guarded.find("<text:p>&apos;@SOMME(1)</text:p>"), std::string::npos);
+}
+
 }  // namespace

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "data/settings.hpp"
+#include "data/store.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
 #include "platform/printer_port.hpp"
 #include "printing/printer_output.hpp"
 #include "tests/data_test_dirs.hpp"
 #include "tests/printing_fixture.hpp"
+#include "tests/support/pdf_tools.hpp"
 #include "tests/support/run_script.hpp"
 #include "tests/support/text_log.hpp"
 #include "tests/support/scripted_input.hpp"
@@ -220,6 +222,14 @@ TEST_F(PrinterProblems, OneProblemPerReadingUntilTheUserGivesUp) {
     EXPECT_TRUE(in.allUsed());
     EXPECT_EQ(problemsShown(), (std::vector<std::string>{"ON LINE", "Plus de papier !!"}));
     EXPECT_FALSE(fs::exists(dir / "LPT1.PRN"));
+    // Given up before it began: the next document starts as any other.
+    printerport::setStatus(0x90);
+    const std::string out = (dir / "OUT.PRN").string();
+    ::setenv("TALMEDOR_PRINTER", out.c_str(), 1);
+    ASSERT_TRUE(printing::startPrintJob());
+    printing::printLine("SUITE");
+    printing::finishPrintJob();
+    EXPECT_EQ(testsupport::readWholeFile(out), "\x1b\x1b" "C" "\x42" "SUITE\r\n");
 }
 
 TEST_F(PrinterProblems, ReprendreOnceThePrinterIsReadyStartsTheJob) {
@@ -303,6 +313,157 @@ TEST_F(PrinterProblems, AJobRefusedAtItsEndIsSentAgainAfterReprendre) {
     EXPECT_EQ(problemsShown(), (std::vector<std::string>{"Erreur De transmision", "Erreur De transmision"}));
     const std::string job = "\x1b\x1b" "C" "\x42" "LIGNE\r\n";
     EXPECT_EQ(testsupport::readWholeFile(out), job + job);
+}
+
+// Jobs and the PDF each gives, in a folder of the test's own (the PDFs land
+// in the working directory): a job given up leaves none, a job sent again
+// makes one; a PDF-only printer; today's law names the PDF in a box.
+class JobPdfs : public PrinterProblems {
+protected:
+    fs::path oldCwd;
+    void SetUp() override {
+        PrinterProblems::SetUp();
+        ::unsetenv("TALMEDOR_PDF");
+        oldCwd = fs::current_path();
+        fs::current_path(dir);
+        data::ruleSet = data::RuleSet::ProgramRules;
+        data::printerSettings.pdfOnly = false;
+        data::resetToNoCoownership();   // the PDFs are named after "SANSNOM"
+    }
+    void TearDown() override {
+        data::ruleSet = data::RuleSet::ProgramRules;
+        data::printerSettings.pdfOnly = false;
+        printerport::setPdfOnly(false);
+        fs::current_path(oldCwd);
+        PrinterProblems::TearDown();
+    }
+    std::vector<std::string> pdfs() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".pdf") names.push_back(e.path().filename().string());
+        return names;
+    }
+    static void whenPdfBoxShows(scripted::Session& in) {
+        in.until([] { return ui::defaultButton == ui::slots::PDF_WRITTEN.first && ui::widget(ui::slots::PDF_WRITTEN.first).label.view() == "OK"; });
+    }
+    // The texts the box naming the PDF showed.
+    std::vector<std::string> pdfBoxLines() const {
+        std::vector<std::string> shown;
+        for (const auto& d : testsupport::parseTextLog(testsupport::readWholeFile(logPath)))
+            if (d.x == 320 && (d.y == 220 || d.y == 240 || d.y == 260)) shown.push_back(d.text);
+        return shown;
+    }
+};
+
+TEST_F(JobPdfs, AJobGivenUpLeavesNoPdf) {
+    struct Case {
+        const char* what;
+        std::string printer;
+        std::vector<int> answers;   // the problem box: 1 Reprendre, 0 Terminer
+        bool midJobCheck;           // the forms' status check after a form
+    };
+    const std::string out = (dir / "OUT.PRN").string();
+    const Case cases[] = {
+        {"a printer that refuses the bytes", (dir / "absent" / "OUT.PRN").string(), {0}, false},
+        {"a command that fails at the end, sent again, fails again", "|cat > /dev/null; exit 1", {1, 0}, false},
+        {"Terminer at the status check between two forms", out, {0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::setenv("TALMEDOR_PRINTER", c.printer.c_str(), 1);
+        printerport::setStatus(0x90);
+        scripted::Session in;
+        for (std::size_t i = 0; i < c.answers.size(); ++i) {
+            if (i > 0) in.idle();
+            whenProblemBoxShows(in);
+            in.click(c.answers[i] == 1 ? 380 : 260, 290);
+        }
+        printing::beginJob(printing::jobOf(printing::DocumentKind::Acknowledgments));
+        printing::beginForm();
+        printing::printLine("FORMULAIRE 1");
+        if (c.midJobCheck) {
+            printerport::setStatus(0xB0);
+            EXPECT_FALSE(printing::checkPrinterReady());
+            printerport::setStatus(0x90);
+        }
+        printing::finishPrintJob();
+        EXPECT_TRUE(in.allUsed());
+        EXPECT_EQ(pdfs(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(JobPdfs, AJobSentAgainAfterReprendreMakesOnePdf) {
+    // The command fails the first time it runs, then prints.
+    const std::string command = "|if [ -e tried ]; then cat >> OUT.PRN; else touch tried; cat > /dev/null; exit 1; fi";
+    ::setenv("TALMEDOR_PRINTER", command.c_str(), 1);
+    scripted::Session in;
+    whenProblemBoxShows(in);
+    in.click(380, 290);
+    ASSERT_TRUE(printing::startPrintJob(printing::jobOf(printing::DocumentKind::Minutes)));
+    printing::printLine("LIGNE");
+    printing::finishPrintJob();
+    EXPECT_TRUE(in.allUsed());
+    EXPECT_EQ(testsupport::readWholeFile(dir / "OUT.PRN"), "\x1b\x1b" "C" "\x42" "LIGNE\r\n");
+    EXPECT_EQ(pdfs(), std::vector<std::string>{"SANSNOM-proces-verbal-0001.pdf"}) << "no co-ownership in memory";
+}
+
+// TALMEDOR_PRINTER=pdf, or under today's law "PDF seulement": no byte, no
+// status, no sheet asked for; the box names the PDF.  Under today's law the
+// box follows every job; under the program's own rules only a PDF-only one.
+TEST_F(JobPdfs, APdfOnlyPrinterAndTheBoxThatNamesThePdf) {
+    struct Case {
+        const char* what;
+        const char* printer;         // TALMEDOR_PRINTER
+        bool currentLaw, pdfOnlySetting;
+        bool pdfOnly, box;
+    };
+    const Case cases[] = {
+        {"TALMEDOR_PRINTER=pdf", "pdf", false, false, true, true},
+        {"PDF seulement under today's law", "OUT.PRN", true, true, true, true},
+        {"PDF seulement is no choice under the program's own rules", "OUT.PRN", false, true, false, false},
+        {"a printer under today's law", "OUT.PRN", true, false, false, true},
+        {"a printer under the program's own rules", "OUT.PRN", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.is_regular_file() && e.path().filename() != "text.log") fs::remove(e.path());
+        gfx::setTextLogPath(logPath.c_str());
+        ::setenv("TALMEDOR_PRINTER", c.printer, 1);
+        data::ruleSet = c.currentLaw ? data::RuleSet::CurrentLaw : data::RuleSet::ProgramRules;
+        data::printerSettings.pdfOnly = c.pdfOnlySetting;
+        setPrinter("27", 66, 0);   // sheet-fed: a new sheet is asked for at each page end
+        // A PDF-only printer reads no status: off line, it is still ready.
+        printerport::setStatus(c.pdfOnly ? 0x80 : 0x90);
+        scripted::Session in;
+        int sheetsAsked = 0;
+        if (!c.pdfOnly) {
+            in.until([] { return ui::defaultButton == 0 && ui::widget(0).label.view() == "OK"; }).then([&] { ++sheetsAsked; });
+            in.enter();
+        }
+        if (c.box) {
+            whenPdfBoxShows(in);
+            in.enter();
+        }
+        EXPECT_EQ(printing::pdfOnlyPrinter(), c.pdfOnly);
+        ASSERT_TRUE(printing::startPrintJob(printing::jobOf(printing::DocumentKind::AttendanceSheet)));
+        printing::printLine("PAGE 1");
+        printing::endPage();
+        printing::printLine("PAGE 2");
+        printing::finishPrintJob();
+        gfx::setTextLogPath(nullptr);
+        EXPECT_TRUE(in.allUsed());
+        EXPECT_EQ(sheetsAsked, c.pdfOnly ? 0 : 1);
+        EXPECT_EQ(fs::exists(dir / "OUT.PRN"), !c.pdfOnly);
+        const std::vector<std::string> written = pdfs();
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(written[0], "SANSNOM-feuille-de-presence-0001.pdf");
+        EXPECT_EQ(testsupport::pdfPageCount(dir / written[0]), 2);
+        const std::vector<std::string> box = pdfBoxLines();
+        if (c.box) EXPECT_EQ(box, (std::vector<std::string>{"Document enregistré sous", written[0]}));
+        else EXPECT_TRUE(box.empty());
+        fs::remove(logPath);
+    }
 }
 
 }  // namespace

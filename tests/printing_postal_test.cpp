@@ -105,6 +105,8 @@ TEST(AttendanceSheetHolders, ARepresentedCoownersBlockNamesHisProxysHolder) {
     representMartin(true, data::RuleSet::CurrentLaw);
     const std::string named = printedSheet(), namedExport = exportedSheet();
     // A holder left over in memory is no part of the sheet under the program's own rules.
+    representMartin(false, data::RuleSet::ProgramRules);
+    const std::string ownUsual = printedSheet();
     representMartin(true, data::RuleSet::ProgramRules);
     const std::string own = printedSheet();
     closeParc();
@@ -113,7 +115,7 @@ TEST(AttendanceSheetHolders, ARepresentedCoownersBlockNamesHisProxysHolder) {
     EXPECT_EQ(named, replacedOnce(usual, before + MANDATAIRE, before + line("Représenté(e) par DURAND JEAN"_cp)));
     EXPECT_EQ(namedExport,
               replacedOnce(usualExport, before + MANDATAIRE, before + line("Représenté(e) par DURAND JEAN"_cp)));
-    EXPECT_EQ(own, usual);
+    EXPECT_EQ(own, ownUsual);
 }
 
 TEST(AttendanceSheetPostal, OutsideAMeetingNoBlockIsMarked) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "data/settings.hpp"
 #include "data/store.hpp"
 #include "platform/cp437.hpp"
 #include "printing/attendance_sheet.hpp"
@@ -85,6 +86,54 @@ TEST(AttendanceSheet, ExportedWithTabsAndPlainLineEnds) {
                              proxyRows(120);
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+// Today's law mends what the program's own layout leaves a reader to guess:
+// a key name cut to its column with a blank before the next one, and the
+// proxy control table's heading again at the top of each page it goes on to.
+// Under the program's own rules the bytes stay as they are.
+TEST(AttendanceSheet, UnderTodaysLawKeyNamesStandApartAndTheProxyTableKeepsItsHeading) {
+    struct Case { const char* what; data::RuleSet rules; std::string keys; int headings; };
+    const Case cases[] = {
+        {"the program's own rules", data::RuleSet::ProgramRules, tab(30) + "ESCALIER A" + tab(40) + "PARKING", 1},
+        {"today's law", data::RuleSet::CurrentLaw, tab(30) + "ESCALIER " + tab(40) + "PARKING", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadParc();
+        data::store.keyNames[2] = "ESCALIER A";
+        data::store.keyNames[3] = "PARKING";
+        data::ruleSet = c.rules;
+        setPrinter("27,64", 66, 1);
+        RecordedPrinter printer;
+        ASSERT_TRUE(printing::startPrintJob());
+        printing::writeAttendanceSheet(annualMeeting());
+        printing::finishPrintJob();
+        data::ruleSet = data::RuleSet::ProgramRules;
+        const std::string bytes = printer.bytes();
+        EXPECT_NE(bytes.find(tab(15) + "COPROPRIETE" + c.keys), std::string::npos) << "the building table's heading";
+        EXPECT_NE(bytes.find("COPROPRIETE" + c.keys), std::string::npos) << "a block's heading";
+        const std::string heading = line("Noms et adresses des mandataires      *  Représentant   *   Voix   *  Pouvoirs "_cp);
+        const std::size_t table = bytes.find(heading);
+        ASSERT_NE(table, std::string::npos);
+        int headings = 0;
+        for (std::size_t at = table; at != std::string::npos; at = bytes.find(heading, at + 1)) ++headings;
+        EXPECT_EQ(headings, c.headings);
+        std::size_t rows = 0;
+        for (std::size_t at = bytes.find(proxyRows(1), table); at != std::string::npos;
+             at = bytes.find(proxyRows(1), at + 1))
+            ++rows;
+        EXPECT_EQ(rows, 120u) << "the rows are the same";
+        if (c.rules != data::RuleSet::CurrentLaw) continue;
+        // Each page of the table after its first: the page end, then the heading.
+        const std::string again = FF_LINE + tab(30) + line("- CONTROLE DES POUVOIRS -") + lines(1) + heading;
+        int pagesOn = 0;
+        for (std::size_t at = bytes.find(FF_LINE, table); at != std::string::npos; at = bytes.find(FF_LINE, at + 1)) {
+            EXPECT_EQ(bytes.compare(at, again.size(), again), 0) << "a page of the table without its heading";
+            ++pagesOn;
+        }
+        EXPECT_EQ(pagesOn, 2);
+    }
 }
 
 }  // namespace

@@ -47,6 +47,15 @@ TEST(TextPrintout, TheMinutesSeparatorIsSentAsRead) {
                                     "RESOLUTION 1\r\n");
 }
 
+// A text typed with control characters cannot give the printer a command:
+// Escape, Ctrl+L, a tab, any byte below 32 reaches it as a blank.  Only the
+// carriage returns of the minutes' separator are the document's own.
+TEST(TextPrintout, ControlCharactersOfATypedTextArePrintedAsBlanks) {
+    const std::string typed = std::string("PAGE\x1b" "C\x01" "COURTE\x0c" "ET\x1b@RESET\tFIN\x07") + '\0' + "\x1f!\r\n";
+    EXPECT_EQ(printed(typed), JOB_START + "PAGE C" + std::string(1, ' ') + "COURTE ET @RESET FIN   !\r\n");
+    EXPECT_EQ(printed("\n\r**********\n\r\r\nTEXTE\x1b\r\n"), JOB_START + "\r\n\r**********\r\n\r\r\nTEXTE \r\n");
+}
+
 TEST(TextPrintout, ALastLineWithoutItsEndAndAFileEndMark) {
     EXPECT_EQ(printed("UN\r\nDEUX"), JOB_START + "UN\r\nDEUX\r\n");
     EXPECT_EQ(printed("UN\nDEUX\r\n\x1aTROIS\r\n"), JOB_START + "UN\r\nDEUX\r\n");

@@ -59,7 +59,8 @@ const HotkeyCase HOTKEY_CASES[] = {
     {"Alt+I: the printer setup, not the submenu", 0x17, true, 0, 0, Disabled, 3, 8},
     {"Alt+Z: the about box", 0x2C, true, 0, 0, Disabled, 1, 1},
     {"Alt+G: the rule set", 0x22, true, 0, 0, Disabled, 1, 2},
-    {"Alt+Q", 0x10, true, 0, 0, Disabled, 2, 7},
+    {"Alt+Q", 0x10, true, 0, 0, Disabled, 2, 8},
+    {"Alt+E: Tableur, shown under today's law only", 0x12, true, 0, 0, Disabled, 0, 0},
     {"Alt+X", 0x2D, true, 0, 0, Disabled, 4, 3},
     {"Alt+L while the list is disabled", 0x26, true, 0, 0, Disabled, 0, 0},
     {"Alt with a letter no item carries", 0x25, true, 0, 0, Disabled, 0, 0},
@@ -98,7 +99,7 @@ struct PointerCase {
 // the submenu opens at (311, 131), its rows 16 pixels high from there.
 const std::vector<PointerCase> POINTER_CASES = {
     {"click on Création", {{80, 10, 0}, {80, 27, 0}, {80, 27, 1}}, 2, 1},
-    {"click on Quitter", {{80, 10, 0}, {80, 123, 0}, {80, 123, 1}}, 2, 7},
+    {"click on Quitter", {{80, 10, 0}, {80, 123, 0}, {80, 123, 1}}, 2, 8},
     {"click on the title of the open menu", {{80, 10, 0}, {80, 10, 1}}, 0, 0},
     {"click just above the first row", {{80, 10, 0}, {80, 18, 0}, {80, 18, 1}}, 0, 0},
     {"click on the grey Analyse", {{80, 10, 0}, {80, 59, 0}, {80, 59, 1}}, 0, 0},
@@ -332,6 +333,32 @@ TEST_F(RuleSetMenus, CourrierAnswersItsHotkeysUnderTodaysLawOnly) {
             EXPECT_EQ(pair(hotkey(c.scan)), rules == LAW ? c.law : std::pair(0, 0));
         }
     }
+}
+
+// The program's own table: "Tableur..." after "Analyse" under today's law,
+// the rows below one lower with their hotkeys; nothing of it otherwise.
+TEST_F(RuleSetMenus, TheProgramsFichierMenuHasTableurUnderTodaysLawOnly) {
+    const auto fichier = [](data::RuleSet rules) {
+        data::ruleSet = rules;
+        shell::installMenuTable();
+        gfx::initGraph();
+        ui::drawMenuBar(ui::lastMenuTitle());
+    };
+    fichier(LAW);
+    EXPECT_EQ(pair(choose({{80, 10, 0}, {80, 75, 0}, {80, 75, 1}})), std::pair(2, 4)) << "Tableur";
+    EXPECT_EQ(pair(choose({{80, 10, 0}, {80, 91, 0}, {80, 91, 1}})), std::pair(0, 0)) << "the separator, moved down";
+    EXPECT_EQ(pair(choose({{80, 10, 0}, {80, 107, 0}, {80, 107, 1}})), std::pair(2, 6)) << "Reset";
+    EXPECT_EQ(pair(choose({{80, 10, 0}, {80, 139, 0}, {80, 139, 1}})), std::pair(2, 8)) << "Quitter";
+    EXPECT_EQ(pair(hotkey(0x12)), std::pair(2, 4));
+    EXPECT_EQ(pair(hotkey(0x13)), std::pair(2, 6));
+    EXPECT_EQ(pair(hotkey(0x10)), std::pair(2, 8));
+
+    fichier(data::RuleSet::ProgramRules);
+    EXPECT_EQ(pair(choose({{80, 10, 0}, {80, 75, 0}, {80, 75, 1}})), std::pair(0, 0)) << "the separator";
+    EXPECT_EQ(pair(choose({{80, 10, 0}, {80, 91, 0}, {80, 91, 1}})), std::pair(2, 6)) << "Reset";
+    EXPECT_EQ(pair(choose({{80, 10, 0}, {80, 139, 0}, {80, 139, 1}})), std::pair(0, 0)) << "below the last row";
+    EXPECT_EQ(pair(hotkey(0x12)), std::pair(0, 0));
+    EXPECT_EQ(ui::saveDepth(), 0);
 }
 
 TEST_F(MenuBar, ClosingTheWindowAsksTheQuitQuestion) {

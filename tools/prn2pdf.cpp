@@ -12,6 +12,7 @@
 
 #include "platform/escp.hpp"
 #include "platform/print_pdf.hpp"
+#include "shell/version.hpp"
 
 namespace {
 
@@ -65,14 +66,17 @@ int main(int argc, char** argv) {
         return std::fwrite(dump.data(), 1, dump.size(), stdout) == dump.size() && std::fflush(stdout) == 0 ? 0 : 1;
     }
     const std::string output = argc == 3 ? argv[2] : pdfNameFor(input);
-    int error = 0;
-    const std::string pdf = printpdf::render(doc, {titleFor(input), {}}, error);
-    if (pdf.empty()) {
+    // A bare printer file says nothing of itself: its name is its title.
+    printpdf::Metadata meta;
+    meta.title = titleFor(input);
+    meta.creator = "TALMEDOR " + std::string(shell::VERSION_TEXT);
+    const printpdf::Rendered pdf = printpdf::render(doc, meta);
+    if (pdf.pdf.empty()) {
         std::fprintf(stderr, "prn2pdf: cannot draw the pages (font %s): %s\n", printpdf::fontPath(),
-                     std::strerror(error));
+                     std::strerror(pdf.error));
         return 1;
     }
-    error = printpdf::writeFileSafely(output, pdf, true);
+    const int error = printpdf::writeFileSafely(output, pdf.pdf, true);
     if (error != 0) {
         std::fprintf(stderr, "prn2pdf: cannot write %s: %s\n", output.c_str(), std::strerror(error));
         return 1;

@@ -29,6 +29,7 @@ inline constexpr Range OPENING_ERROR{12, 12};   // the analysis' error box
 inline constexpr Range IDENTITY_FORM{0, 4};      // "OK", then the four fields
 inline constexpr Range LOT_COUNT_FORM{0, 2};     // "Annuler", "Valider", the field
 inline constexpr Range UPDATE_MENU{90, 94};
+inline constexpr Range SPREADSHEET_BOX{90, 92};  // "Tableur": import, export, cancel
 inline constexpr Range QUOTE_PART_GRID{0, 90};   // buttons, the track, 80 cells, 5 key names
 inline constexpr Range LOT_ATTRIBUTION{0, 15};
 inline constexpr Range ADDRESS_ENTRY{0, 37};
@@ -62,6 +63,7 @@ inline constexpr Range MEETING_INFO{0, 11};          // three buttons, radio but
 inline constexpr Range LABEL_SETUP{0, 7};            // two buttons, four radio buttons from 2, two fields from 6
 inline constexpr Range ACKNOWLEDGMENT_DIALOG{0, 4};  // three buttons, the identifier's field at 4
 inline constexpr Range SENDER_FORM{0, 6};            // two buttons, three fields from 4
+inline constexpr Range PDF_WRITTEN{14, 14};          // the same, after its job: the box naming the PDF
 
 // --- mail -----------------------------------------------------------------------
 inline constexpr Range MAIL_FILE_BOX{50, 50};       // the lines a read refused, over any screen that reads a mail file
@@ -86,6 +88,9 @@ static_assert(apart(RULE_SET_WARNING, QUESTION) && apart(RULE_SET_WARNING, RULE_
 static_assert(apart(VOTE_BOXES, VOTE_SETTINGS) && apart(VOTE_BOXES, MAJORITY_SCREEN) &&
               apart(VOTE_BOXES, ALPHABETICAL_VOTE) && apart(VOTE_BOXES, SHOW_OF_HANDS));
 static_assert(apart(PRINTER_PROBLEM, ACKNOWLEDGMENT_DIALOG) && apart(DOS_ERROR, ACKNOWLEDGMENT_DIALOG));
+static_assert(apart(PDF_WRITTEN, ACKNOWLEDGMENT_DIALOG) && apart(PDF_WRITTEN, PRINTER_PROBLEM) &&
+              apart(PDF_WRITTEN, PRINTER_WAIT) && apart(PDF_WRITTEN, DOS_ERROR) && apart(PDF_WRITTEN, MEETING_INFO) &&
+              apart(PDF_WRITTEN, LABEL_SETUP));
 static_assert(apart(PRINTER_WAIT, PRINTER_PROBLEM) && apart(PRINTER_WAIT, MEETING_INFO) &&
               apart(PRINTER_WAIT, LABEL_SETUP) && apart(PRINTER_WAIT, ACKNOWLEDGMENT_DIALOG) &&
               apart(PRINTER_WAIT, SENDER_FORM) && apart(PRINTER_WAIT, PRINTER_SETUP));

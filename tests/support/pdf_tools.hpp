@@ -52,18 +52,104 @@ inline int pdfPageCount(const std::filesystem::path& pdf) {
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
-// Where a page puts its character cells, in points.
+inline constexpr double PT_PER_MM = 72.0 / 25.4;
+inline constexpr double PAGE_WIDTH_PT = 210 * PT_PER_MM, PAGE_HEIGHT_PT = 297 * PT_PER_MM;
+// Below this a page holds only its footer (the document's name, "Page n / N").
+inline constexpr double FOOTER_TOP_PT = 277 * PT_PER_MM;
+
+// Where a page puts its character cells, in points.  By default those of a
+// sheet of 80 columns at 10 cpi and 66 lines at 1/6 inch: its 8 inches scaled
+// into the 184 mm between the margins of 13 mm, its first line's top 14.5 mm
+// down.  A wider sheet is scaled by 80 / its columns more.
 struct CellGrid {
-    double left = 9.6;      // the first column's left edge
-    double top = 24.0;      // the first line's top edge
-    double width = 7.2;     // one column (10 cpi)
-    double height = 12.0;   // one line (1/6 inch)
+    static constexpr double SCALE = 184.0 / 203.2;
+    double left = 13 * PT_PER_MM;      // the first column's left edge
+    double top = 14.5 * PT_PER_MM;     // the first line's top edge
+    double width = 7.2 * SCALE;        // one column (10 cpi)
+    double height = 12.0 * SCALE;      // one line (1/6 inch)
 };
+
+// The words of a PDF as pdftotext -bbox finds them, page by page.
+struct PdfWord {
+    int page = 0;          // from 1
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;   // points from the page's top left corner
+    std::string text;      // UTF-8
+};
+
+inline std::vector<PdfWord> pdfWords(const std::filesystem::path& pdf) {
+    const std::string html = runCommand("pdftotext -bbox -enc UTF-8 " + quoted(pdf) + " - 2>&1").out;
+    auto attribute = [](const std::string& tag, const char* name) {
+        const std::size_t at = tag.find(std::string(name) + "=\"");
+        return at == std::string::npos ? 0.0 : std::atof(tag.c_str() + at + std::strlen(name) + 2);
+    };
+    auto unescape = [](std::string s) {
+        const std::pair<const char*, const char*> entities[] = {
+            {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+        for (const auto& [from, to] : entities)
+            for (std::size_t at; (at = s.find(from)) != std::string::npos;) s.replace(at, std::strlen(from), to);
+        return s;
+    };
+    std::vector<PdfWord> words;
+    int page = 0;
+    for (std::size_t pos = 0;;) {
+        const std::size_t pageAt = html.find("<page ", pos), wordAt = html.find("<word ", pos);
+        if (wordAt == std::string::npos) break;
+        if (pageAt < wordAt) {
+            ++page;
+            pos = pageAt + 6;
+            continue;
+        }
+        const std::size_t tagEnd = html.find('>', wordAt), textEnd = html.find("</word>", wordAt);
+        if (tagEnd == std::string::npos || textEnd == std::string::npos) break;
+        const std::string tag = html.substr(wordAt, tagEnd - wordAt);
+        words.push_back({page, attribute(tag, "xMin"), attribute(tag, "yMin"), attribute(tag, "xMax"),
+                         attribute(tag, "yMax"), unescape(html.substr(tagEnd + 1, textEnd - tagEnd - 1))});
+        pos = textEnd;
+    }
+    return words;
+}
+
+// Each page's footer: its words, in the order a reader finds them, joined by blanks.
+inline std::vector<std::string> pdfFooters(const std::filesystem::path& pdf) {
+    std::vector<std::string> footers(static_cast<std::size_t>(std::max(0, pdfPageCount(pdf))));
+    for (const PdfWord& w : pdfWords(pdf)) {
+        if (w.yMin < FOOTER_TOP_PT || w.page < 1 || static_cast<std::size_t>(w.page) > footers.size()) continue;
+        std::string& f = footers[static_cast<std::size_t>(w.page - 1)];
+        f += (f.empty() ? "" : " ") + w.text;
+    }
+    return footers;
+}
+
+// The least paper a PDF leaves between any of its glyphs and a side of its page, in millimetres.
+struct Margins {
+    double left = 1e9, right = 1e9, top = 1e9, bottom = 1e9;
+};
+inline Margins pdfMargins(const std::filesystem::path& pdf) {
+    Margins m;
+    for (const PdfWord& w : pdfWords(pdf)) {
+        m.left = std::min(m.left, w.xMin / PT_PER_MM);
+        m.right = std::min(m.right, (PAGE_WIDTH_PT - w.xMax) / PT_PER_MM);
+        m.top = std::min(m.top, w.yMin / PT_PER_MM);
+        m.bottom = std::min(m.bottom, (PAGE_HEIGHT_PT - w.yMax) / PT_PER_MM);
+    }
+    return m;
+}
+
+// The PDF's information as pdfinfo gives it: the value of one field.
+inline std::string pdfInfo(const std::filesystem::path& pdf, const std::string& field) {
+    std::istringstream info(runCommand("pdfinfo " + quoted(pdf) + " 2>&1").out);
+    for (std::string line; std::getline(info, line);) {
+        if (line.rfind(field + ":", 0) != 0) continue;
+        const std::size_t from = line.find_first_not_of(' ', field.size() + 1);
+        return from == std::string::npos ? std::string() : line.substr(from);
+    }
+    return {};
+}
 
 // The words a reader finds (pdftotext -bbox) put back in their cells: each
 // word at the column and line its box falls in.  The same shape as the
 // interpreter's text dump: blanks at line ends and empty lines at a page's
-// end dropped, each page ended by a form feed.
+// end dropped, each page ended by a form feed.  The footers are left out.
 inline std::string pdfTextInCells(const std::filesystem::path& pdf, const CellGrid& grid = {}) {
     const std::string html = runCommand("pdftotext -bbox -enc UTF-8 " + quoted(pdf) + " - 2>&1").out;
     auto attribute = [](const std::string& tag, const char* name) {
@@ -107,6 +193,10 @@ inline std::string pdfTextInCells(const std::filesystem::path& pdf, const CellGr
         if (tagEnd == std::string::npos || textEnd == std::string::npos) break;
         const std::string tag = html.substr(word, tagEnd - word);
         const std::string text = unescape(html.substr(tagEnd + 1, textEnd - tagEnd - 1));
+        if (attribute(tag, "yMin") >= FOOTER_TOP_PT) {
+            pos = textEnd;
+            continue;
+        }
         const double middle = (attribute(tag, "yMin") + attribute(tag, "yMax")) / 2;
         const auto line = static_cast<std::size_t>(std::max(0.0, (middle - grid.top) / grid.height));
         auto column = static_cast<std::size_t>(std::max(0.0, std::round((attribute(tag, "xMin") - grid.left) / grid.width)));

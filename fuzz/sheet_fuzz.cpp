@@ -1,0 +1,6 @@
+// The spreadsheet import, fed by libFuzzer; the properties are in fuzz/properties.hpp.
+#include "fuzz/properties.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return fuzzcheck::runTarget(fuzzcheck::checkSheet, data, size);
+}

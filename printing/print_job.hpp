@@ -1,0 +1,62 @@
+#pragma once
+// What a print job is, as its PDF tells it: the kind of document (its name
+// in the footer and the title, and in the PDF's file name), the
+// co-ownership it is made for, and for labels the stock they are printed on.
+// A new document is one row of DOCUMENT_KINDS and a PrintJob given to
+// startPrintJob; where its forms begin it says with beginForm, and each
+// further document of the same job with beginDocument.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/print_pdf.hpp"
+
+namespace printing {
+
+enum class DocumentKind : std::uint8_t {
+    None,              // a job that says nothing of itself (LPT1-NNNN.pdf)
+    AttendanceSheet,
+    Minutes,
+    VoteDetails,
+    Labels,
+    Acknowledgments,
+};
+
+struct DocumentKindName {
+    DocumentKind kind;
+    std::string_view title;      // UTF-8, as the footer and the PDF's title show it
+    std::string_view fileKind;   // lower-case ASCII, in the PDF's file name
+};
+
+inline constexpr DocumentKindName DOCUMENT_KINDS[] = {
+    {DocumentKind::None, "", ""},
+    {DocumentKind::AttendanceSheet, "Feuille de pr\xC3\xA9sence", "feuille-de-presence"},
+    {DocumentKind::Minutes, "Proc\xC3\xA8s-verbal", "proces-verbal"},
+    {DocumentKind::VoteDetails, "D\xC3\xA9tails des votes", "details-des-votes"},
+    {DocumentKind::Labels, "\xC3\x89tiquettes", "etiquettes"},
+    {DocumentKind::Acknowledgments, "Accus\xC3\xA9s de r\xC3\xA9" "ception", "accuses-de-reception"},
+};
+
+constexpr const DocumentKindName& documentKindName(DocumentKind kind) {
+    for (const DocumentKindName& k : DOCUMENT_KINDS)
+        if (k.kind == kind) return k;
+    return DOCUMENT_KINDS[0];
+}
+
+struct PrintJob {
+    DocumentKind kind = DocumentKind::None;
+    // CP437, as the store holds them.  Empty: the co-ownership in memory's
+    // name and the name of its file.
+    std::string coownership;
+    std::string fileName;   // without extension
+    std::optional<printpdf::LabelStock> labels;
+    // Set: one PDF per document of the job (beginDocument), in this folder,
+    // instead of one PDF of the whole job.
+    std::string partsFolder;
+};
+
+// A job of the co-ownership in memory.
+inline PrintJob jobOf(DocumentKind kind) { return PrintJob{kind, {}, {}, {}, {}}; }
+
+}  // namespace printing
