@@ -94,53 +94,68 @@ std::optional<data::Date> askSendingDate(const data::Date& meeting) {
     }
 }
 
-// --- what the letters are made of -------------------------------------------------------------
+// --- the minutes ------------------------------------------------------------------------------
 
+// The whole ".P_V" as written, which follows every letter.
 bool readMinutes(std::string& minutes) {
     const std::string path = desk::mailFilePath(".P_V");
     bool cut = false;
-    if (!path.empty() && dosfs::readWholeFile(path, minutes, MINUTES_BYTES_MAX, cut) && !cut) return true;
+    if (dosfs::readWholeFile(path, minutes, MINUTES_BYTES_MAX, cut)) {
+        if (!cut) return true;
+        ui::showDosError(dosfs::NOT_ENOUGH_MEMORY);
+        return false;
+    }
     const int code = dosfs::ioResult();
-    if (code == dosfs::FILE_NOT_FOUND || code == dosfs::OK)
+    if (code == dosfs::FILE_NOT_FOUND)
         showBox(std::string("Le procès-verbal "_cp) + desk::mailFileName(".P_V"), "est introuvable : il suit",
                 "chaque lettre de notification.");
     else
-        ui::showDosError(code);
+        ui::showDosError(code != 0 ? code : dosfs::DISK_READ_ERROR);
     return false;
-}
-
-std::string joinedLines(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& l : lines) bytes += l + "\r\n";
-    return bytes;
 }
 
 // --- the print job -----------------------------------------------------------------------------
 
-// The letters and their minutes, one PDF each in the folder; the letters
-// that went through, as envoi.csv lists them.  Empty when the job did not.
-std::vector<Dispatch> printLetters(const NotificationRun& run, const std::vector<NotificationRecipient>& recipients,
-                                   const std::string& minutes, const std::string& folder) {
-    printing::PrintJob job = printing::jobOf(printing::DocumentKind::Notifications);
-    job.partsFolder = folder;
-    if (!printing::startPrintJob(job)) return {};
+printing::PrintBlock blockOf(const std::vector<std::string>& lines) {
+    printing::PrintBlock block;
+    for (const std::string& line : lines) {
+        block.text(line);
+        block.end();
+    }
+    return block;
+}
+
+// Each letter on a page of its own, kept whole as a form, then the minutes
+// from the next page; the letters printed, as envoi.csv lists them.
+std::vector<Dispatch> printLettersOf(const NotificationRun& run, const std::vector<NotificationRecipient>& recipients,
+                                     const std::string& minutes) {
     std::vector<Dispatch> letters;
-    for (std::size_t i = 0; i < recipients.size() && !printing::jobStopped(); ++i) {
-        const NotificationRecipient& r = recipients[i];
-        if (i > 0) printing::endPage();
+    int used = 0;
+    for (const NotificationRecipient& r : recipients) {
+        if (printing::jobStopped()) break;
+        if (!letters.empty()) {
+            printing::endPage();
+            used = printing::linesAfterPageEnd();
+        }
         const std::string stem = letterFileStem(r.recipient.row, r.recipient.name);
-        printing::beginDocument(printing::DocumentKind::Notifications, r.recipient.name, stem);
-        printing::printedLineCount = 0;
-        printing::writeTextPrintout(joinedLines(notificationLetter(run, r)));
+        printing::beginDocument(printing::DocumentKind::Notification, r.recipient.name, stem);
+        printing::printFitted(used, blockOf(notificationLetter(run, r)), printing::Block::Form);
         printing::endPage();
         printing::printedLineCount = static_cast<std::uint8_t>(printing::linesAfterPageEnd());
         printing::writeTextPrintout(minutes);
+        used = printing::printedLineCount;
         letters.push_back({r.recipient, stem + ".pdf"});
     }
-    const bool wentThrough = !printing::jobStopped();
-    printing::finishPrintJob();
-    if (!wentThrough) return {};
     return letters;
+}
+
+void showFolderWritten(const std::string& folder, int count) {
+    const std::string first = numtext::decimal(count) + std::string(count > 1 ? " notifications enregistrées dans"_cp
+                                                                              : " notification enregistrée dans"_cp);
+    const dosfs::PathParts parts = dosfs::splitPath(folder);
+    const std::string where = parts.name + parts.ext + "/";
+    const std::string third = std::string("avec la liste d'envoi "_cp) + std::string(DISPATCH_LIST_NAME);
+    ui::showNotice(340, 150, "Notifications", {{first, 220}, {where, 240}, {third, 260}}, "VU", 50, 297, BOX_SLOT);
 }
 
 void offerAcknowledgments(const std::vector<NotificationRecipient>& recipients) {
@@ -192,14 +207,20 @@ void runNotifications() {
     const std::string folder = lettersFolder(NOTIFICATIONS_FOLDER_KIND);
     if (folder.empty() || !makeLettersFolder(folder)) return;
     const NotificationRun run = notificationRunOf(store, resolutions.meetingDate, *sending, senderBlock());
-    const std::vector<Dispatch> letters = printLetters(run, recipients, minutes, folder);
+    printing::PrintJob job = printing::jobOf(printing::DocumentKind::Notifications);
+    job.partsFolder = dosfs::hostPath(folder);
+    if (!printing::startPrintJob(job)) return;
+    const std::vector<Dispatch> letters = printLettersOf(run, recipients, minutes);
+    const printing::JobEnd end = printing::finishPrintJob();
     desk::drawDesktop();
-    if (letters.empty()) return;
-    writeDispatchList(folder, letters);
-    // The period to contest now counts from this day.
+    if (!end.through) return;
+    // Printed: the period to contest counts from this day.
     resolutions.hasNotification = true;
     resolutions.notificationDate = *sending;
     desk::writeResolutionsFile(resolutions, true);
+    // The list names only letters whose PDF is there.
+    if (end.partsComplete && end.partFiles == static_cast<int>(letters.size()) && writeDispatchList(folder, letters))
+        showFolderWritten(folder, static_cast<int>(letters.size()));
     offerAcknowledgments(recipients);
     desk::drawDesktop();
 }
