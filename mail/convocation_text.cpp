@@ -185,6 +185,11 @@ bool convenedInTime(const data::Date& sending, const data::Date& meeting) {
     return data::dayNumber(meeting) - data::dayNumber(sending) >= CONVOCATION_DAYS_MIN;
 }
 
+data::Date sendingDay(const meeting::ResolutionsFile& resolutions, const data::Date& today) {
+    if (!resolutions.hasSending || data::dayNumber(resolutions.sendingDate) < data::dayNumber(today)) return today;
+    return resolutions.sendingDate;
+}
+
 ConvocationRun convocationRunOf(const data::CoownershipStore& store, const meeting::ResolutionsFile& resolutions,
                                 const data::Date& sendingDate, std::vector<std::string> sender) {
     ConvocationRun run;

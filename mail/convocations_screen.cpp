@@ -51,14 +51,6 @@ void showBox(std::string_view title, std::string_view first, std::string_view se
 
 // --- before printing --------------------------------------------------------------
 
-// The day the letters go: the day the resolutions say, but never before today.
-data::Date sendingDay(const meeting::ResolutionsFile& res) {
-    const sysclock::DateTime now = sysclock::now();
-    const data::Date today{now.day, now.month, now.year};
-    if (!res.hasSending || data::dayNumber(res.sendingDate) < data::dayNumber(today)) return today;
-    return res.sendingDate;
-}
-
 // At least 21 days between the sending and the meeting (sent on the 22nd of
 // February for a meeting on the 15th of March is in time); otherwise the
 // box asks whether to print all the same.
@@ -287,7 +279,8 @@ void printConvocations() {
         showBox("Attention !", "Aucun copropriétaire"_cp, "n'a d'adresse"_cp);
         return;
     }
-    const data::Date sending = sendingDay(res);
+    const sysclock::DateTime now = sysclock::now();
+    const data::Date sending = sendingDay(res, {now.day, now.month, now.year});
     if (!sentInTimeOrAgreed(sending, res.meetingDate)) return;
     const Whom whom = askWhom(static_cast<int>(rows.size()));
     if (whom == Whom::Nobody) return;
