@@ -301,7 +301,7 @@ void printConvocations() {
     const printing::JobEnd end = printing::finishPrintJob();
     desk::drawDesktop();
     // The list names only letters whose PDF is there.
-    if (!end.through || !end.partsComplete || end.partFiles != static_cast<int>(letters.size())) return;
+    if (!end.through || !end.pdfsWritten || end.partFiles != static_cast<int>(letters.size())) return;
     if (writeDispatchList(folder, letters)) showFolderWritten(folder, static_cast<int>(letters.size()));
 }
 
