@@ -83,7 +83,11 @@ std::string boxesLine(std::string_view label) {
     return line;
 }
 
-std::string dotted(std::string_view lead) { return std::string(lead) + std::string(static_cast<std::size_t>(std::max(0, WIDTH - 1 - static_cast<int>(lead.size()))), '.'); }
+// A line to fill in by hand: its lead, then dots to the last column but one.
+std::string dotted(std::string_view lead) {
+    const int dots = std::max(0, WIDTH - 1 - static_cast<int>(lead.size()));
+    return std::string(lead) + std::string(static_cast<std::size_t>(dots), '.');
+}
 
 std::string meetingDayText(const ConvocationRun& run) {
     const meeting::ResolutionsFile& r = *run.resolutions;
@@ -185,6 +189,11 @@ bool convenedInTime(const data::Date& sending, const data::Date& meeting) {
     return data::dayNumber(meeting) - data::dayNumber(sending) >= CONVOCATION_DAYS_MIN;
 }
 
+data::Date sendingDay(const meeting::ResolutionsFile& resolutions, const data::Date& today) {
+    if (!resolutions.hasSending || data::dayNumber(resolutions.sendingDate) < data::dayNumber(today)) return today;
+    return resolutions.sendingDate;
+}
+
 ConvocationRun convocationRunOf(const data::CoownershipStore& store, const meeting::ResolutionsFile& resolutions,
                                 const data::Date& sendingDate, std::vector<std::string> sender) {
     ConvocationRun run;
@@ -224,7 +233,11 @@ std::string articleText(meeting::Article article) {
 
 std::string meetingTimeText(int hour, int minute) {
     std::string text = numtext::decimal(hour) + " h";
-    if (minute != 0) text += " " + std::string(1, static_cast<char>('0' + minute / 10)) + static_cast<char>('0' + minute % 10);
+    if (minute != 0) {
+        text += ' ';
+        text += static_cast<char>('0' + minute / 10);
+        text += static_cast<char>('0' + minute % 10);
+    }
     return text;
 }
 
@@ -242,7 +255,8 @@ std::vector<std::string> convocationLetter(const ConvocationRun& run, const Conv
     out.emplace_back("Objet : Convocation à l'assemblée générale"_cp);
     // Also the line that tells a correspondent whose letter it is.
     const std::string lots = lotsText(c);
-    wrapInto(out, std::string("Copropriétaire : "_cp) + c.recipient.name + (lots.empty() ? "" : " (" + lots + ")"), 8, 10);
+    wrapInto(out, std::string("Copropriétaire : "_cp) + c.recipient.name + (lots.empty() ? "" : " (" + lots + ")"),
+             8, 10);
     out.emplace_back();
     out.emplace_back("Madame, Monsieur,");
     out.emplace_back();
@@ -294,8 +308,9 @@ std::vector<std::string> proxyForm(const ConvocationRun& run, const ConvocationC
     out.push_back(centred("POUVOIR"));
     out.emplace_back();
     const std::string lots = lotsText(c);
-    wrapInto(out, std::string("Je soussigné(e) "_cp) + c.recipient.name + std::string(", copropriétaire dans la copropriété "_cp) +
-                      run.coownershipName + (lots.empty() ? "" : " (" + lots + ")") + ",");
+    wrapInto(out, std::string("Je soussigné(e) "_cp) + c.recipient.name +
+                      std::string(", copropriétaire dans la copropriété "_cp) + run.coownershipName +
+                      (lots.empty() ? "" : " (" + lots + ")") + ",");
     out.push_back(dotted("donne pouvoir à M., Mme "_cp));
     out.push_back(dotted("demeurant "));
     out.push_back(dotted(""));

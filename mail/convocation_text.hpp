@@ -25,6 +25,9 @@ inline constexpr std::string_view CONVOCATIONS_FOLDER_KIND = "convocations";
 // too late.
 inline constexpr int CONVOCATION_DAYS_MIN = 21;
 bool convenedInTime(const data::Date& sending, const data::Date& meeting);
+// The day the letters go, written on them and checked: the sending day of
+// the resolutions, but never a day gone by (then, and without one, today).
+data::Date sendingDay(const meeting::ResolutionsFile& resolutions, const data::Date& today);
 
 // What every convocation of a run shares.
 struct ConvocationRun {

@@ -51,14 +51,6 @@ void showBox(std::string_view title, std::string_view first, std::string_view se
 
 // --- before printing --------------------------------------------------------------
 
-// The day the letters go: the day the resolutions say, but never before today.
-data::Date sendingDay(const meeting::ResolutionsFile& res) {
-    const sysclock::DateTime now = sysclock::now();
-    const data::Date today{now.day, now.month, now.year};
-    if (!res.hasSending || data::dayNumber(res.sendingDate) < data::dayNumber(today)) return today;
-    return res.sendingDate;
-}
-
 // At least 21 days between the sending and the meeting (sent on the 22nd of
 // February for a meeting on the 15th of March is in time); otherwise the
 // box asks whether to print all the same.
@@ -67,13 +59,13 @@ bool sentInTimeOrAgreed(const data::Date& sending, const data::Date& meetingDay)
     const int days = data::dayNumber(meetingDay) - data::dayNumber(sending);
     enum Answer : int { CANCEL = 0, GO_ON = 1 };
     const std::string first = std::string("Envoi le "_cp) + data::formatDate(sending) + ",";
+    const std::string_view before = days > 1 ? " jours avant l'assemblée"_cp : " jour avant l'assemblée"_cp;
     const std::string second =
-        days >= 0 ? numtext::decimal(days) + std::string(days > 1 ? " jours avant l'assemblée"_cp : " jour avant l'assemblée"_cp)
-                  : std::string("après l'assemblée"_cp);
-    const std::string third = std::string("du "_cp) + data::formatDate(meetingDay) + " : la loi en veut 21.";
+        days >= 0 ? numtext::decimal(days) + std::string(before) : std::string("après l'assemblée"_cp);
+    const std::string third = "du " + data::formatDate(meetingDay) + " : la loi en demande 21.";
     const ui::DialogText lines[] = {{first, 215}, {second, 235}, {third, 255}};
     constexpr ui::DialogButton BUTTONS[] = {{"Annuler", 250, 292, 80, CANCEL}, {"Imprimer", 390, 292, 80, GO_ON}};
-    return ui::runDialog({.width = 320, .height = 150, .title = "Attention !", .texts = lines, .buttons = BUTTONS,
+    return ui::runDialog({.width = 340, .height = 150, .title = "Attention !", .texts = lines, .buttons = BUTTONS,
                           .defaultAnswer = CANCEL, .escapeAnswer = CANCEL}) == GO_ON;
 }
 
@@ -178,8 +170,7 @@ std::vector<int> chooseRows() {
                 drawChoiceLines(c);
             }
         }
-        const int button = ui::hitTestButtons(ui::MouseState.x, ui::MouseState.y, ui::MouseState.buttons, LIST_FIRST,
-                                              LIST_FIRST + LIST_BUTTON_COUNT - 1);
+        const int button = ui::hitButtons(LIST_FIRST, LIST_FIRST + LIST_BUTTON_COUNT - 1);
         if (button == LIST_FIRST + CANCEL_BUTTON || ui::lastScanCode == input::scan::ESC) break;
         if (button == LIST_FIRST + ALL_BUTTON || button == LIST_FIRST + NONE_BUTTON) {
             for (int row = 1; row <= rows; ++row)
@@ -215,7 +206,8 @@ printing::PrintBlock blockOf(const std::vector<std::string>& lines) {
 }
 
 void showPrintNote(int count) {
-    const std::string second = numtext::decimal(count) + (count > 1 ? " convocations en cours." : " convocation en cours.");
+    const std::string second =
+        numtext::decimal(count) + (count > 1 ? " convocations en cours." : " convocation en cours.");
     const ui::DialogText lines[] = {{"Impression de", 230}, {second, 250}};
     ui::drawDialog({.width = 250, .height = 120, .title = "Patientez", .saveBeneath = false, .texts = lines});
 }
@@ -257,8 +249,8 @@ std::vector<Dispatch> printConvocationsOf(const ConvocationRun& run, const std::
 }
 
 void showFolderWritten(const std::string& folder, int count) {
-    const std::string first =
-        numtext::decimal(count) + std::string(count > 1 ? " convocations enregistrées dans"_cp : " convocation enregistrée dans"_cp);
+    const std::string_view saved = count > 1 ? " convocations enregistrées dans"_cp : " convocation enregistrée dans"_cp;
+    const std::string first = numtext::decimal(count) + std::string(saved);
     const dosfs::PathParts parts = dosfs::splitPath(folder);
     const std::string where = parts.name + parts.ext + "/";
     const std::string third = std::string("avec la liste d'envoi "_cp) + std::string(DISPATCH_LIST_NAME);
@@ -287,7 +279,8 @@ void printConvocations() {
         showBox("Attention !", "Aucun copropriétaire"_cp, "n'a d'adresse"_cp);
         return;
     }
-    const data::Date sending = sendingDay(res);
+    const sysclock::DateTime now = sysclock::now();
+    const data::Date sending = sendingDay(res, {now.day, now.month, now.year});
     if (!sentInTimeOrAgreed(sending, res.meetingDate)) return;
     const Whom whom = askWhom(static_cast<int>(rows.size()));
     if (whom == Whom::Nobody) return;
@@ -308,7 +301,7 @@ void printConvocations() {
     const printing::JobEnd end = printing::finishPrintJob();
     desk::drawDesktop();
     // The list names only letters whose PDF is there.
-    if (!end.through || !end.partsComplete || end.partFiles != static_cast<int>(letters.size())) return;
+    if (!end.through || !end.pdfsWritten || end.partFiles != static_cast<int>(letters.size())) return;
     if (writeDispatchList(folder, letters)) showFolderWritten(folder, static_cast<int>(letters.size()));
 }
 

@@ -282,9 +282,9 @@ JobEnd finishPrintJob(JobPdf pdf) {
         }
         if (result.pdf.written && (pdfOnlyPrinter() || data::ruleSet == data::RuleSet::CurrentLaw))
             showPdfWritten(result.pdf);
-        end.through = !stopped;
+        end.through = !stopped && result.end.step == printerport::Step::None;
         end.partFiles = result.pdf.partFiles;
-        end.partsComplete = result.pdf.written && result.pdf.error == 0;
+        end.pdfsWritten = result.pdf.written && result.pdf.error == 0;
     }
     sentThisJob.clear();
     stopped = false;

@@ -79,12 +79,12 @@ void beginDocument(DocumentKind kind, std::string_view subject = {}, std::string
 // written shows the DOS error box and changes nothing of the job.  Under
 // today's law, and for a PDF-only printer, a box then names the PDF.
 enum class JobPdf : std::uint8_t { Write, Skip };
-// How the job ended: gone through (not given up), and the PDFs its
-// documents were given in the job's parts folder, all of them written.
+// How the job ended: gone through (not given up, its destination took it
+// whole), and the PDFs of its documents in the job's parts folder.
 struct JobEnd {
     bool through = false;
     int partFiles = 0;
-    bool partsComplete = false;   // no PDF of the job failed
+    bool pdfsWritten = false;   // the job's PDF and every one of its parts'
 };
 JobEnd finishPrintJob(JobPdf pdf = JobPdf::Write);
 // The printer refused the job and the user gave up: nothing more is sent.

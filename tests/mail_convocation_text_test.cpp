@@ -179,6 +179,14 @@ TEST(ConvocationDates, TwentyOneDaysBeforeTheMeetingIsInTime) {
         SCOPED_TRACE(data::formatDate(c.sent));
         EXPECT_EQ(mail::convenedInTime(c.sent, meeting), c.inTime);
     }
+    // The day the resolutions give, unless it is gone by.
+    meeting::ResolutionsFile res;
+    EXPECT_EQ(mail::sendingDay(res, {1, 2, 2027}), (data::Date{1, 2, 2027})) << "none given: today";
+    res.hasSending = true;
+    res.sendingDate = {22, 2, 2027};
+    EXPECT_EQ(mail::sendingDay(res, {1, 2, 2027}), (data::Date{22, 2, 2027}));
+    EXPECT_EQ(mail::sendingDay(res, {22, 2, 2027}), (data::Date{22, 2, 2027}));
+    EXPECT_EQ(mail::sendingDay(res, {24, 2, 2027}), (data::Date{24, 2, 2027})) << "gone by: today";
     EXPECT_EQ(mail::meetingTimeText(18, 30), "18 h 30");
     EXPECT_EQ(mail::meetingTimeText(9, 0), "9 h");
     EXPECT_EQ(mail::meetingTimeText(9, 5), "9 h 05");
