@@ -219,7 +219,7 @@ void runNotifications() {
     resolutions.notificationDate = *sending;
     desk::writeResolutionsFile(resolutions, true);
     // The list names only letters whose PDF is there.
-    if (end.partsComplete && end.partFiles == static_cast<int>(letters.size()) && writeDispatchList(folder, letters))
+    if (end.pdfsWritten && end.partFiles == static_cast<int>(letters.size()) && writeDispatchList(folder, letters))
         showFolderWritten(folder, static_cast<int>(letters.size()));
     offerAcknowledgments(recipients);
     desk::drawDesktop();
