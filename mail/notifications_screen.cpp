@@ -116,15 +116,6 @@ bool readMinutes(std::string& minutes) {
 
 // --- the print job -----------------------------------------------------------------------------
 
-printing::PrintBlock blockOf(const std::vector<std::string>& lines) {
-    printing::PrintBlock block;
-    for (const std::string& line : lines) {
-        block.text(line);
-        block.end();
-    }
-    return block;
-}
-
 // Each letter on a page of its own, kept whole as a form, then the minutes
 // from the next page; the letters printed, as envoi.csv lists them.
 std::vector<Dispatch> printLettersOf(const NotificationRun& run, const std::vector<NotificationRecipient>& recipients,
@@ -139,7 +130,7 @@ std::vector<Dispatch> printLettersOf(const NotificationRun& run, const std::vect
         }
         const std::string stem = letterFileStem(r.recipient.row, r.recipient.name);
         printing::beginDocument(printing::DocumentKind::Notification, r.recipient.name, stem);
-        printing::printFitted(used, blockOf(notificationLetter(run, r)), printing::Block::Form);
+        printing::printFitted(used, blockOfLines(notificationLetter(run, r)), printing::Block::Form);
         printing::endPage();
         printing::printedLineCount = static_cast<std::uint8_t>(printing::linesAfterPageEnd());
         printing::writeTextPrintout(minutes);
@@ -147,15 +138,6 @@ std::vector<Dispatch> printLettersOf(const NotificationRun& run, const std::vect
         letters.push_back({r.recipient, stem + ".pdf"});
     }
     return letters;
-}
-
-void showFolderWritten(const std::string& folder, int count) {
-    const std::string first = numtext::decimal(count) + std::string(count > 1 ? " notifications enregistrées dans"_cp
-                                                                              : " notification enregistrée dans"_cp);
-    const dosfs::PathParts parts = dosfs::splitPath(folder);
-    const std::string where = parts.name + parts.ext + "/";
-    const std::string third = std::string("avec la liste d'envoi "_cp) + std::string(DISPATCH_LIST_NAME);
-    ui::showNotice(340, 150, "Notifications", {{first, 220}, {where, 240}, {third, 260}}, "VU", 50, 297, BOX_SLOT);
 }
 
 void offerAcknowledgments(const std::vector<NotificationRecipient>& recipients) {
@@ -219,8 +201,9 @@ void runNotifications() {
     resolutions.notificationDate = *sending;
     desk::writeResolutionsFile(resolutions, true);
     // The list names only letters whose PDF is there.
+    constexpr LettersNoun NOTIFICATIONS = {" notification enregistrée dans"_cp, " notifications enregistrées dans"_cp};
     if (end.pdfsWritten && end.partFiles == static_cast<int>(letters.size()) && writeDispatchList(folder, letters))
-        showFolderWritten(folder, static_cast<int>(letters.size()));
+        showLettersWritten("Notifications", NOTIFICATIONS, folder, static_cast<int>(letters.size()));
     offerAcknowledgments(recipients);
     desk::drawDesktop();
 }
