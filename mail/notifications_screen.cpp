@@ -181,11 +181,7 @@ void runNotifications() {
     if (!readMinutes(minutes)) return;
     const auto sending = askSendingDate(resolutions.meetingDate);
     desk::drawDesktop();
-    if (!sending || !printing::askSender("Expéditeur des notifications"_cp)) {
-        desk::drawDesktop();
-        return;
-    }
-    desk::drawDesktop();
+    if (!sending || !printing::askSender("Expéditeur des notifications"_cp)) return;
     const std::string folder = lettersFolder(NOTIFICATIONS_FOLDER_KIND);
     if (folder.empty() || !makeLettersFolder(folder)) return;
     const NotificationRun run = notificationRunOf(store, resolutions.meetingDate, *sending, senderBlock());
