@@ -320,7 +320,7 @@ TEST_F(RuleSetMenus, CourrierAnswersItsHotkeysUnderTodaysLawOnly) {
     struct Case { const char* what; std::uint8_t scan; std::pair<int, int> law; };
     const Case cases[] = {
         {"Alt+S: Résolutions", 0x1F, {6, 1}},
-        {"Alt+V: Convocations, still grey", 0x2F, {0, 0}},
+        {"Alt+V: Convocations", 0x2F, {6, 2}},
         {"Alt+K: Votes par correspondance", 0x25, {6, 3}},
         {"Alt+N: Notifications, still grey", 0x31, {0, 0}},
         {"Alt+H: Echéancier, still grey", 0x23, {0, 0}},
