@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/fic_file.hpp"
@@ -43,6 +44,31 @@ inline fs::path freshDir(std::string_view name) {
     fs::remove_all(dir, ignored);
     fs::create_directories(dir);
     return dir;
+}
+
+// A file's bytes by one read().
+inline bool readBytes(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    ::fstat(fd, &st);
+    bytes.assign(static_cast<std::size_t>(st.st_size), '\0');
+    const ssize_t got = ::read(fd, bytes.data(), bytes.size());
+    ::close(fd);
+    return got == static_cast<ssize_t>(bytes.size());
+}
+
+// The least any reader of a text file does: one read() of the bytes, then
+// the lines found in them.
+inline std::size_t readAndSplit(const std::string& path, std::vector<std::string_view>& lines) {
+    std::string bytes;
+    if (!readBytes(path, bytes)) return 0;
+    lines.clear();
+    std::size_t start = 0;
+    for (std::size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.emplace_back(bytes.data() + start, end - start);
+    benchmark::DoNotOptimize(lines.data());
+    return lines.size();
 }
 
 inline void removeRunDir() {

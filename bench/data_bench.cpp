@@ -25,24 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using benchsupport::CapacityFile;
 
-// The least any reader of a line-per-field file does: one read() of the
-// bytes, then the lines found in them.
-std::size_t readAndSplit(const std::string& path, std::vector<std::string_view>& lines) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    struct stat st {};
-    ::fstat(fd, &st);
-    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-    const ssize_t got = ::read(fd, bytes.data(), bytes.size());
-    ::close(fd);
-    if (got != static_cast<ssize_t>(bytes.size())) return 0;
-    lines.clear();
-    std::size_t start = 0;
-    for (std::size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.emplace_back(bytes.data() + start, end - start);
-    benchmark::DoNotOptimize(lines.data());
-    return lines.size();
-}
 
 // The disk steps of the load screen once a file is chosen: the ".FIC" read
 // and parsed, the side file ".TMP" written, the ".DFT" read.
@@ -56,7 +38,7 @@ void BM_LoadFullFic(benchmark::State& state) {
             loaded = data::readFic(f.fic(), f.side()) == data::ReadOutcome::Ok && loaded;
             data::readPrinterSettings(f.settings());
         },
-        [&] { benchmark::DoNotOptimize(readAndSplit(f.fic(), lines)); });
+        [&] { benchmark::DoNotOptimize(benchsupport::readAndSplit(f.fic(), lines)); });
     if (!loaded || data::store.lotCount != data::MAX_LOTS || data::store.coownerCount != data::MAX_COOWNERS)
         state.SkipWithError("the capacity file did not load");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.ficBytes.size()));

@@ -49,8 +49,8 @@ constexpr Target TARGETS[] = {
     {"BM_MailMergeOf700", "\".PUB\" of the capacity file, formatted", 10},
     {"BM_CsvOf700", "\".CSV\" of the capacity file, formatted", 10},
     {"BM_MailMergeExported", "mail merge: .PUB and .CSV written and synced", 20},
-    {"BM_ImportFullSheet", "importing a 1500-lot, 700-owner spreadsheet", 20, "BM_PlainSheetRead", 3},
-    {"BM_ExportFullSheet", "exporting it", 20, "BM_PlainSheetRead", 3},
+    {"BM_ImportFullSheet", "importing a 1500-lot, 700-owner spreadsheet", 20, 3},
+    {"BM_ExportFullSheet", "exporting it (its bytes)", 20, 3},
     {"BM_ExportFullSheetToDisk", "exporting it to the disk, synced", 20},
 };
 

@@ -1,14 +1,17 @@
 // The spreadsheet of the largest co-ownership the store holds (1500 lots,
 // 700 co-owners, every field at its full length): imported from its file and
-// exported to bytes, beside a plain buffered read of the same bytes; and the
-// export written to the disk, synced, as the screen does it.
+// exported to bytes, each timed in pairs with the least a reader of the same
+// file does (one read() and its cells); and the export written to the disk,
+// synced, as the screen does it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/bench_support.hpp"
 #include "data/fic_codec.hpp"
 #include "data/fic_file.hpp"
 #include "data/sheet_codec.hpp"
@@ -27,15 +30,31 @@ struct FullSheet {
     std::unique_ptr<data::FicSideLines> side = std::make_unique<data::FicSideLines>();
     std::string bytes;
     FullSheet() {
-        dir = fs::temp_directory_path() / "talmedor-bench-sheet";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = benchsupport::freshDir("sheet");
         path = (dir / "FULL.CSV").string();
         if (data::parseFic(capacity::ficBytes(), *store, *side).outcome != data::ReadOutcome::Ok) std::abort();
         bytes = data::formatSheet(*store, *side);
         std::ofstream(path, std::ios::binary) << bytes;
     }
 };
+
+// The least any reader of a sheet does: one read() of the bytes, then its
+// cells found between the separators and line ends.
+std::size_t readAndSplitCells(const std::string& path, std::vector<std::string_view>& cells) {
+    static std::string bytes;
+    if (!benchsupport::readBytes(path, bytes)) return 0;
+    cells.clear();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == ',' || c == '\n') {
+            cells.emplace_back(bytes.data() + start, i - start);
+            start = i + 1;
+        }
+    }
+    benchmark::DoNotOptimize(cells.data());
+    return cells.size();
+}
 
 FullSheet& fullSheet() {
     static FullSheet s;
@@ -48,30 +67,38 @@ void BM_ImportFullSheet(benchmark::State& state) {
     static data::CoownershipStore store;
     static data::FicSideLines side;
     bool accepted = true;
-    for (auto _ : state) {
-        std::string bytes;
-        bool cut = false;
-        dosfs::readWholeFile(f.path, bytes, data::SHEET_MAX_BYTES, cut);
-        const data::SheetResult r = data::parseSheet(bytes, store, side);
-        accepted = accepted && r.accepted();
-        benchmark::DoNotOptimize(store.lotCount);
-    }
+    std::vector<std::string_view> cells;
+    benchsupport::timeInPairs(
+        state,
+        [&] {
+            std::string bytes;
+            bool cut = false;
+            dosfs::readWholeFile(f.path, bytes, data::SHEET_MAX_BYTES, cut);
+            const data::SheetResult r = data::parseSheet(bytes, store, side);
+            accepted = accepted && r.accepted();
+            benchmark::DoNotOptimize(store.lotCount);
+        },
+        [&] { benchmark::DoNotOptimize(readAndSplitCells(f.path, cells)); });
     if (!accepted || store.lotCount != data::MAX_LOTS || store.coownerCount != data::MAX_COOWNERS)
         state.SkipWithError("the full sheet was not taken");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.bytes.size()));
 }
-BENCHMARK(BM_ImportFullSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportFullSheet)->UseManualTime()->MinTime(1)->Unit(benchmark::kMillisecond);
 
 // The sheet's bytes of the full store.
 void BM_ExportFullSheet(benchmark::State& state) {
     FullSheet& f = fullSheet();
-    for (auto _ : state) {
-        std::string bytes = data::formatSheet(*f.store, *f.side);
-        benchmark::DoNotOptimize(bytes);
-    }
+    std::vector<std::string_view> cells;
+    benchsupport::timeInPairs(
+        state,
+        [&] {
+            std::string bytes = data::formatSheet(*f.store, *f.side);
+            benchmark::DoNotOptimize(bytes);
+        },
+        [&] { benchmark::DoNotOptimize(readAndSplitCells(f.path, cells)); });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.bytes.size()));
 }
-BENCHMARK(BM_ExportFullSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportFullSheet)->UseManualTime()->MinTime(1)->Unit(benchmark::kMillisecond);
 
 // The export as the screen makes it: the bytes, through the safe writer, synced.
 void BM_ExportFullSheetToDisk(benchmark::State& state) {
@@ -85,20 +112,5 @@ void BM_ExportFullSheetToDisk(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.bytes.size()));
 }
 BENCHMARK(BM_ExportFullSheetToDisk)->Unit(benchmark::kMillisecond);
-
-// The same lines read one by one through a plain buffered stream: the least
-// any reader of a row-per-line file does.
-void BM_PlainSheetRead(benchmark::State& state) {
-    FullSheet& f = fullSheet();
-    std::string line;
-    for (auto _ : state) {
-        std::ifstream in(f.path, std::ios::binary);
-        std::size_t lines = 0;
-        while (std::getline(in, line)) ++lines;
-        benchmark::DoNotOptimize(lines);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.bytes.size()));
-}
-BENCHMARK(BM_PlainSheetRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -393,7 +393,7 @@ std::string_view cellText(std::string_view cell, bool quoted) {
         while (end > first && (cell[end - 1] == ' ' || cell[end - 1] == '\t')) --end;
         cell = cell.substr(first, end - first);
     }
-    return csvCellWithoutGuard(cell);
+    return !cell.empty() && cell.front() == '\'' ? csvCellWithoutGuard(cell) : cell;
 }
 
 // The separator of a sheet: the one its header line holds more of outside quotes.
