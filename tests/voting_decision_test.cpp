@@ -252,4 +252,23 @@ TEST_F(DecisionRecord, ADamagedFileKeepsItsGoodBlocksAndAnUnreadableOneHoldsNoth
     EXPECT_FALSE(dosfs::errorPending());
 }
 
+// A file too large to be read whole is refused, never read cut and written
+// back without its end.
+TEST_F(DecisionRecord, AFileTooLargeToBeReadWholeIsLeftAsItIs) {
+    gfx::initGraph();
+    std::string huge = "D;2;25;A;-;BUDGET\r\n";
+    while (huge.size() <= (8u << 20)) huge += "V;1;ARNAUD PIERRE;P\r\n";
+    testsupport::writeWholeFile(dir / "ROSES.DEC", huge);
+    vote(5, FOR);
+    {
+        scripted::Session s;
+        s.untilDepth(1).enter();   // the DOS error box
+        EXPECT_EQ(voting::recordDecision(), voting::DecisionWrite::Failed);
+        EXPECT_TRUE(s.allUsed()) << "the error was shown";
+    }
+    EXPECT_EQ(decisions(), huge);
+    EXPECT_FALSE(fs::exists(dir / "ROSES.BDC"));
+    EXPECT_FALSE(dosfs::errorPending());
+}
+
 }  // namespace
