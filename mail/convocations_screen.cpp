@@ -196,15 +196,6 @@ std::vector<int> chooseRows() {
 
 // --- printing ------------------------------------------------------------------------
 
-printing::PrintBlock blockOf(const std::vector<std::string>& lines) {
-    printing::PrintBlock block;
-    for (const std::string& line : lines) {
-        block.text(line);
-        block.end();
-    }
-    return block;
-}
-
 void showPrintNote(int count) {
     const std::string second =
         numtext::decimal(count) + (count > 1 ? " convocations en cours." : " convocation en cours.");
@@ -233,28 +224,19 @@ std::vector<Dispatch> printConvocationsOf(const ConvocationRun& run, const std::
         const std::string stem = letterFileStem(row, c.recipient.name);
         newPage(used, first);
         printing::beginDocument(printing::DocumentKind::Convocation, c.recipient.name, stem);
-        printing::printFittedLines(used, blockOf(convocationLetter(run, c)));
-        printing::printFitted(used, blockOf(proxyForm(run, c)), printing::Block::Form);
+        printing::printFittedLines(used, blockOfLines(convocationLetter(run, c)));
+        printing::printFitted(used, blockOfLines(proxyForm(run, c)), printing::Block::Form);
         newPage(used, first);
         printing::beginDocument(printing::DocumentKind::VotingForm, c.recipient.name, stem);
         bool firstFormPage = true;
         for (const std::vector<std::string>& page : votingFormPages(run, c, formPageLines)) {
             if (!firstFormPage) newPage(used, first);
             firstFormPage = false;
-            printing::printFitted(used, blockOf(page), printing::Block::Form);
+            printing::printFitted(used, blockOfLines(page), printing::Block::Form);
         }
         letters.push_back({c.recipient, stem + ".pdf"});
     }
     return letters;
-}
-
-void showFolderWritten(const std::string& folder, int count) {
-    const std::string_view saved = count > 1 ? " convocations enregistrées dans"_cp : " convocation enregistrée dans"_cp;
-    const std::string first = numtext::decimal(count) + std::string(saved);
-    const dosfs::PathParts parts = dosfs::splitPath(folder);
-    const std::string where = parts.name + parts.ext + "/";
-    const std::string third = std::string("avec la liste d'envoi "_cp) + std::string(DISPATCH_LIST_NAME);
-    ui::showNotice(340, 150, "Convocations", {{first, 220}, {where, 240}, {third, 260}}, "VU", 50, 297, BOX_SLOT);
 }
 
 }  // namespace
@@ -302,7 +284,9 @@ void printConvocations() {
     desk::drawDesktop();
     // The list names only letters whose PDF is there.
     if (!end.through || !end.pdfsWritten || end.partFiles != static_cast<int>(letters.size())) return;
-    if (writeDispatchList(folder, letters)) showFolderWritten(folder, static_cast<int>(letters.size()));
+    constexpr LettersNoun CONVOCATIONS = {" convocation enregistrée dans"_cp, " convocations enregistrées dans"_cp};
+    if (writeDispatchList(folder, letters))
+        showLettersWritten("Convocations", CONVOCATIONS, folder, static_cast<int>(letters.size()));
 }
 
 }  // namespace mail

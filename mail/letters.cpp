@@ -9,7 +9,9 @@
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/number_text.hpp"
+#include "ui/boxes.hpp"
 #include "ui/file_boxes.hpp"
+#include "ui/slots.hpp"
 
 namespace mail {
 
@@ -140,6 +142,24 @@ bool writeDispatchList(const std::string& folder, const std::vector<Dispatch>& l
         return true;
     reportFailedWrite();
     return false;
+}
+
+printing::PrintBlock blockOfLines(const std::vector<std::string>& lines) {
+    printing::PrintBlock block;
+    for (const std::string& line : lines) {
+        block.text(line);
+        block.end();
+    }
+    return block;
+}
+
+void showLettersWritten(std::string_view title, LettersNoun noun, const std::string& folder, int count) {
+    const std::string first = numtext::decimal(count) + std::string(count > 1 ? noun.many : noun.one);
+    const dosfs::PathParts parts = dosfs::splitPath(folder);
+    const std::string where = parts.name + parts.ext + "/";
+    const std::string third = std::string("avec la liste d'envoi "_cp) + std::string(DISPATCH_LIST_NAME);
+    ui::showNotice(340, 150, title, {{first, 220}, {where, 240}, {third, 260}}, "VU", 50, 297,
+                   ui::slots::MAIL_BOXES.first);
 }
 
 }  // namespace mail

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/store.hpp"
+#include "printing/printer_output.hpp"
 
 namespace mail {
 
@@ -60,5 +61,16 @@ std::string formatDispatchList(const std::vector<Dispatch>& letters);
 // The list written in the folder through a temporary file; false with the
 // DOS error shown, the list that was there left as it was.
 bool writeDispatchList(const std::string& folder, const std::vector<Dispatch>& letters);
+
+// The lines of a letter as a block the printer fits on its pages.
+printing::PrintBlock blockOfLines(const std::vector<std::string>& lines);
+
+// The box once a run's letters are in their folder: their count and what
+// they are, the folder, its envoi.csv.
+struct LettersNoun {
+    std::string_view one;    // " convocation enregistrée dans"
+    std::string_view many;   // " convocations enregistrées dans"
+};
+void showLettersWritten(std::string_view title, LettersNoun noun, const std::string& folder, int count);
 
 }  // namespace mail

@@ -25,6 +25,11 @@ using NotificationFlags = std::array<std::uint8_t, data::MAX_COOWNERS + 1>;
 inline constexpr std::string_view ACKNOWLEDGMENTS_SENDER_TITLE = "Expéditeur des accusés"_cp;
 bool askSender(std::string_view title);
 
+// The dialog of the forms ("Positionner", "Imprimer", "Annuler") for the
+// co-owners these flags name, the sender already given: today's law's
+// notifications offer it for the co-owners they were printed for.
+void printAcknowledgmentsFor(const NotificationFlags& flags);
+
 // Printed at the top of each form; proposed afresh each time the dialog opens.
 extern ShortText<20> acknowledgmentIdentifier;
 

@@ -148,6 +148,8 @@ bool askSender(std::string_view title) {
     return true;
 }
 
+void printAcknowledgmentsFor(const NotificationFlags& flags) { runAcknowledgmentDialog(flags); }
+
 void printAcknowledgments() {
     if (!takeFileToPrint(PRINT_QUESTION)) return;
     data::computeTotalsAndVotes();

@@ -24,6 +24,9 @@ enum class DocumentKind : std::uint8_t {
     Convocations,      // the job of the convocations: each co-owner's letter, then his form
     Convocation,
     VotingForm,
+    Notifications,     // the job of the notifications: each opponent's or défaillant's letter, then the minutes
+    Notification,
+    Deadlines,         // today's law: the deadlines of a meeting
 };
 
 struct DocumentKindName {
@@ -42,6 +45,9 @@ inline constexpr DocumentKindName DOCUMENT_KINDS[] = {
     {DocumentKind::Convocations, "Convocations", "convocations"},
     {DocumentKind::Convocation, "Convocation", "convocation"},
     {DocumentKind::VotingForm, "Formulaire de vote par correspondance", "formulaire-de-vote"},
+    {DocumentKind::Notifications, "Notifications du proc\xC3\xA8s-verbal", "notifications"},
+    {DocumentKind::Notification, "Notification du proc\xC3\xA8s-verbal", "notification"},
+    {DocumentKind::Deadlines, "\xC3\x89" "ch\xC3\xA9" "ancier", "echeancier"},
 };
 
 constexpr const DocumentKindName& documentKindName(DocumentKind kind) {

@@ -26,7 +26,6 @@
 
 #include "data/csv_codec.hpp"
 #include "tests/support/pdf_tools.hpp"
-
 #include "tests/support/png_compare.hpp"
 #include "tests/support/script_case.hpp"
 
@@ -55,6 +54,18 @@ std::string formLines(const IndexedImage& img, int count) {
     std::string out;
     for (int k = 0; k < count; ++k) out.push_back(formLine(img, k));
     return out;
+}
+
+// Whether the text holds each of the pieces, in this order.
+::testing::AssertionResult holdsInOrder(const std::string& text, std::initializer_list<std::string> pieces) {
+    std::size_t at = 0;
+    for (const std::string& piece : pieces) {
+        const std::size_t found = text.find(piece, at);
+        if (found == std::string::npos)
+            return ::testing::AssertionFailure() << "\"" << piece << "\" not found after offset " << at << " in:\n" << text;
+        at = found + piece.size();
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // The records of a CSV text, each read as the program reads one.
@@ -153,7 +164,109 @@ void checkDispatchListInCalc(const PlayedScript& p) {
     EXPECT_EQ(csvRows(testsupport::readWholeFile(folder / "out" / "envoi.csv")), cells);
 }
 
+// The text with every run of blanks and line ends made one blank, as a
+// reader reads a paragraph the page wrapped.
+std::string flattened(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\f';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out.push_back(blank ? ' ' : c);
+    }
+    return out;
+}
+
+// The letters of after-meeting, read back from each recipient's PDF: whom
+// they are for, the decisions each names (and no other), the article's text
+// word for word, the works sentence where a works decision of article 25 is
+// his, then the minutes.
+void checkNotificationLetters(const PlayedScript& p) {
+    const fs::path folder = p.run.workDir / "ROSES-notifications";
+    const std::string against2 =
+        "Point 2 : APPROBATION DES COMPTES 2026 Résolution rejetée à la majorité de l'article 24 ; vous avez voté "
+        "contre.";
+    struct Letter {
+        const char* stem;
+        const char* name;
+        const char* address;
+        std::string decisions;   // flattened, between the opening and the article
+        bool works;
+    };
+    const Letter letters[] = {
+        {"001-ARNAUD-PIERRE", "ARNAUD PIERRE", "LES ROSES Batiment A 5 RUE DES FLEURS 44000 NANTES", against2, false},
+        {"002-BERTIN-MARIE", "BERTIN MARIE", "3 RUE DU PORT 29200 BREST", against2, false},
+        {"003-CLEMENT-JEAN", "CLEMENT JEAN", "LES ROSES Batiment A 5 RUE DES FLEURS 44000 NANTES",
+         "Point 3 : CHANGEMENT DE L'ENTREPRISE DE NETTOYAGE Résolution adoptée à la majorité de l'article 24 ; vous "
+         "êtes défaillant (vote par correspondance sur une résolution amendée).",
+         false},
+        {"004-DUVAL-ANNE", "DUVAL ANNE", "8 PLACE ROYALE 44000 NANTES",
+         "Point 1 : TRAVAUX DE RAVALEMENT DES FACADES Résolution adoptée à la majorité de l'article 24, en second "
+         "vote (article 25-1) ; vous avez voté contre. Point 3 : CHANGEMENT DE L'ENTREPRISE DE NETTOYAGE Résolution "
+         "adoptée à la majorité de l'article 24 ; vous avez voté contre.",
+         true},
+        {"005-FABRE-LUC", "FABRE LUC", "LES ROSES Batiment B 5 RUE DES FLEURS 44000 NANTES",
+         "Point 1 : TRAVAUX DE RAVALEMENT DES FACADES Résolution adoptée à la majorité de l'article 24, en second "
+         "vote (article 25-1) ; vous étiez absent et non représenté. Point 2 : APPROBATION DES COMPTES 2026 "
+         "Résolution rejetée à la majorité de l'article 24 ; vous étiez absent et non représenté. Point 3 : "
+         "CHANGEMENT DE L'ENTREPRISE DE NETTOYAGE Résolution adoptée à la majorité de l'article 24 ; vous étiez "
+         "absent et non représenté.",
+         true},
+        {"006-GARNIER-PAUL", "GARNIER PAUL", "2 QUAI DE LA FOSSE 44000 NANTES", against2, false},
+    };
+    std::set<std::string> files;
+    for (const auto& e : fs::directory_iterator(folder)) files.insert(e.path().filename().string());
+    std::set<std::string> expected{"envoi.csv"};
+    for (const Letter& l : letters) expected.insert(std::string(l.stem) + ".pdf");
+    EXPECT_EQ(files, expected) << "one PDF for each opponent or défaillant";
+
+    const std::string article42 =
+        "« Les actions en contestation des décisions des assemblées générales doivent, à peine de déchéance, être "
+        "introduites par les copropriétaires opposants ou défaillants dans un délai de deux mois à compter de la "
+        "notification du procès-verbal d'assemblée, sans ses annexes. Cette notification est réalisée par le syndic "
+        "dans le délai d'un mois à compter de la tenue de l'assemblée générale. »";
+    const std::string works = "Sauf en cas d'urgence, les travaux décidés en application des articles 25 et 26 ne "
+                              "peuvent être exécutés avant l'expiration de ce délai de deux mois.";
+    const std::string opening = "suivantes :";
+    for (const Letter& l : letters) {
+        SCOPED_TRACE(l.stem);
+        const fs::path pdf = folder / (std::string(l.stem) + ".pdf");
+        EXPECT_EQ(testsupport::pdfInfo(pdf, "Title"), "Notification du procès-verbal — " + std::string(l.name) +
+                                                          " — LES ROSES");
+        const std::string text = flattened(testsupport::pdfTextInCells(pdf));
+        EXPECT_TRUE(holdsInOrder(text, {"CABINET DUPONT SYNDIC 12 RUE CREBILLON 44000 NANTES",
+                                        std::string(l.name) + " " + l.address, "NANTES, le lundi 29 mars 2027",
+                                        "Copropriété LES ROSES",
+                                        "Objet : Notification du procès-verbal de l'assemblée générale du 15/03/2027",
+                                        opening + " " + l.decisions + " Article 42, deuxième alinéa",
+                                        article42, "Le syndic CABINET DUPONT SYNDIC",
+                                        // the minutes, whole, on the next pages
+                                        "Travaux de ravalement", "Second vote en application de l'article 25-1",
+                                        "Approbation des comptes", "Entreprise de nettoyage, amendement",
+                                        "Sont DEFAILLANTS (vote par correspondance sur une résolution amendée) "
+                                        "CLEMENT JEAN 200"}));
+        EXPECT_EQ(text.find(works) != std::string::npos, l.works) << "the sentence on works";
+        const std::vector<std::string> footers = testsupport::pdfFooters(pdf);
+        ASSERT_FALSE(footers.empty());
+        EXPECT_EQ(footers.front(), "Notification du procès-verbal — " + std::string(l.name) + " — LES ROSES Page 1 / " +
+                                       std::to_string(footers.size()));
+    }
+    // The job's own PDF holds the six, one after the other; the forms too.
+    std::vector<std::string> names;
+    for (const Letter& l : letters) names.push_back(std::string(l.name) + " " + l.address);
+    const std::string job = flattened(testsupport::pdfTextInCells(p.run.workDir / "ROSES-notifications-0001.pdf"));
+    const std::string forms = flattened(testsupport::pdfTextInCells(p.run.workDir / "ROSES-accuses-de-reception-0002.pdf"));
+    for (const std::string* all : {&job, &forms}) {
+        std::size_t at = 0;
+        for (const std::string& n : names) {
+            const std::size_t found = all->find(n, at);
+            EXPECT_NE(found, std::string::npos) << n;
+            if (found != std::string::npos) at = found + n.size();
+        }
+    }
+}
+
 const std::map<std::string, std::function<void(const PlayedScript&)>> MORE_CHECKS = {
+    {"after-meeting", checkNotificationLetters},
     {"convocations",
      [](const PlayedScript& p) {
          checkConvocationPdfs(p);
@@ -163,6 +276,19 @@ const std::map<std::string, std::function<void(const PlayedScript&)>> MORE_CHECK
      [](const PlayedScript& p) {
          EXPECT_EQ(shotOf(p, "back").pixels, shotOf(p, "own-rules").pixels)
              << "back under the program's own rules, the bar is as it was";
+     }},
+    {"deadlines",
+     [](const PlayedScript& p) {
+         const std::string text = testsupport::pdfText(p.run.workDir / "ROSES-echeancier-0001.pdf");
+         EXPECT_TRUE(holdsInOrder(text, {"ECHEANCIER DE L'ASSEMBLEE GENERALE", "COPROPRIETE LES ROSES",
+                                         "Assemblée générale du 15/03/2027 à 18:30, SALLE DES FETES",
+                                         "Envoi des convocations au plus tard", "lundi 22 février 2027", "J-21",
+                                         "Arrivée des formulaires au plus tard", "jeudi 11 mars 2027", "J-4",
+                                         "Assemblée générale", "lundi 15 mars 2027", "J",
+                                         "Notification du PV au plus tard", "jeudi 15 avril 2027", "J+31",
+                                         "Fin du délai de contestation", "mardi 15 juin 2027", "J+92",
+                                         "(deux mois après le dernier jour pour notifier)",
+                                         "Aujourd'hui : jeudi 4 mars 2027, J-11", "Échéancier", "Page 1 / 1"}));
      }},
     {"postal-forms",
      [](const PlayedScript& p) {

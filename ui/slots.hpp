@@ -73,6 +73,7 @@ inline constexpr Range RESOLUTION_FORM{60, 69};     // over the list: two button
 inline constexpr Range POSTAL_FORMS_LIST{0, 0};     // "Retour au menu"
 inline constexpr Range POSTAL_FORM{0, 5};           // three buttons, two scroll buttons from 3, the date field at 5
 inline constexpr Range CONVOCATION_LIST{0, 3};      // "Tous", "Aucun", "Annuler", "Imprimer"
+inline constexpr Range SENDING_DATE_FORM{0, 2};     // over the desktop: two buttons, the notifications' date at 2
 
 static_assert(apart(GO_TO_LOT, QUOTE_PART_GRID) && apart(GO_TO_LOT, LOT_ATTRIBUTION));
 static_assert(apart(GRID_TOTALS_BOX, QUOTE_PART_GRID) && apart(GRID_TOTALS_BOX, GO_TO_LOT));
