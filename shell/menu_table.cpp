@@ -31,9 +31,6 @@ constexpr PhaseSet FILE_IN_STORE = inPhases({Phase::FileInStore});
 constexpr PhaseSet MEETING = inPhases({Phase::MeetingOpened, Phase::AttendanceTaken, Phase::AgendaWritten});
 constexpr PhaseSet AFTER_ATTENDANCE = inPhases({Phase::AttendanceTaken, Phase::AgendaWritten});
 constexpr PhaseSet AFTER_AGENDA = inPhases({Phase::AgendaWritten});
-// The rows whose screens are still to come: in place, so that the menu has
-// its final shape, but enabled in no phase until their handlers are put in.
-constexpr PhaseSet NOT_YET = 0;
 constexpr data::RuleSet LAW = data::RuleSet::CurrentLaw;
 
 using enum ItemType;
@@ -46,7 +43,7 @@ constexpr MenuRow MENU_ROWS[] = {
     {2, 2, Command, "Mise à jour"_cp, 'M', 0x32, PREPARING, maintenance::updateCoownership},
     {2, 3, Command, "Analyse", 'A', 0x1E, FILE_IN_STORE, maintenance::runAnalysis},
     // Under today's law only; under the program's own rules the rows below move up.
-    {2, 4, Command, "Tableur...", 'E', 0x12, PREPARING, maintenance::runSpreadsheet, data::RuleSet::CurrentLaw},
+    {2, 4, Command, "Tableur...", 'E', 0x12, PREPARING, maintenance::runSpreadsheet, LAW},
     {2, 5, Separator, "", 0, 0, ALWAYS, nullptr},
     {2, 6, Command, "Reset", 'R', 0x13, ALWAYS, resetProgram},
     {2, 7, Separator, "", 0, 0, ALWAYS, nullptr},
