@@ -1,7 +1,8 @@
 # Two commands on a fresh Debian machine: `make run` and `make test`.
 # Each target installs the Debian packages it needs (apt-get, sudo when not
 # root), builds what it runs in a build folder of its own, and writes nothing
-# into the checkout but its build folders (and `make screenshots` its pictures).
+# into the checkout but its build folders (and `make screenshots` its
+# pictures); `make run` works in the user's documents folder.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -59,17 +60,17 @@ program: deps-run
 	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release -DTALMEDOR_TESTS=OFF -DTALMEDOR_BENCH=OFF $(CONFIGURE_FLAGS)
 	cmake --build $(RUN_BUILD) -j $(JOBS) --target talmedor prn2pdf
 
-# The window, working in a folder of the build, kept from one run to the next.
-RUN_DIR ?= $(RUN_BUILD)/work
+# The window in the user's documents folder, ~/TALMEDOR, made at the first
+# start with the sample co-ownership and the templates (DIR=FOLDER: another).
 run: program
-	mkdir -p $(RUN_DIR)
-	$(RUN_BUILD)/talmedor --dir $(RUN_DIR)
+	$(RUN_BUILD)/talmedor --documents $(if $(DIR),--dir '$(DIR)')
 
-# The program on a copy of the sample co-ownership, in a scratch folder.
-DEMO_DIR ?= $(RUN_BUILD)/demo
+# The window on a fresh copy of the sample, as a first start makes it, each
+# time in a new numbered folder of the build (demo-1, demo-2...): nothing is deleted.
 demo: program
-	rm -rf $(DEMO_DIR) && mkdir -p $(DEMO_DIR) && cp samples/* $(DEMO_DIR)/
-	$(RUN_BUILD)/talmedor --dir $(DEMO_DIR)
+	@n=1; while ! mkdir $(RUN_BUILD)/demo-$$n 2>/dev/null; do n=$$((n + 1)); done; \
+	  echo "make demo: working in $(CURDIR)/$(RUN_BUILD)/demo-$$n"; \
+	  $(RUN_BUILD)/talmedor --documents --dir $(RUN_BUILD)/demo-$$n
 
 # The README's pictures, played from docs/tour.script on a copy of the samples.
 # The folder and the files' dates are fixed, since the screens show them; a

@@ -6,6 +6,7 @@
 #include "data/settings.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
+#include "platform/start_folder.hpp"
 #include "ui/boxes.hpp"
 #include "ui/file_boxes.hpp"
 #include "ui/file_selector.hpp"
@@ -22,12 +23,15 @@ void readGeneralSettings() {
     if (replaced) showSettingsReplaced();
 }
 
-void startNewUserUnderTodaysLaw() {
+void startNewUser() {
     const std::string path = generalSettingsPath();
     // Anything at that name, even a file that cannot be read, is the user's own.
     std::uint32_t size = 0, time = 0;
     if (dosfs::exists(path) || dosfs::isDirectory(path) || dosfs::sizeAndTime(path, size, time)) return;
     dosfs::ioResult();   // the look found nothing: no error to show
+    // The samples first, so that a copy that failed is told before anything else.
+    if (const std::string samples = startfolder::dataFolder(); !samples.empty() && !startfolder::copyMissingFiles(samples))
+        ui::checkIoResult();
     data::ruleSet = data::RuleSet::CurrentLaw;
     writeGeneralSettings();
 }
