@@ -12,11 +12,11 @@ SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PROGRAM_PACKAGES = build-essential cmake pkg-config zlib1g-dev libpng-dev \
                    console-setup-linux hershey-fonts-data fonts-dejavu-core
 # make run, demo, screenshots: the program with its window.
-RUN_PACKAGES = $(PROGRAM_PACKAGES) libsdl2-dev
+RUN_PACKAGES = $(PROGRAM_PACKAGES) libsdl2-dev librsvg2-bin
 # make test, sanitize, monkey: GoogleTest, and the tools the tests drive: a
 # virtual X server and xdotool for the window, ImageMagick to read its
 # pixels, poppler to read the PDFs, LibreOffice Calc to open the ".CSV".
-TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev xvfb xdotool imagemagick poppler-utils libreoffice-calc-nogui
+TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev xvfb xdotool x11-utils imagemagick poppler-utils libreoffice-calc-nogui
 # make bench: Google Benchmark, and the virtual X server the window is measured under.
 BENCH_PACKAGES = $(RUN_PACKAGES) libbenchmark-dev xvfb xdotool
 # make fuzz: clang with libFuzzer and the sanitizers' run-time (no window).
