@@ -39,7 +39,7 @@ WERROR ?= OFF
 CMAKE_FLAGS ?=
 CONFIGURE_FLAGS = -DTALMEDOR_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
-.PHONY: all deps-run deps-test deps-bench deps-fuzz program run demo screenshots test-build test sanitize fuzz \
+.PHONY: all deps-run deps-test deps-bench deps-fuzz program run demo deb screenshots test-build test sanitize fuzz \
         bench monkey clean
 
 all: program
@@ -71,6 +71,13 @@ demo: program
 	@n=1; while ! mkdir $(RUN_BUILD)/demo-$$n 2>/dev/null; do n=$$((n + 1)); done; \
 	  echo "make demo: working in $(CURDIR)/$(RUN_BUILD)/demo-$$n"; \
 	  $(RUN_BUILD)/talmedor --documents --dir $(RUN_BUILD)/demo-$$n
+
+# The Debian package, built from the program's build, and lintian's verdict
+# on it when lintian is installed (apt-get install lintian).
+deb: program
+	cmake --build $(RUN_BUILD) -j $(JOBS)
+	cd $(RUN_BUILD) && rm -f talmedor_*.deb && cpack -G DEB
+	tools/check_package.sh $$(ls $(RUN_BUILD)/talmedor_*.deb)
 
 # The README's pictures, played from docs/tour.script on a copy of the samples.
 # The folder and the files' dates are fixed, since the screens show them; a
