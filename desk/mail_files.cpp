@@ -20,8 +20,11 @@ namespace {
 
 using data::store;
 
-// Both files are small: far more than 60 resolutions or 700 forms hold.
+// The resolutions and the forms are small: far more than 60 resolutions or
+// 700 forms hold.  The decisions of 99 points for 700 co-owners come to
+// about 3.4 MB.
 constexpr std::size_t MAIL_FILE_BYTES_MAX = 1u << 20;
+constexpr std::size_t DECISIONS_BYTES_MAX = 8u << 20;
 
 void reportFailedWrite() {
     const int code = dosfs::ioResult();
@@ -29,12 +32,18 @@ void reportFailedWrite() {
 }
 
 // The bytes of a mail file, or why there are none.
-MailFileRead readBytes(std::string_view ext, std::string& bytes) {
+MailFileRead readBytes(std::string_view ext, std::string& bytes, std::size_t maxBytes = MAIL_FILE_BYTES_MAX) {
     bytes.clear();
     const std::string path = mailFilePath(ext);
     if (path.empty()) return MailFileRead::Absent;
     bool cut = false;
-    if (dosfs::readWholeFile(path, bytes, MAIL_FILE_BYTES_MAX, cut)) return MailFileRead::Read;
+    if (dosfs::readWholeFile(path, bytes, maxBytes, cut)) {
+        if (!cut) return MailFileRead::Read;
+        // Read cut, it would be written back without its end.
+        bytes.clear();
+        ui::showDosError(dosfs::NOT_ENOUGH_MEMORY);
+        return MailFileRead::Failed;
+    }
     bytes.clear();
     // No file yet is no fault; anything else at its name (a folder, a
     // special file, a file that cannot be read) is shown and read as nothing.
@@ -102,6 +111,21 @@ MailFileRead readPostalFormsFile(const meeting::ResolutionsFile& resolutions, me
     return read;
 }
 
+MailFileRead readDecisionsFile(meeting::DecisionsFile& decisions) {
+    decisions = {};
+    std::string bytes;
+    const MailFileRead read = readBytes(meeting::DECISIONS_EXT, bytes, DECISIONS_BYTES_MAX);
+    if (read != MailFileRead::Read) return read;
+    const meeting::DecisionsParse parsed = meeting::parseDecisions(bytes, store);
+    decisions = parsed.file;
+    if (!parsed.refused.empty()) {
+        std::vector<int> lines;
+        for (const meeting::RefusedDecisionLine& r : parsed.refused) lines.push_back(r.line);
+        showRefusedLines(mailFileName(meeting::DECISIONS_EXT), lines);
+    }
+    return read;
+}
+
 int postalFormsRecorded(const meeting::ResolutionsFile& resolutions) {
     const std::string path = mailFilePath(meeting::POSTAL_FORMS_EXT);
     std::string bytes;
@@ -122,6 +146,11 @@ bool writeResolutionsFile(const meeting::ResolutionsFile& file, bool keepBackup)
 bool writePostalFormsFile(const meeting::PostalFormsFile& forms, bool keepBackup) {
     return writeBytes(meeting::POSTAL_FORMS_EXT, meeting::POSTAL_FORMS_BACKUP_EXT,
                       meeting::formatPostalForms(forms, store), keepBackup);
+}
+
+bool writeDecisionsFile(const meeting::DecisionsFile& decisions, bool keepBackup) {
+    return writeBytes(meeting::DECISIONS_EXT, meeting::DECISIONS_BACKUP_EXT, meeting::formatDecisions(decisions, store),
+                      keepBackup);
 }
 
 void showRefusedLines(std::string_view fileName, const std::vector<int>& lineNumbers) {

@@ -1,14 +1,16 @@
 #pragma once
 // The files of the mail around a meeting on disk: the resolutions ".RES"
-// (backup ".BRS") and the postal voting forms received ".VPC" (backup
-// ".BVP"), beside the co-ownership file read or written last.  The bytes are
-// those of meeting/resolutions_file.hpp and meeting/postal_forms_file.hpp;
-// here are the disk steps and the boxes they show, shared by the mail
-// screens, the attendance list and the vote.
+// (backup ".BRS"), the postal voting forms received ".VPC" (backup ".BVP")
+// and the decisions of the meeting ".DEC" (backup ".BDC"), beside the
+// co-ownership file read or written last.  The bytes are those of
+// meeting/resolutions_file.hpp, meeting/postal_forms_file.hpp and
+// meeting/decisions_file.hpp; here are the disk steps and the boxes they
+// show, shared by the mail screens, the attendance list and the vote.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "meeting/decisions_file.hpp"
 #include "meeting/postal_forms_file.hpp"
 #include "meeting/resolutions_file.hpp"
 
@@ -32,6 +34,9 @@ MailFileRead readResolutionsFile(meeting::ResolutionsFile& file);
 // lines of the form the resolutions give.
 MailFileRead readPostalFormsFile(const meeting::ResolutionsFile& resolutions, meeting::PostalFormsFile& forms);
 
+// The decisions, emptied first, checked against the co-owners in memory.
+MailFileRead readDecisionsFile(meeting::DecisionsFile& decisions);
+
 // How many forms the ".VPC" holds for these resolutions, read without a box.
 int postalFormsRecorded(const meeting::ResolutionsFile& resolutions);
 
@@ -41,6 +46,7 @@ int postalFormsRecorded(const meeting::ResolutionsFile& resolutions);
 // error box and leaves the file as it was; true when the new file is in place.
 bool writeResolutionsFile(const meeting::ResolutionsFile& file, bool keepBackup);
 bool writePostalFormsFile(const meeting::PostalFormsFile& forms, bool keepBackup);
+bool writeDecisionsFile(const meeting::DecisionsFile& decisions, bool keepBackup);
 
 // The box naming the lines of a file that a read refused: their numbers,
 // the first REFUSED_LINES_SHOWN of them, and how many more.

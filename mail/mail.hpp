@@ -3,7 +3,10 @@
 // before and after the meeting, and what comes back.
 namespace mail {
 
-void runResolutions();   // "Résolutions..."
-void runPostalForms();   // "Votes par correspondance..."
+void runResolutions();      // "Résolutions..."
+void printConvocations();   // "Convocations"
+void runPostalForms();      // "Votes par correspondance..."
+void runNotifications();    // "Notifications"
+void runDeadlines();        // "Echéancier"
 
 }  // namespace mail

@@ -135,7 +135,7 @@ ResolutionsParse parseResolutions(std::string_view bytes) {
             f.hour = hour;
             f.minute = minute;
             f.place = place;
-        } else if (sameWord(tag, "ENVOI")) {
+        } else if (const bool sending = sameWord(tag, "ENVOI"); sending || sameWord(tag, "NOTIF")) {
             std::array<std::string_view, 2> v;
             if (!splitFields(line, v)) {
                 refuse(ResolutionLineProblem::BadField);
@@ -146,12 +146,13 @@ ResolutionsParse parseResolutions(std::string_view bytes) {
                 refuse(ResolutionLineProblem::BadDate);
                 continue;
             }
-            if (f.hasSending) {
+            bool& given = sending ? f.hasSending : f.hasNotification;
+            if (given) {
                 refuse(ResolutionLineProblem::Repeated);
                 continue;
             }
-            f.hasSending = true;
-            f.sendingDate = *date;
+            given = true;
+            (sending ? f.sendingDate : f.notificationDate) = *date;
         } else if (sameWord(tag, "DOC")) {
             std::array<std::string_view, 2> v;
             ShortText<JOINED_DOCUMENT_MAX> text;
@@ -208,6 +209,11 @@ std::string formatResolutions(const ResolutionsFile& f) {
     if (f.hasSending) {
         out += "ENVOI;";
         out += data::formatDate(f.sendingDate);
+        out += "\r\n";
+    }
+    if (f.hasNotification) {
+        out += "NOTIF;";
+        out += data::formatDate(f.notificationDate);
         out += "\r\n";
     }
     for (int i = 0; i < f.documentCount; ++i) {

@@ -5,6 +5,8 @@
 //
 //   AG;JJ/MM/AAAA;HH:MM;place         the meeting's date, time and place
 //   ENVOI;JJ/MM/AAAA                  the date the convocations are sent
+//   NOTIF;JJ/MM/AAAA                  the date the minutes were notified
+//                                     (the notification letters printed)
 //   DOC;text                          a document joined to the convocation
 //   R;point;article;key;buildings;title
 //                                     a resolution: agenda point 1..99 (each
@@ -66,6 +68,8 @@ struct ResolutionsFile {
     ShortText<MEETING_PLACE_MAX> place;
     bool hasSending = false;
     data::Date sendingDate;
+    bool hasNotification = false;
+    data::Date notificationDate;
     int documentCount = 0;
     std::array<ShortText<JOINED_DOCUMENT_MAX>, MAX_JOINED_DOCUMENTS> documents{};
     int resolutionCount = 0;
@@ -74,10 +78,10 @@ struct ResolutionsFile {
 
 // Why a line was refused; the line numbers count from 1.
 enum class ResolutionLineProblem : std::uint8_t {
-    UnknownRecord,     // not AG, ENVOI, DOC or R
+    UnknownRecord,     // not AG, ENVOI, NOTIF, DOC or R
     BadField,          // a field missing, out of its range, or too long
     BadDate,           // no such day
-    Repeated,          // a second AG or ENVOI, or an agenda point given twice
+    Repeated,          // a second AG, ENVOI or NOTIF, or an agenda point given twice
     TooMany,           // past 20 documents or 60 resolutions
 };
 struct RefusedLine {

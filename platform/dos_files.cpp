@@ -440,6 +440,24 @@ bool exists(std::string_view path) {
 
 bool isDirectory(std::string_view path) { return isHostDirectory(hostPath(path)); }
 
+bool makeDirectory(std::string_view path) {
+    if (errorPending()) return false;
+    const std::string host = hostPath(path);
+    struct stat st;
+    if (::lstat(host.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        setError(ACCESS_DENIED);
+        return false;
+    }
+    if (::mkdir(host.c_str(), 0777) != 0) {
+        // Made meanwhile by another program: a folder all the same.
+        if (errno == EEXIST && ::lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+        setError(codeForHostError(errno, host, true));
+        return false;
+    }
+    return true;
+}
+
 bool removeFile(std::string_view path) {
     if (errorPending()) return false;
     std::string host = hostPath(path);

@@ -70,6 +70,10 @@ std::vector<DirEntry> listFiles(std::string_view dir, std::string_view mask);
 // --- whole-file operations (set the pending code on failure) -----------------------
 bool exists(std::string_view path);                 // a readable plain file; consumes no error
 bool isDirectory(std::string_view path);
+// A folder at path, made when there is none (its parent must exist); one
+// already there is taken as it is.  A link or anything else at the name is
+// refused (ACCESS_DENIED), never followed.
+bool makeDirectory(std::string_view path);
 bool removeFile(std::string_view path);
 bool renameFile(std::string_view from, std::string_view to);
 bool sizeAndTime(std::string_view path, std::uint32_t& size, std::uint32_t& dosTime);

@@ -428,23 +428,34 @@ PdfResult writeJobPdf(const escp::Document& doc, printpdf::Metadata meta) {
     return result;
 }
 
-// One PDF per document of the job, in the folder the job named.
+// One PDF per document of the job, in the folder the job named; documents
+// one after the other that give the same file name (a letter and the form
+// that goes with it) share it.  A letter printed again replaces its PDF.
 PdfResult writePartPdfs(const escp::Document& doc, const printpdf::Metadata& meta) {
     PdfResult result;
     std::vector<bool> drawn(parts.size() + 1, false);
     for (const escp::Sheet& sheet : doc.sheets)
         if (!sheet.runs.empty() && sheet.part >= 0 && static_cast<std::size_t>(sheet.part) < drawn.size())
             drawn[static_cast<std::size_t>(sheet.part)] = true;
-    for (std::size_t part = 0; part < drawn.size(); ++part) {
-        if (!drawn[part]) continue;
+    for (std::size_t part = 0, last = 0; part < drawn.size(); part = last + 1) {
+        last = part;
         const std::string stem = part == 0 ? jobStem() : fileNamePart(parts[part - 1].fileName);
-        const printpdf::Rendered pdf = printpdf::render(doc, meta, {static_cast<int>(part), static_cast<int>(part)});
+        if (part > 0 && !stem.empty())
+            while (last + 1 < drawn.size() && fileNamePart(parts[last].fileName) == stem) ++last;
+        if (std::find(drawn.begin() + static_cast<std::ptrdiff_t>(part),
+                      drawn.begin() + static_cast<std::ptrdiff_t>(last) + 1, true) ==
+            drawn.begin() + static_cast<std::ptrdiff_t>(last) + 1)
+            continue;
+        printpdf::Metadata own = meta;
+        if (part > 0 && !parts[part - 1].title.empty()) own.title = parts[part - 1].title;
+        const printpdf::Rendered pdf =
+            printpdf::render(doc, own, {static_cast<int>(part), static_cast<int>(last)});
         if (pdf.pdf.empty()) {
             result.error = pdf.error != 0 ? pdf.error : EIO;
             return result;
         }
         const std::string path = job.partsFolder + "/" + (stem.empty() ? std::to_string(part) : stem) + PDF_SUFFIX;
-        if (const int error = printpdf::writeFileSafely(path, pdf.pdf, false); error != 0) {
+        if (const int error = printpdf::writeFileSafely(path, pdf.pdf, true); error != 0) {
             result.error = error;
             return result;
         }
@@ -471,7 +482,15 @@ PdfResult writePdf() {
     escp::Marks layout = marks;
     layout.endlessLines = meta.labels.has_value();
     const escp::Document doc = escp::interpret(jobBytes, layout);
-    return job.partsFolder.empty() ? writeJobPdf(doc, std::move(meta)) : writePartPdfs(doc, meta);
+    if (job.partsFolder.empty()) return writeJobPdf(doc, std::move(meta));
+    // The whole job first, as every job: the documents' own PDFs come besides.
+    result = writeJobPdf(doc, meta);
+    if (!result.written) return result;
+    const PdfResult own = writePartPdfs(doc, meta);
+    result.files += own.files;
+    result.partFiles = own.files;
+    result.error = own.error;
+    return result;
 }
 
 }  // namespace

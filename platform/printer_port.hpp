@@ -85,11 +85,12 @@ struct Failure {
 
 struct PdfResult {
     bool written = false;
-    std::string path;     // the file written, as named in the working directory (the first, for one per part)
+    std::string path;     // the job's PDF, as named in the working directory
     int error = 0;        // errno when a PDF was due and could not be written
     int pages = 0;
     bool labelsScaled = false;   // the labels across were wider than the page
-    int files = 0;        // PDFs written (one per part: how many)
+    int files = 0;        // PDFs written: the job's, and those of its parts
+    int partFiles = 0;    // of which in the job's parts folder (a failure there: error set, the job's PDF kept)
 };
 
 struct JobResult {
@@ -109,10 +110,11 @@ struct JobInfo {
     std::string kind;             // lower-case ASCII, in the PDF's name ("feuille-de-presence")
     std::string filePrefix;       // the co-ownership's file name without extension ("PLATANES")
     printpdf::Metadata pdf;       // title, co-ownership, creator, label stock (the port dates it)
-    // Empty: one PDF of the whole job.  Otherwise one PDF per part (each
+    // Not empty: besides the PDF of the whole job, one PDF per part (each
     // document from its markPart on; part 0 is what comes before the first
     // mark, written only when it holds text) in this directory, named by its
-    // JobPart::fileName.
+    // JobPart::fileName; consecutive parts of one file name share their PDF,
+    // titled by the first.  A PDF of that name already there is replaced.
     std::string partsFolder;
 };
 

@@ -4,8 +4,10 @@
 // (".NDA") of the closing lists them.
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "data/store.hpp"
+#include "platform/cp437.hpp"
 #include "platform/short_text.hpp"
 
 namespace printing {
@@ -16,6 +18,17 @@ inline constexpr int LINES_BEFORE_FIRST_FORM = 23;
 // The flags of a record, by co-owner number: 0 for a co-owner to notify.
 // They are the documents' own: the meeting's assent flags are never touched.
 using NotificationFlags = std::array<std::uint8_t, data::MAX_COOWNERS + 1>;
+
+// The sender's name and address (data::senderLines), printed on every form
+// and on the letters of the mail: asked in a box of this title, proposed as
+// last given, kept in the general settings when changed.  False on "Annuler".
+inline constexpr std::string_view ACKNOWLEDGMENTS_SENDER_TITLE = "Expéditeur des accusés"_cp;
+bool askSender(std::string_view title);
+
+// The dialog of the forms ("Positionner", "Imprimer", "Annuler") for the
+// co-owners these flags name, the sender already given: today's law's
+// notifications offer it for the co-owners they were printed for.
+void printAcknowledgmentsFor(const NotificationFlags& flags);
 
 // Printed at the top of each form; proposed afresh each time the dialog opens.
 extern ShortText<20> acknowledgmentIdentifier;

@@ -54,30 +54,6 @@ bool loadNotificationRecord(NotificationFlags& flags) {
     return loaded;
 }
 
-// The sender printed on every form, proposed as last given.
-bool askSender() {
-    enum Answer : int { CANCEL = 0, VALIDATE = 1 };
-    static constexpr ui::DialogText LINES[] = {{"Nom et adresse de l'expéditeur"_cp, 198}};
-    static constexpr ui::DialogButton BUTTONS[] = {{"Annuler", 250, 312, 80, CANCEL}, {"Valider", 390, 312, 80, VALIDATE}};
-    static constexpr ui::DialogField FIELDS[] = {{210, 222, 250, "Nom", data::SENDER_LINE_MAX, false},
-                                                 {210, 247, 250, "Adresse", data::SENDER_LINE_MAX, false},
-                                                 {210, 272, 250, "Ville", data::SENDER_LINE_MAX, false}};
-    static constexpr ui::DialogLayout LAYOUT = {.width = 360, .height = 180, .title = "Expéditeur des accusés"_cp,
-                                                .texts = LINES, .buttons = BUTTONS, .defaultAnswer = VALIDATE,
-                                                .fields = FIELDS, .firstFieldSlot = 4};
-    ui::DialogValues values;
-    for (int i = 0; i < data::SENDER_LINES; ++i) values.fields[static_cast<std::size_t>(i)] = data::senderLines[static_cast<std::size_t>(i)].view();
-    if (ui::runDialog(LAYOUT, values) != VALIDATE) return false;
-    data::SenderLines given;
-    for (int i = 0; i < data::SENDER_LINES; ++i)
-        given[static_cast<std::size_t>(i)] = values.fields[static_cast<std::size_t>(i)].view();
-    if (given != data::senderLines) {
-        data::senderLines = given;
-        desk::updateGeneralSettings();
-    }
-    return true;
-}
-
 void showFormsNote() {
     const ui::DialogText lines[] = {{"Impression de", 230}, {"l'accusé de réception"_cp, 250}};
     ui::drawDialog({.width = 196, .height = 121, .title = "Patientez", .saveBeneath = false, .texts = lines});
@@ -150,6 +126,30 @@ void runAcknowledgmentDialog(const NotificationFlags& flags) {
 
 }  // namespace
 
+bool askSender(std::string_view title) {
+    enum Answer : int { CANCEL = 0, VALIDATE = 1 };
+    static constexpr ui::DialogText LINES[] = {{"Nom et adresse de l'expéditeur"_cp, 198}};
+    static constexpr ui::DialogButton BUTTONS[] = {{"Annuler", 250, 312, 80, CANCEL}, {"Valider", 390, 312, 80, VALIDATE}};
+    static constexpr ui::DialogField FIELDS[] = {{210, 222, 250, "Nom", data::SENDER_LINE_MAX, false},
+                                                 {210, 247, 250, "Adresse", data::SENDER_LINE_MAX, false},
+                                                 {210, 272, 250, "Ville", data::SENDER_LINE_MAX, false}};
+    const ui::DialogLayout LAYOUT = {.width = 360, .height = 180, .title = title, .texts = LINES, .buttons = BUTTONS,
+                                     .defaultAnswer = VALIDATE, .fields = FIELDS, .firstFieldSlot = 4};
+    ui::DialogValues values;
+    for (int i = 0; i < data::SENDER_LINES; ++i) values.fields[static_cast<std::size_t>(i)] = data::senderLines[static_cast<std::size_t>(i)].view();
+    if (ui::runDialog(LAYOUT, values) != VALIDATE) return false;
+    data::SenderLines given;
+    for (int i = 0; i < data::SENDER_LINES; ++i)
+        given[static_cast<std::size_t>(i)] = values.fields[static_cast<std::size_t>(i)].view();
+    if (given != data::senderLines) {
+        data::senderLines = given;
+        desk::updateGeneralSettings();
+    }
+    return true;
+}
+
+void printAcknowledgmentsFor(const NotificationFlags& flags) { runAcknowledgmentDialog(flags); }
+
 void printAcknowledgments() {
     if (!takeFileToPrint(PRINT_QUESTION)) return;
     data::computeTotalsAndVotes();
@@ -159,7 +159,7 @@ void printAcknowledgments() {
     }
     data::rebuildBuildingTable();
     NotificationFlags flags{};
-    if (loadNotificationRecord(flags) && askSender()) runAcknowledgmentDialog(flags);
+    if (loadNotificationRecord(flags) && askSender(ACKNOWLEDGMENTS_SENDER_TITLE)) runAcknowledgmentDialog(flags);
 }
 
 }  // namespace printing

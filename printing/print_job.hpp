@@ -21,6 +21,12 @@ enum class DocumentKind : std::uint8_t {
     VoteDetails,
     Labels,
     Acknowledgments,
+    Convocations,      // the job of the convocations: each co-owner's letter, then his form
+    Convocation,
+    VotingForm,
+    Notifications,     // the job of the notifications: each opponent's or défaillant's letter, then the minutes
+    Notification,
+    Deadlines,         // today's law: the deadlines of a meeting
 };
 
 struct DocumentKindName {
@@ -36,6 +42,12 @@ inline constexpr DocumentKindName DOCUMENT_KINDS[] = {
     {DocumentKind::VoteDetails, "D\xC3\xA9tails des votes", "details-des-votes"},
     {DocumentKind::Labels, "\xC3\x89tiquettes", "etiquettes"},
     {DocumentKind::Acknowledgments, "Accus\xC3\xA9s de r\xC3\xA9" "ception", "accuses-de-reception"},
+    {DocumentKind::Convocations, "Convocations", "convocations"},
+    {DocumentKind::Convocation, "Convocation", "convocation"},
+    {DocumentKind::VotingForm, "Formulaire de vote par correspondance", "formulaire-de-vote"},
+    {DocumentKind::Notifications, "Notifications du proc\xC3\xA8s-verbal", "notifications"},
+    {DocumentKind::Notification, "Notification du proc\xC3\xA8s-verbal", "notification"},
+    {DocumentKind::Deadlines, "\xC3\x89" "ch\xC3\xA9" "ancier", "echeancier"},
 };
 
 constexpr const DocumentKindName& documentKindName(DocumentKind kind) {
@@ -51,8 +63,9 @@ struct PrintJob {
     std::string coownership;
     std::string fileName;   // without extension
     std::optional<printpdf::LabelStock> labels;
-    // Set: one PDF per document of the job (beginDocument), in this folder,
-    // instead of one PDF of the whole job.
+    // Set: besides the PDF of the whole job, one PDF per document of the job
+    // (beginDocument) in this folder (a host path that exists); documents
+    // one after the other of one file name share theirs.
     std::string partsFolder;
 };
 

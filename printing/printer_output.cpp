@@ -268,8 +268,10 @@ void showPdfWritten(const printerport::PdfResult& pdf) {
 
 }  // namespace
 
-void finishPrintJob(JobPdf pdf) {
+JobEnd finishPrintJob(JobPdf pdf) {
     deliverPending();
+    JobEnd end;
+    end.through = !stopped;
     if (!capturing) {
         printerport::JobResult result;
         for (;;) {
@@ -280,10 +282,14 @@ void finishPrintJob(JobPdf pdf) {
         }
         if (result.pdf.written && (pdfOnlyPrinter() || data::ruleSet == data::RuleSet::CurrentLaw))
             showPdfWritten(result.pdf);
+        end.through = !stopped && result.end.step == printerport::Step::None;
+        end.partFiles = result.pdf.partFiles;
+        end.pdfsWritten = result.pdf.written && result.pdf.error == 0;
     }
     sentThisJob.clear();
     stopped = false;
     jobUnderWay = false;
+    return end;
 }
 
 bool jobStopped() { return stopped; }

@@ -79,7 +79,14 @@ void beginDocument(DocumentKind kind, std::string_view subject = {}, std::string
 // written shows the DOS error box and changes nothing of the job.  Under
 // today's law, and for a PDF-only printer, a box then names the PDF.
 enum class JobPdf : std::uint8_t { Write, Skip };
-void finishPrintJob(JobPdf pdf = JobPdf::Write);
+// How the job ended: gone through (not given up, its destination took it
+// whole), and the PDFs of its documents in the job's parts folder.
+struct JobEnd {
+    bool through = false;
+    int partFiles = 0;
+    bool pdfsWritten = false;   // the job's PDF and every one of its parts'
+};
+JobEnd finishPrintJob(JobPdf pdf = JobPdf::Write);
 // The printer refused the job and the user gave up: nothing more is sent.
 bool jobStopped();
 

@@ -70,11 +70,11 @@ constexpr MenuRow MENU_ROWS[] = {
     // Courrier, under today's law only: the mail before and after the
     // meeting.  S, V, K, N and H are free among the hotkeys.
     {6, 1, Command, "Résolutions..."_cp, 'S', 0x1F, ALWAYS, mail::runResolutions, LAW},
-    {6, 2, Command, "Convocations", 'V', 0x2F, NOT_YET, nullptr, LAW},
+    {6, 2, Command, "Convocations", 'V', 0x2F, ALWAYS, mail::printConvocations, LAW},
     {6, 3, Command, "Votes par correspondance...", 'K', 0x25, ALWAYS, mail::runPostalForms, LAW},
     {6, 4, Separator, "", 0, 0, ALWAYS, nullptr, LAW},
-    {6, 5, Command, "Notifications", 'N', 0x31, NOT_YET, nullptr, LAW},
-    {6, 6, Command, "Echéancier"_cp, 'H', 0x23, NOT_YET, nullptr, LAW},
+    {6, 5, Command, "Notifications", 'N', 0x31, ALWAYS, mail::runNotifications, LAW},
+    {6, 6, Command, "Echéancier"_cp, 'H', 0x23, ALWAYS, mail::runDeadlines, LAW},
 };
 
 constexpr MenuTitleRow MENU_TITLES[] = {

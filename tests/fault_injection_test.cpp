@@ -45,6 +45,7 @@
 #include "ui/file_selector.hpp"
 #include "ui/slots.hpp"
 #include "ui/widgets.hpp"
+#include "voting/decision.hpp"
 #include "voting/tally.hpp"
 #include "voting/vote.hpp"
 #include "voting/vote_round.hpp"
@@ -384,6 +385,26 @@ TEST_F(FaultInjection, TheVoteDetail) {
           },
           [](scripted::Session&) {},
           [d] { voting::writeVoteDetailFile((d / "ROSES_05.SCR").string(), (d / "ROSES_05.BBK").string()); }});
+}
+
+// Today's law: the decision of point 5 put in place of its block of the
+// decisions, the file replaced kept as the backup.
+TEST_F(FaultInjection, TheDecisions) {
+    const fs::path d = dir;
+    walk({"ROSES.DEC with its .BDC", {"ROSES.DEC", "ROSES.BDC"},
+          withRoses({{"ROSES.DEC", "D;5;24;R;-;OLD\r\nV;1;ARNAUD PIERRE;C\r\n"}, {"ROSES.BDC", "older still\r\n"}}),
+          [d] {
+              openRoses(d);
+              data::ruleSet = data::RuleSet::CurrentLaw;
+              votingtest::chooseBuildings({});
+              voting::voteSettings.agendaPoint = 5;
+              voting::voteSettings.majorityRule = voting::MajorityRule::SimpleMajority;
+              voting::tallyVote();
+              for (int k = 1; k <= voting::voteTally.voterCount; ++k)
+                  voting::voteTally.voters[static_cast<std::size_t>(k)].choice = voting::VoteChoice::For;
+              meeting::deliberationVoteState = meeting::DeliberationVoteState::VoteImported;
+          },
+          [](scripted::Session&) {}, [] { voting::recordDecision(); }});
 }
 
 TEST_F(FaultInjection, TheClosingLists) {

@@ -50,6 +50,7 @@
 #include "ui/file_selector.hpp"
 #include "ui/slots.hpp"
 #include "ui/widgets.hpp"
+#include "voting/decision.hpp"
 #include "voting/tally.hpp"
 #include "voting/vote.hpp"
 #include "voting/vote_round.hpp"
@@ -351,6 +352,21 @@ std::vector<Writer> writers() {
          [](const fs::path& d) {
              voting::writeVoteDetailFile((d / "ROSES.SCR").string(), (d / "ROSES.BBK").string());
          }},
+        {"the decisions", {"ROSES.DEC", "ROSES.BDC"},
+         withRoses({{"ROSES.DEC", "D;5;24;R;-;OLD\r\nV;1;ARNAUD PIERRE;C\r\n"}, {"ROSES.BDC", "older still\r\n"}}),
+         [](const fs::path& d) {
+             openRoses(d);
+             data::ruleSet = data::RuleSet::CurrentLaw;
+             votingtest::chooseBuildings({});
+             voting::voteSettings.agendaPoint = 5;
+             voting::voteSettings.majorityRule = voting::MajorityRule::SimpleMajority;
+             voting::tallyVote();
+             meeting::deliberationVoteState = meeting::DeliberationVoteState::VoteImported;
+         },
+         [](scripted::Session& s) {
+             s.answerWithEnter({{ui::slots::DOS_ERROR.first, "VU"}, {ui::slots::MAIL_FILE_BOX.first, "VU"}});
+         },
+         [](const fs::path&) { voting::recordDecision(); }},
         {"the closing lists", {"ROSES.ACC", "ROSES.NDA"},
          withRoses({{"ROSES.ACC", "an older list\r\n"}, {"ROSES.NDA", std::string("\x03" "OLD", 4)}}),
          [](const fs::path& d) {

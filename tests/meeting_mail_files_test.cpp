@@ -8,6 +8,7 @@
 
 #include "data/calendar.hpp"
 #include "data/store.hpp"
+#include "meeting/deadlines.hpp"
 #include "meeting/decisions_file.hpp"
 #include "meeting/postal_forms_file.hpp"
 #include "meeting/resolutions_file.hpp"
@@ -53,10 +54,52 @@ TEST(Calendar, DeadlinesCountDaysAndMonthsAsTheLawDoes) {
     EXPECT_EQ(data::longFrenchDate(Date{3, 2, 2027}), "mercredi 3 février 2027"_cp);
 }
 
+// A meeting on Monday 15 March 2027, worked out by hand: 21 days before is
+// Monday 22 February; the fourth day before, Thursday 11 March; a month
+// after, Thursday 15 April; two months after that, Tuesday 15 June (92
+// days); from letters sent on Friday 2 April, Wednesday 2 June (79 days).
+// None is moved off a weekend.
+TEST(Deadlines, AMeetingOnMondayFifteenthOfMarch2027) {
+    using S = meeting::DeadlineStep;
+    meeting::ResolutionsFile f;
+    EXPECT_FALSE(meeting::deadlinesOf(f).has_value()) << "no meeting date, no deadline";
+    f.hasMeeting = true;
+    f.meetingDate = {15, 3, 2027};
+    struct Row { S step; const char* date; int days; };
+    const Row rows[] = {
+        {S::Convocations, "lundi 22 février 2027", -21}, {S::Forms, "jeudi 11 mars 2027", -4},
+        {S::Meeting, "lundi 15 mars 2027", 0},           {S::Notification, "jeudi 15 avril 2027", 31},
+        {S::ContestEnd, "mardi 15 juin 2027", 92},
+    };
+    const auto d = meeting::deadlinesOf(f);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_FALSE(d->fromNotification);
+    EXPECT_EQ(d->notifiedOn, (Date{15, 4, 2027})) << "the last day to notify";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.date);
+        EXPECT_EQ(d->of(r.step).step, r.step);
+        EXPECT_EQ(cp437::toUtf8(data::longFrenchDate(d->of(r.step).date)), r.date);
+        EXPECT_EQ(d->of(r.step).daysFromMeeting, r.days);
+    }
+    f.hasNotification = true;
+    f.notificationDate = {2, 4, 2027};
+    const auto sent = meeting::deadlinesOf(f);
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_TRUE(sent->fromNotification);
+    EXPECT_EQ(data::longFrenchDate(sent->of(S::ContestEnd).date), "mercredi 2 juin 2027");
+    EXPECT_EQ(sent->of(S::ContestEnd).daysFromMeeting, 79);
+    // The month of the notification ends on the 15th of April.
+    EXPECT_FALSE(meeting::notificationLate({15, 4, 2027}, f.meetingDate));
+    EXPECT_TRUE(meeting::notificationLate({16, 4, 2027}, f.meetingDate));
+    // A meeting on the 31st of January: its month ends with February.
+    EXPECT_EQ(meeting::lastDayToNotify({31, 1, 2027}), (Date{28, 2, 2027}));
+}
+
 TEST(ResolutionsFile, AFileWrittenReadsBackAndWritesTheSameBytes) {
     const std::string bytes =
         "AG;15/03/2027;18:30;SALLE DES FETES, 2 RUE DES ECOLES\r\n"
         "ENVOI;15/02/2027\r\n"
+        "NOTIF;02/04/2027\r\n"
         "DOC;COMPTES DE L'EXERCICE 2026\r\n"
         "R;1;24;1;*;ELECTION DU PRESIDENT DE SEANCE\r\n"
         "R;4;25;2;A B;DESIGNATION DU SYNDIC\r\n"
@@ -65,8 +108,9 @@ TEST(ResolutionsFile, AFileWrittenReadsBackAndWritesTheSameBytes) {
     const meeting::ResolutionsParse read = meeting::parseResolutions(bytes);
     EXPECT_TRUE(read.refused.empty());
     const meeting::ResolutionsFile& f = read.file;
-    ASSERT_TRUE(f.hasMeeting && f.hasSending);
+    ASSERT_TRUE(f.hasMeeting && f.hasSending && f.hasNotification);
     EXPECT_EQ(f.meetingDate, (Date{15, 3, 2027}));
+    EXPECT_EQ(f.notificationDate, (Date{2, 4, 2027}));
     EXPECT_EQ(f.hour * 100 + f.minute, 1830);
     ASSERT_EQ(f.resolutionCount, 4);
     EXPECT_EQ(f.resolutions[1].article, meeting::Article::Art25);
@@ -124,12 +168,15 @@ TEST(ResolutionsFile, DamagedLinesAreRefusedByNumberAndTheRestKept) {
         "X;WHAT\r\n"                             // 13 unknown
         "R;2;24\r\n"                             // 14 fields missing
         "ENVOI;12/02/2027\r\n"                   // 15 kept
-        "R;3;24;1;*;" + std::string(77, 'T') + "\r\n";   // 16 title too long
+        "R;3;24;1;*;" + std::string(77, 'T') + "\r\n"    // 16 title too long
+        "NOTIF;31/04/2027\r\n"                  // 17 no such day
+        "notif;30/04/2027\r\n"                  // 18 kept
+        "NOTIF;02/05/2027\r\n";                 // 19 a second notification
     const meeting::ResolutionsParse read = meeting::parseResolutions(bytes);
     const std::vector<std::pair<int, P>> expected = {
         {1, P::BadDate},  {2, P::BadField}, {4, P::Repeated},  {6, P::BadField}, {7, P::BadField},
         {8, P::BadField}, {9, P::BadField}, {10, P::BadField}, {12, P::Repeated}, {13, P::UnknownRecord},
-        {14, P::BadField}, {16, P::BadField},
+        {14, P::BadField}, {16, P::BadField}, {17, P::BadDate},  {19, P::Repeated},
     };
     ASSERT_EQ(read.refused.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -140,6 +187,7 @@ TEST(ResolutionsFile, DamagedLinesAreRefusedByNumberAndTheRestKept) {
     EXPECT_EQ(read.file.resolutions[0].title, "TITLE, WITH ITS SEMICOLON");
     EXPECT_EQ(read.file.meetingDate, (Date{15, 3, 2027}));
     EXPECT_TRUE(read.file.hasSending);
+    EXPECT_EQ(read.file.notificationDate, (Date{30, 4, 2027}));
 }
 
 TEST(ResolutionsFile, CapacitiesRefuseTheLinesPastThem) {

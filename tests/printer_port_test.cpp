@@ -298,7 +298,8 @@ TEST_F(PrinterPort, AJobWhoseEndFailedGivesNoPdfUntilItGoesThrough) {
     EXPECT_EQ(testsupport::pdfTextInCells(through.pdf.path), "ligne\n\f");
 }
 
-// A job may give one PDF per document it holds, in a folder it names.
+// A job may give, besides its own PDF, one PDF per document it holds in a
+// folder it names; documents one after the other of one file name share it.
 TEST_F(PrinterPort, OnePdfPerDocumentInTheFolderTheJobNames) {
     fs::create_directories("convocations");
     printerport::JobInfo info;
@@ -306,21 +307,33 @@ TEST_F(PrinterPort, OnePdfPerDocumentInTheFolderTheJobNames) {
     info.filePrefix = "PLATANES";
     info.pdf.title = "Convocations";
     info.partsFolder = "convocations";
-    printerport::beginJob(info);
-    printerport::write("\x1b@\x1b" "C\x42");
-    printerport::markPart({"Convocation \xE2\x80\x94 DUPONT JEAN", "DUPONT-JEAN"});
-    printerport::write("Monsieur DUPONT\r\n\x0c" "formulaire\r\n");
-    // Marked before the bytes that precede it are written: 5 bytes on.
-    printerport::markPart({"Convocation \xE2\x80\x94 MARTIN PAUL", "MARTIN-PAUL"}, 5);
-    printerport::write("Xx\r\n\x0cMonsieur MARTIN\r\n");
-    const printerport::JobResult r = printerport::endJob();
-    ASSERT_TRUE(r.pdf.written);
-    EXPECT_EQ(r.pdf.files, 2);
-    EXPECT_EQ(r.pdf.path, "convocations/DUPONT-JEAN.pdf");
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        printerport::beginJob(info);
+        printerport::write("\x1b@\x1b" "C\x42");
+        printerport::markPart({"Convocation \xE2\x80\x94 DUPONT JEAN", "DUPONT-JEAN"});
+        printerport::write("Monsieur DUPONT\r\n\x0c");
+        printerport::markPart({"Formulaire \xE2\x80\x94 DUPONT JEAN", "DUPONT-JEAN"});
+        printerport::write("formulaire\r\n");
+        // Marked before the bytes that precede it are written: 5 bytes on.
+        printerport::markPart({"Convocation \xE2\x80\x94 MARTIN PAUL", "MARTIN-PAUL"}, 5);
+        printerport::write("Xx\r\n\x0cMonsieur MARTIN\r\n");
+        const printerport::JobResult r = printerport::endJob();
+        ASSERT_TRUE(r.pdf.written);
+        EXPECT_EQ(r.pdf.error, 0) << "a letter printed again replaces its PDF";
+        EXPECT_EQ(r.pdf.files, 3);
+        EXPECT_EQ(r.pdf.partFiles, 2);
+        EXPECT_EQ(r.pdf.path, "PLATANES-convocations-000" + std::to_string(run) + ".pdf");
+        EXPECT_EQ(testsupport::pdfTextInCells(r.pdf.path), "Monsieur DUPONT\n\fformulaire\nXx\n\fMonsieur MARTIN\n\f");
+    }
     EXPECT_EQ(testsupport::pdfTextInCells("convocations/DUPONT-JEAN.pdf"), "Monsieur DUPONT\n\fformulaire\nXx\n\f");
     EXPECT_EQ(testsupport::pdfTextInCells("convocations/MARTIN-PAUL.pdf"), "Monsieur MARTIN\n\f");
     EXPECT_EQ(testsupport::pdfInfo("convocations/MARTIN-PAUL.pdf", "Title"), "Convocation — MARTIN PAUL");
-    EXPECT_EQ(testsupport::pdfFooters("convocations/DUPONT-JEAN.pdf")[1], "Convocation — DUPONT JEAN Page 2 / 2");
+    EXPECT_EQ(testsupport::pdfInfo("convocations/DUPONT-JEAN.pdf", "Title"), "Convocation — DUPONT JEAN");
+    const auto footers = testsupport::pdfFooters("convocations/DUPONT-JEAN.pdf");
+    ASSERT_EQ(footers.size(), 2u);
+    EXPECT_EQ(footers[0], "Convocation — DUPONT JEAN Page 1 / 1");
+    EXPECT_EQ(footers[1], "Formulaire — DUPONT JEAN Page 1 / 1");
 }
 
 TEST_F(PrinterPort, TalmedorPdfOrTheCallerTurnsThePdfOff) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "attendance_fixture.hpp"
+#include "data/settings.hpp"
 #include "meeting/vote_state.hpp"
 #include "platform/cp437.hpp"
 #include "platform/graphics.hpp"
@@ -628,6 +629,48 @@ TEST_F(QuorumImport, AnEvenNumberOfAbsenteesEndsWithALineOfTheMarkAlone) {
     EXPECT_EQ(line(7), "DUPONT JEAN" + std::string(21, ' ') + "  300  PETIT LUC" + std::string(23, ' ') + "  300  " + M);
     EXPECT_EQ(line(8), M);
     EXPECT_EQ(line(9), "garder") << "the typed line moved down, not overwritten";
+}
+
+// Today's law: the postal voters are counted among the present and named
+// before the absentees; without any, or under the program's own rules, the
+// import is as it always was.
+TEST_F(QuorumImport, UnderTodaysLawThePostalVotersAreNamedAmongThePresent) {
+    using meeting::AttendanceState;
+    const std::string bernard = "BERNARD ANNE" + std::string(20, ' ') + "  150  ";
+    const std::string dupont = "DUPONT JEAN" + std::string(21, ' ') + "  300  ";
+    const std::string petit = "PETIT LUC" + std::string(23, ' ') + "  300  ";
+    const std::string heading = "DONT AYANT VOTE PAR CORRESPONDANCE :";
+    struct Case {
+        const char* what;
+        data::RuleSet rules;
+        AttendanceState dupontState, petitState;
+        std::vector<std::string> after;   // the paragraphs after the sentence
+    };
+    const Case cases[] = {
+        {"two by post", data::RuleSet::CurrentLaw, AttendanceState::ByPost, AttendanceState::ByPost,
+         {heading, dupont + petit, "ABSENTS :", bernard}},
+        {"one by post", data::RuleSet::CurrentLaw, AttendanceState::ByPost, AttendanceState::Present,
+         {heading, dupont, "ABSENTS :", bernard}},
+        {"nobody by post", data::RuleSet::CurrentLaw, AttendanceState::Present, AttendanceState::Present,
+         {"ABSENTS :", bernard}},
+        {"the program's own rules", data::RuleSet::ProgramRules, AttendanceState::ByPost, AttendanceState::ByPost,
+         {"ABSENTS :", bernard}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data::ruleSet = c.rules;
+        attendancetest::setRow(1, AttendanceState::Absent);
+        attendancetest::setRow(2, c.dupontState);
+        attendancetest::setRow(3, AttendanceState::Represented);
+        attendancetest::setRow(4, c.petitState);
+        const std::vector<texts::ImportItem> items = texts::quorumImportItems();
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items[0].paragraph,
+                  SENTENCE_START + "  3 totalisant 850/1000" + std::string(" èmes des voix de la copropriété."_cp));
+        std::vector<std::string> after;
+        for (std::size_t i = 1; i < items.size(); ++i) after.push_back(items[i].paragraph);
+        EXPECT_EQ(after, c.after);
+    }
 }
 
 TEST_F(QuorumImport, NamesAreCutToTheirColumn) {

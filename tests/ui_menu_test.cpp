@@ -314,16 +314,15 @@ TEST_F(RuleSetMenus, AHiddenRowMovesTheRowsBelowUpAndLosesItsHotkey) {
 }
 
 // The program's own table: Courrier's rows answer their hotkeys under
-// today's law, those whose screens are to come none; under the program's
-// own rules none of them does.
+// today's law; under the program's own rules none of them does.
 TEST_F(RuleSetMenus, CourrierAnswersItsHotkeysUnderTodaysLawOnly) {
     struct Case { const char* what; std::uint8_t scan; std::pair<int, int> law; };
     const Case cases[] = {
         {"Alt+S: Résolutions", 0x1F, {6, 1}},
-        {"Alt+V: Convocations, still grey", 0x2F, {0, 0}},
+        {"Alt+V: Convocations", 0x2F, {6, 2}},
         {"Alt+K: Votes par correspondance", 0x25, {6, 3}},
-        {"Alt+N: Notifications, still grey", 0x31, {0, 0}},
-        {"Alt+H: Echéancier, still grey", 0x23, {0, 0}},
+        {"Alt+N: Notifications", 0x31, {6, 5}},
+        {"Alt+H: Echéancier", 0x23, {6, 6}},
     };
     for (const data::RuleSet rules : {data::RuleSet::ProgramRules, LAW}) {
         data::ruleSet = rules;

@@ -422,4 +422,49 @@ TEST_F(VotingPostal, AResolutionGivesItsKeyBuildingsAndMajority) {
     EXPECT_EQ(voting::majorityOfArticle(meeting::Article::Unanimity), MajorityRule::Unanimity);
 }
 
+
+// Today's law: the minutes name the voters by post after the opponents and
+// the abstainers, and on an amended resolution those its amendment made
+// défaillants; every entry as the other lists write it.
+TEST_F(VotingPostal, TheResultTextNamesThePostalVotersAndTheDefaillants) {
+    const std::string cesar = "CESAR" + std::string(25, ' ') + "    300  ";
+    const std::string emile = "EMILE" + std::string(25, ' ') + "    250  ";
+    const std::string byPost = "Ont voté PAR CORRESPONDANCE";
+    const std::string defaulted = "Sont DEFAILLANTS (vote par correspondance sur une résolution amendée)";
+    struct Case {
+        const char* what;
+        bool amended;
+        VoteChoice cesar, emile;
+        std::vector<std::string> lists;   // the end of the text, after the against list
+    };
+    const Case cases[] = {
+        {"not amended: both named by post", false, FOR, AGAINST, {"  ", byPost, cesar + emile}},
+        {"amended: CESAR's form for makes him a défaillant", true, FOR, AGAINST,
+         {"  ", byPost, emile, "  ", defaulted, cesar}},
+        {"amended: both forms for", true, FOR, FOR, {"  ", defaulted, cesar + emile}},
+        {"amended: no form for, no défaillant", true, ABSTAIN, AGAINST, {"  ", byPost, cesar + emile}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fiveCoowners();
+        voting::voteSettings.amendedResolution = c.amended;
+        voteAs({{"ALBERT", FOR}, {"BRUNO", AGAINST}, {"CESAR", c.cesar}, {"EMILE", c.emile}});
+        const std::vector<std::string> text = voting::voteResultText(current());
+        std::vector<std::string> lists;
+        for (const std::string& l : voting::postalListLines(current(), Ballot::First)) lists.push_back(cp437::toUtf8(l));
+        EXPECT_EQ(lists, c.lists);
+        ASSERT_GE(text.size(), lists.size());
+        // They close the text, after the lists of opponents and abstainers.
+        EXPECT_NE(std::find(text.begin(), text.end(), std::string("Ont voté CONTRE"_cp)), text.end());
+        std::vector<std::string> end;
+        for (std::size_t i = text.size() - lists.size(); i < text.size(); ++i) end.push_back(cp437::toUtf8(text[i]));
+        EXPECT_EQ(end, c.lists);
+    }
+    // Under the program's own rules the text is as it always was.
+    fiveCoowners();
+    data::ruleSet = RuleSet::ProgramRules;
+    voteAs({{"ALBERT", FOR}, {"BRUNO", AGAINST}, {"CESAR", FOR}, {"EMILE", AGAINST}});
+    EXPECT_TRUE(voting::postalListLines(current(), Ballot::First).empty());
+}
+
 }  // namespace

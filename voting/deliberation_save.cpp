@@ -2,6 +2,7 @@
 
 #include "platform/short_text.hpp"
 #include "ui/file_selector.hpp"
+#include "voting/decision.hpp"
 #include "voting/vote.hpp"
 #include "voting/vote_round.hpp"
 
@@ -16,7 +17,12 @@ void saveDeliberation(const DeliberationSaveSteps& steps) {
         // the minutes wait for both, and the question comes again.
         const bool saved = steps.saveText() && writeVoteDetailFile(ui::programFilePath(".SCR"),
                                                                    ui::programFilePath(".BBK")) != DetailWrite::Failed;
-        if (saved) steps.appendToMinutes();
+        if (saved) {
+            // The decision's record is shown failing in its box but holds up
+            // neither the minutes nor the next deliberation.
+            recordDecision();
+            steps.appendToMinutes();
+        }
         ui::currentFileName = kept;
         if (saved) return;
     }

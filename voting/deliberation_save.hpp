@@ -26,7 +26,8 @@ struct DeliberationSaveSteps {
 // vote detail, not written) asks again rather than drop the text and its
 // vote, and adds nothing to the minutes; only "Non" then an agreed
 // destruction ends without saving.  The vote detail is written only when the
-// deliberation carries a vote.  ui::currentFileName is the same afterwards as
+// deliberation carries a vote, and then, under today's law, its decision
+// into "<name>.DEC".  ui::currentFileName is the same afterwards as
 // before, so the next deliberation proposes a name built from it again.
 void saveDeliberation(const DeliberationSaveSteps& steps);
 

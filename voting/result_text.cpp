@@ -111,19 +111,27 @@ struct TwoPerLine {
     }
 };
 
-void appendList(std::vector<std::string>& out, const VoteContext& vote, Ballot ballot, VoteChoice choice,
-                std::string_view heading) {
+// One entry of a list: the name in 30, "R " for a represented voter, his votes in 5.
+std::string listEntry(const VoteContext& vote, const Voter& v) {
+    return numtext::leftAligned(coownerName(vote.store, v.coowner), 30) +
+           (v.attendance == meeting::AttendanceState::Represented ? "R " : "  ") + rightAligned(v.votes, 5) + "  ";
+}
+
+template <typename Listed>
+void appendList(std::vector<std::string>& out, const VoteContext& vote, std::string_view heading, Listed listed) {
     out.emplace_back("  ");
     out.emplace_back(heading);
     TwoPerLine lines{out, {}};
     for (int k = 1; k <= vote.tally.voterCount; ++k) {
         const Voter& v = vote.tally.voters[static_cast<std::size_t>(k)];
-        if (choiceIn(vote.tally, v, ballot) != choice) continue;
-        lines.add(numtext::leftAligned(coownerName(vote.store, v.coowner), 30) +
-                  (v.attendance == meeting::AttendanceState::Represented ? "R " : "  ") + rightAligned(v.votes, 5) +
-                  "  ");
+        if (listed(v)) lines.add(listEntry(vote, v));
     }
     lines.flush();
+}
+
+void appendList(std::vector<std::string>& out, const VoteContext& vote, Ballot ballot, VoteChoice choice,
+                std::string_view heading) {
+    appendList(out, vote, heading, [&](const Voter& v) { return choiceIn(vote.tally, v, ballot) == choice; });
 }
 
 }  // namespace
@@ -227,6 +235,20 @@ std::vector<std::string> voteListLines(const VoteContext& vote, Ballot ballot) {
     return out;
 }
 
+std::vector<std::string> postalListLines(const VoteContext& vote, Ballot ballot) {
+    std::vector<std::string> out;
+    if (vote.rules != data::RuleSet::CurrentLaw || vote.tally.postalVoterCount == 0) return out;
+    const Defaulted defaulted = defaultedOf(vote.tally, ballot);
+    auto byPost = [](const Voter& v) { return v.attendance == meeting::AttendanceState::ByPost; };
+    if (defaulted.count < vote.tally.postalVoterCount)
+        appendList(out, vote, "Ont voté PAR CORRESPONDANCE"_cp,
+                   [&](const Voter& v) { return byPost(v) && !defaultedIn(vote.tally, v, ballot); });
+    if (defaulted.count != 0)
+        appendList(out, vote, "Sont DEFAILLANTS (vote par correspondance sur une résolution amendée)"_cp,
+                   [&](const Voter& v) { return defaultedIn(vote.tally, v, ballot); });
+    return out;
+}
+
 std::vector<std::string> absentListLines(const data::CoownershipStore& store, const AttendanceRows& rows,
                                          const VoteTally* tally, Ballot ballot) {
     std::array<bool, data::MAX_COOWNERS + 1> defaulted{};
@@ -260,6 +282,7 @@ std::vector<std::string> voteResultText(const VoteContext& vote) {
             out.push_back(std::move(l.text));
     }
     for (std::string& l : voteListLines(vote, decidingBallot(vote.tally))) out.push_back(std::move(l));
+    for (std::string& l : postalListLines(vote, decidingBallot(vote.tally))) out.push_back(std::move(l));
     return out;
 }
 

@@ -40,6 +40,11 @@ std::string selectedBuildingsText(const data::CoownershipStore& store);
 // The opponents and the abstainers of a ballot, two entries a line.
 std::vector<std::string> voteListLines(const VoteContext& vote, Ballot ballot);
 
+// Today's law: the voters of a ballot who voted by post, and those of them
+// the amendment of the resolution made défaillants; nothing without postal
+// voters, nothing under the program's own rules.
+std::vector<std::string> postalListLines(const VoteContext& vote, Ballot ballot);
+
 // The absent co-owners of the list, concerned by the vote or not, and with
 // a tally the défaillants of its ballot, in the order of the list.
 std::vector<std::string> absentListLines(const data::CoownershipStore& store, const AttendanceRows& rows,
@@ -47,7 +52,8 @@ std::vector<std::string> absentListLines(const data::CoownershipStore& store, co
 
 // What the result brings into the deliberation's text: the first vote's
 // lines a to o; after a second vote the line naming its article and the
-// second vote's lines j to o; then the lists of the deciding vote.
+// second vote's lines j to o; then the lists of the deciding vote (under
+// today's law its postal voters and défaillants too).
 std::vector<std::string> voteResultText(const VoteContext& vote);
 
 // The vote detail file: the result text, every voter's choice in the

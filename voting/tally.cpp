@@ -99,7 +99,10 @@ VoteTally computeVoteTally(const data::CoownershipStore& store, const Attendance
         }
         if (absent) {
             t.absentConcernedVotes += v;
-            if (isConcerned) ++t.absentConcernedCount;
+            if (isConcerned) {
+                ++t.absentConcernedCount;
+                t.absentConcernedRow[static_cast<std::size_t>(p)] = true;
+            }
             continue;
         }
         if (!isConcerned) continue;

@@ -90,6 +90,8 @@ struct VoteTally {
     SecondVote secondVote = SecondVote::None;
     bool amendedResolution = false;         // the settings' when the tally was made
     std::array<Voter, data::MAX_COOWNERS + 1> voters{};   // 1..voterCount, in the order of the list
+    // By row of the list: an absent co-owner the vote concerns (NA counts them).
+    std::array<bool, data::MAX_COOWNERS + 1> absentConcernedRow{};
 
     std::int64_t availableVotes() const { return voterVotes + absentConcernedVotes; }   // VD
 };
