@@ -32,7 +32,11 @@ void startNewUser() {
     // The samples first, so that a copy that failed is told before anything else.
     if (const std::string samples = startfolder::dataFolder(); !samples.empty() && !startfolder::copyMissingFiles(samples))
         ui::checkIoResult();
+    // Today's law, and a printer that is only the PDFs, each named in a box
+    // when its job ends: a new user has seldom a printer of the program's
+    // own kind, and gets his documents without being asked for sheets.
     data::ruleSet = data::RuleSet::CurrentLaw;
+    data::printerSettings.pdfOnly = true;
     writeGeneralSettings();
 }
 

@@ -6,8 +6,8 @@ void readGeneralSettings();
 // The start of a new user (the menu entry's, in his documents folder): a
 // folder without a general settings file, never started in, gets the sample
 // co-ownership and the templates where no file has their names, then a
-// general settings file under today's law.  A folder that has one, or any
-// other start, is left as it is.
+// general settings file under today's law with a printer that is only the
+// PDFs.  A folder that has one, or any other start, is left as it is.
 void startNewUser();
 void writeGeneralSettings();
 // The rule set and the sender lines written into the general file, its

@@ -73,14 +73,14 @@ TEST(CommandLine, TheProgramWorksInTheFolderItIsGiven) {
 
 // The menu entry's start: a new user's documents folder, made when missing,
 // gets the sample co-ownership, the templates and a general settings file
-// under today's law.  A file of the user's is never replaced, a folder that
+// under today's law with a printer that is only the PDFs.  A file of the user's is never replaced, a folder that
 // has its settings gets nothing more, and a start elsewhere writes nothing.
 TEST(CommandLine, ANewUserStartsOnTheSamplesUnderTodaysLaw) {
     namespace fs = std::filesystem;
     const fs::path dir = testsupport::freshDir("cmdline-new-user");
     testsupport::writeWholeFile(dir / "quit.script", "alt Q\nkey Enter\n");
     const std::string quit = " --script " + (dir / "quit.script").string() + " --screens " + dir.string();
-    const std::string todaysLaw = "\r\n66\r\n0\r\n1\r\n";
+    const std::string todaysLaw = "\r\n66\r\n0\r\n1\r\n\r\n\r\n\r\nPDF\r\n";   // and the PDFs for a printer
     const fs::path samples = fs::path(TALMEDOR_SOURCE_DIR) / "samples";
     std::vector<std::string> sampleNames;
     for (const auto& e : fs::directory_iterator(samples)) sampleNames.push_back(e.path().filename().string());
