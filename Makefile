@@ -79,7 +79,7 @@ deb: program
 	cd $(RUN_BUILD) && rm -f talmedor_*.deb && cpack -G DEB
 	tools/check_package.sh $$(ls $(RUN_BUILD)/talmedor_*.deb)
 
-# The README's pictures, played from docs/tour.script on a copy of the samples.
+# The manual's pictures, played from docs/tour.script on a copy of the samples.
 # The folder and the files' dates are fixed, since the screens show them; a
 # lock keeps two runs (from two checkouts) out of each other's folder.
 TOUR_DIR = /tmp/copropriete
