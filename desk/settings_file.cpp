@@ -30,7 +30,7 @@ void startNewUser() {
     if (dosfs::exists(path) || dosfs::isDirectory(path) || dosfs::sizeAndTime(path, size, time)) return;
     dosfs::ioResult();   // the look found nothing: no error to show
     // The samples first, so that a copy that failed is told before anything else.
-    if (const std::string samples = startfolder::dataFolder(); !samples.empty() && !startfolder::copyMissingFiles(samples))
+    if (const std::string samples = startfolder::dataFolder(); !samples.empty() && !startfolder::copyMissingFiles(samples, ui::workDirectory.str()))
         ui::checkIoResult();
     // Today's law, and a printer that is only the PDFs, each named in a box
     // when its job ends: a new user has seldom a printer of the program's

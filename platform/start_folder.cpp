@@ -89,14 +89,18 @@ std::string dataFolder() {
     return {};
 }
 
-bool copyMissingFiles(std::string_view fromDir) {
-    std::string dir(fromDir);
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    const std::vector<dosfs::DirEntry> files = dosfs::listFiles(dir, "*.*");
+bool copyMissingFiles(std::string_view fromDir, std::string_view toDir) {
+    auto withSeparator = [](std::string_view d) {
+        std::string dir(d);
+        if (!dir.empty() && dir.back() != '/') dir += '/';
+        return dir;
+    };
+    const std::string from = withSeparator(fromDir), to = withSeparator(toDir);
+    const std::vector<dosfs::DirEntry> files = dosfs::listFiles(from, "*.*");
     int firstError = dosfs::ioResult();
     for (const dosfs::DirEntry& f : files) {
-        if (nameTaken(f.name)) continue;
-        if (!copyAsNew(dir + f.name, f.name) && firstError == 0) firstError = dosfs::ioResult();
+        if (nameTaken(to + f.name)) continue;
+        if (!copyAsNew(from + f.name, to + f.name) && firstError == 0) firstError = dosfs::ioResult();
         dosfs::ioResult();
     }
     if (firstError != 0) dosfs::setError(firstError);

@@ -23,11 +23,11 @@ bool enter(std::string_view dir, std::string& error);
 // share/talmedor to the source tree's samples.  Empty when there is none.
 std::string dataFolder();
 
-// Copies each plain file of fromDir into the working folder under its own
-// name, where nothing of that name is (in any case): a file there is never
-// replaced, nor one that appears meanwhile.  Each copy is written whole
-// through a temporary.  False with the pending DOS code of the first copy that
-// failed; the others are made all the same.
-bool copyMissingFiles(std::string_view fromDir);
+// Copies each plain file of fromDir into toDir under its own name, where
+// nothing of that name is (in any case): a file there is never replaced, nor
+// one that appears meanwhile.  Each copy is written whole through a
+// temporary.  False with the pending DOS code of the first copy that failed;
+// the others are made all the same.
+bool copyMissingFiles(std::string_view fromDir, std::string_view toDir);
 
 }  // namespace startfolder
