@@ -68,8 +68,8 @@ run: program
 # The window on a fresh copy of the sample, as a first start makes it, each
 # time in a new numbered folder of the build (demo-1, demo-2...): nothing is deleted.
 demo: program
-	@n=1; while ! mkdir $(RUN_BUILD)/demo-$$n 2>/dev/null; do n=$$((n + 1)); done; \
-	  echo "make demo: working in $(CURDIR)/$(RUN_BUILD)/demo-$$n"; \
+	@n=1; while [ -e $(RUN_BUILD)/demo-$$n ]; do n=$$((n + 1)); done; \
+	  mkdir $(RUN_BUILD)/demo-$$n && echo "make demo: working in $(CURDIR)/$(RUN_BUILD)/demo-$$n" && \
 	  $(RUN_BUILD)/talmedor --documents --dir $(RUN_BUILD)/demo-$$n
 
 # The Debian package, built from the program's build, and lintian's verdict
