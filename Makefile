@@ -66,11 +66,11 @@ run: program
 	$(RUN_BUILD)/talmedor --documents $(if $(DIR),--dir '$(DIR)')
 
 # The window on a fresh copy of the sample, as a first start makes it, each
-# time in a new numbered folder of the build (demo-1, demo-2...): nothing is deleted.
+# time in a new numbered folder of build/ (demo-1, demo-2...): nothing is deleted.
 demo: program
-	@n=1; while [ -e $(RUN_BUILD)/demo-$$n ]; do n=$$((n + 1)); done; \
-	  mkdir $(RUN_BUILD)/demo-$$n && echo "make demo: working in $(CURDIR)/$(RUN_BUILD)/demo-$$n" && \
-	  $(RUN_BUILD)/talmedor --documents --dir $(RUN_BUILD)/demo-$$n
+	@mkdir -p $(BUILD); n=1; while [ -e $(BUILD)/demo-$$n ]; do n=$$((n + 1)); done; \
+	  mkdir $(BUILD)/demo-$$n && echo "make demo: working in $(CURDIR)/$(BUILD)/demo-$$n" && \
+	  $(RUN_BUILD)/talmedor --documents --dir $(BUILD)/demo-$$n
 
 # The Debian package, built from the program's build, and lintian's verdict
 # on it when lintian is installed (apt-get install lintian).
