@@ -1,7 +1,8 @@
 # Two commands on a fresh Debian machine: `make run` and `make test`.
 # Each target installs the Debian packages it needs (apt-get, sudo when not
 # root), builds what it runs in a build folder of its own, and writes nothing
-# into the checkout but its build folders (and `make screenshots` its pictures).
+# into the checkout but its build folders (and `make screenshots` its
+# pictures); `make run` works in the user's documents folder.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -11,11 +12,11 @@ SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PROGRAM_PACKAGES = build-essential cmake pkg-config zlib1g-dev libpng-dev \
                    console-setup-linux hershey-fonts-data fonts-dejavu-core
 # make run, demo, screenshots: the program with its window.
-RUN_PACKAGES = $(PROGRAM_PACKAGES) libsdl2-dev
+RUN_PACKAGES = $(PROGRAM_PACKAGES) libsdl2-dev librsvg2-bin
 # make test, sanitize, monkey: GoogleTest, and the tools the tests drive: a
 # virtual X server and xdotool for the window, ImageMagick to read its
 # pixels, poppler to read the PDFs, LibreOffice Calc to open the ".CSV".
-TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev xvfb xdotool imagemagick poppler-utils libreoffice-calc-nogui
+TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev xvfb xdotool x11-utils imagemagick poppler-utils libreoffice-calc-nogui
 # make bench: Google Benchmark, and the virtual X server the window is measured under.
 BENCH_PACKAGES = $(RUN_PACKAGES) libbenchmark-dev xvfb xdotool
 # make fuzz: clang with libFuzzer and the sanitizers' run-time (no window).
@@ -38,7 +39,7 @@ WERROR ?= OFF
 CMAKE_FLAGS ?=
 CONFIGURE_FLAGS = -DTALMEDOR_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
-.PHONY: all deps-run deps-test deps-bench deps-fuzz program run demo screenshots test-build test sanitize fuzz \
+.PHONY: all deps-run deps-test deps-bench deps-fuzz program run demo deb screenshots test-build test sanitize fuzz \
         bench monkey clean
 
 all: program
@@ -59,19 +60,26 @@ program: deps-run
 	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release -DTALMEDOR_TESTS=OFF -DTALMEDOR_BENCH=OFF $(CONFIGURE_FLAGS)
 	cmake --build $(RUN_BUILD) -j $(JOBS) --target talmedor prn2pdf
 
-# The window, working in a folder of the build, kept from one run to the next.
-RUN_DIR ?= $(RUN_BUILD)/work
+# The window in the user's documents folder, ~/TALMEDOR, made at the first
+# start with the sample co-ownership and the templates (DIR=FOLDER: another).
 run: program
-	mkdir -p $(RUN_DIR)
-	$(RUN_BUILD)/talmedor --dir $(RUN_DIR)
+	$(RUN_BUILD)/talmedor --documents $(if $(DIR),--dir '$(DIR)')
 
-# The program on a copy of the sample co-ownership, in a scratch folder.
-DEMO_DIR ?= $(RUN_BUILD)/demo
+# The window on a fresh copy of the sample, as a first start makes it, each
+# time in a new numbered folder of build/ (demo-1, demo-2...): nothing is deleted.
 demo: program
-	rm -rf $(DEMO_DIR) && mkdir -p $(DEMO_DIR) && cp samples/* $(DEMO_DIR)/
-	$(RUN_BUILD)/talmedor --dir $(DEMO_DIR)
+	@mkdir -p $(BUILD); n=1; while [ -e $(BUILD)/demo-$$n ]; do n=$$((n + 1)); done; \
+	  mkdir $(BUILD)/demo-$$n && echo "make demo: working in $(CURDIR)/$(BUILD)/demo-$$n" && \
+	  $(RUN_BUILD)/talmedor --documents --dir $(BUILD)/demo-$$n
 
-# The README's pictures, played from docs/tour.script on a copy of the samples.
+# The Debian package, built from the program's build, and lintian's verdict
+# on it when lintian is installed (apt-get install lintian).
+deb: program
+	cmake --build $(RUN_BUILD) -j $(JOBS)
+	cd $(RUN_BUILD) && rm -f talmedor_*.deb && cpack -G DEB
+	tools/check_package.sh $$(ls $(RUN_BUILD)/talmedor_*.deb)
+
+# The manual's pictures, played from docs/tour.script on a copy of the samples.
 # The folder and the files' dates are fixed, since the screens show them; a
 # lock keeps two runs (from two checkouts) out of each other's folder.
 TOUR_DIR = /tmp/copropriete

@@ -35,7 +35,7 @@ struct Options {
 };
 
 constexpr const char* USAGE =
-    "usage: talmedor [--dir DIR | --documents] [--no-ems]\n"
+    "usage: talmedor [--documents] [--dir DIR] [--no-ems]\n"
     "       talmedor --headless [--script FILE] [--screens DIR] [--text-log FILE] [--no-ems]\n"
     "       talmedor --help | --version\n"
     "\n"
@@ -43,7 +43,8 @@ constexpr const char* USAGE =
     "and proxies, the votes, the minutes and the printed documents.\n"
     "\n"
     "  --dir DIR        work in DIR (files are read and written there)\n"
-    "  --documents      work in the user's documents folder\n"
+    "  --documents      work in the user's documents folder, ~/TALMEDOR (or DIR),\n"
+    "                   made at the first start with the sample and the templates\n"
     "  --no-ems         run without the expanded-memory stand-in\n"
     "  --headless       run without a window, playing the actions of --script FILE\n"
     "  --screens DIR    where the script's shots are written (default: .)\n"
@@ -150,7 +151,8 @@ int main(int argc, char** argv) {
     if (options.documents || !options.dir.empty()) {
         const std::string dir = options.dir.empty() ? startfolder::documentsFolder() : options.dir;
         std::string error;
-        if (!startfolder::enter(dir, error)) {
+        // Only a documents folder is made; a folder named alone must be there.
+        if ((options.documents && !startfolder::makeFolder(dir, error)) || !startfolder::enter(dir, error)) {
             std::fprintf(stderr, "talmedor: cannot work in %s (%s)\n", dir.c_str(), error.c_str());
             return EXIT_USAGE;
         }

@@ -1,17 +1,23 @@
 // Window backend.  The program polls; each poll lets this backend take the
 // window's events into the mouse driver and the keyboard buffer and present
 // the screen when it changed.  When a poll finds nothing to do it waits for
-// the next event (briefly), so a program idling in its polling loops costs
-// next to no processor time.
+// the next event: briefly at first, then, once the program has stayed quiet
+// a while, for up to half a second, so a program idling in its polling loops
+// wakes a few times a second and costs next to no processor time.  The
+// 640 x 480 frame is drawn by SDL's software renderer (TALMEDOR_RENDERER
+// names another of SDL's render drivers, opengl say).
 #include "app/sdl_backend.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
+#include "app/icon.hpp"
 #include "app/sdl_keys.hpp"
 #include "platform/backend.hpp"
 #include "platform/fonts.hpp"
@@ -27,7 +33,9 @@ namespace {
 
 constexpr int W = gfx::SCREEN_W;
 constexpr int H = gfx::SCREEN_H;
-constexpr Uint32 IDLE_WAIT_MS = 10;      // longest sleep of an idle poll
+constexpr Uint32 SHORT_WAIT_MS = 10;     // a poll's sleep while the program may still be busy
+constexpr Uint32 IDLE_WAIT_MS = 500;     // and once it has been quiet for QUIET_POLLS polls
+constexpr int QUIET_POLLS = 10;
 constexpr Uint32 MIN_FRAME_MS = 8;       // presents at most this often
 // Changes are counted by the frame generation; a slow look at the screen
 // itself catches anything drawn without counting.
@@ -76,6 +84,8 @@ struct Window final : backend::Backend {
     std::uint64_t checkedGeneration = ~0ULL;
     Uint32 lastCheck = 0, lastPresent = 0;
     bool dirty = true;
+    int quietPolls = 0;              // polls in a row that found nothing to do
+    bool firstFrameTold = false;
     bool shownPointer = false;
     int shownPointerX = -1, shownPointerY = -1;
     textscreen::CursorShape shownCursor = textscreen::CursorShape::Hidden;
@@ -117,6 +127,7 @@ struct Window final : backend::Backend {
     void toggleFullscreen();
 
     bool refresh(bool force);
+    void look();
     void capture();
     void compose();
     Uint32 waitBudget() const;
@@ -378,24 +389,26 @@ void Window::compose() {
     }
 }
 
+// Compares what would be shown with what is: a redraw of the same picture is no new frame.
+void Window::look() {
+    checkedGeneration = gfx::frameGeneration();
+    lastCheck = SDL_GetTicks();
+    capture();
+    std::array<gfx::Rgb, 16> palette{};
+    for (int i = 0; i < 16; ++i) palette[static_cast<std::size_t>(i)] = screenshot::presentedColour(i);
+    const bool samePalette = std::memcmp(palette.data(), shownPalette.data(), sizeof palette) == 0;
+    if (!samePalette || candidate != shownIndices) {
+        shownIndices = candidate;
+        shownPalette = palette;
+        dirty = true;
+    }
+}
+
 bool Window::refresh(bool force) {
     const Uint32 now = SDL_GetTicks();
     const std::uint64_t generation = gfx::frameGeneration();
     const bool graphics = gfx::inGraphicsMode();
-    if (force || generation != checkedGeneration || graphics != shownGraphics || now - lastCheck >= RECHECK_MS) {
-        // Compare what would be shown: a redraw of the same picture is no new frame.
-        checkedGeneration = generation;
-        lastCheck = now;
-        capture();
-        std::array<gfx::Rgb, 16> palette{};
-        for (int i = 0; i < 16; ++i) palette[static_cast<std::size_t>(i)] = screenshot::presentedColour(i);
-        const bool samePalette = std::memcmp(palette.data(), shownPalette.data(), sizeof palette) == 0;
-        if (!samePalette || candidate != shownIndices) {
-            shownIndices = candidate;
-            shownPalette = palette;
-            dirty = true;
-        }
-    }
+    if (force || generation != checkedGeneration || graphics != shownGraphics || now - lastCheck >= RECHECK_MS) look();
     const input::MouseReading m = input::mouseState();
     const bool pointer = input::mouseVisible();
     if (pointer != shownPointer || (pointer && (m.x != shownPointerX || m.y != shownPointerY))) {
@@ -424,13 +437,27 @@ bool Window::refresh(bool force) {
     SDL_RenderPresent(renderer);
     lastPresent = SDL_GetTicks();
     dirty = false;
+    if (!firstFrameTold && std::any_of(shownIndices.begin(), shownIndices.end(), [](std::uint8_t i) { return i != 0; })) {
+        // For tools/window_bench.sh: when the first picture drawn was shown, on the wall clock.
+        firstFrameTold = true;
+        if (SDL_getenv("TALMEDOR_WINDOW_TIMES") != nullptr) {
+            const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::system_clock::now().time_since_epoch()).count();
+            std::fprintf(stderr, "talmedor: first frame shown at %lld.%06lld\n", static_cast<long long>(us / 1000000),
+                         static_cast<long long>(us % 1000000));
+        }
+    }
     return true;
 }
 
 Uint32 Window::waitBudget() const {
-    if (!dirty) return IDLE_WAIT_MS;
-    const Uint32 since = SDL_GetTicks() - lastPresent;
-    return since >= MIN_FRAME_MS ? 0 : MIN_FRAME_MS - since;
+    if (dirty) {
+        const Uint32 since = SDL_GetTicks() - lastPresent;
+        return since >= MIN_FRAME_MS ? 0 : MIN_FRAME_MS - since;
+    }
+    // A click or an Alt waiting for the program to read it keeps it awake.
+    if (deferredCount > 0 || altLatched || quietPolls < QUIET_POLLS) return SHORT_WAIT_MS;
+    return IDLE_WAIT_MS;
 }
 
 void Window::poll() {
@@ -445,11 +472,23 @@ void Window::poll() {
     }
     const bool handled = pumpEvents();
     const bool presented = refresh(false);
-    if (!handled && !presented && input::keysWaiting() == 0) {
-        const Uint32 budget = waitBudget();
-        if (budget > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(budget)) != 0) pumpEvents();
-        refresh(false);
+    if (handled || presented || input::keysWaiting() > 0) {
+        quietPolls = 0;
+        return;
     }
+    if (quietPolls < QUIET_POLLS) ++quietPolls;
+    const Uint32 budget = waitBudget();
+    if (budget == IDLE_WAIT_MS) {
+        // A long sleep only on a screen known to be shown as drawn: the
+        // program draws nothing while this poll waits.
+        look();
+        if (dirty) {
+            refresh(false);
+            return;
+        }
+    }
+    if (budget > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(budget)) != 0) pumpEvents();
+    refresh(false);
 }
 
 void Window::delay(int ms) {
@@ -499,6 +538,32 @@ void runInterpreter() {
     w.updateShift(static_cast<Uint16>(SDL_GetModState()));
 }
 
+// A 640 x 480 frame of 16 colours, scaled by a whole factor, needs no
+// graphics card: the software renderer draws it in a fraction of a
+// millisecond, without the memory and threads of an OpenGL driver.  One
+// asked for by name that cannot be had leaves the software one.
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    const char* asked = SDL_getenv("TALMEDOR_RENDERER");
+    const std::string_view name = asked != nullptr && *asked != '\0' ? asked : "software";
+    if (name != "software") {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, asked);
+        if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, 0)) return r;
+    }
+    // The window's own surface, shown by the X server as it is.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+void setIcon(SDL_Window* window) {
+    // SDL only reads the bytes while it sets the icon.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(appicon::RGBA), appicon::SIZE,
+                                                           appicon::SIZE, 32, appicon::SIZE * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 // Whole factor by which 640x480 fits the usable area of the display, title bar included.
 int windowScale() {
     SDL_Rect usable{};
@@ -529,7 +594,10 @@ bool open(std::string& error) {
     const int scale = windowScale();
     w->window = SDL_CreateWindow("TALMEDOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale, H * scale,
                                  SDL_WINDOW_RESIZABLE);
-    if (w->window != nullptr) w->renderer = SDL_CreateRenderer(w->window, -1, 0);
+    if (w->window != nullptr) {
+        setIcon(w->window);
+        w->renderer = createRenderer(w->window);
+    }
     if (w->renderer != nullptr) {
         SDL_RenderSetLogicalSize(w->renderer, W, H);
         SDL_RenderSetIntegerScale(w->renderer, SDL_TRUE);

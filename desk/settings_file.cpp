@@ -6,6 +6,7 @@
 #include "data/settings.hpp"
 #include "platform/cp437.hpp"
 #include "platform/dos_files.hpp"
+#include "platform/start_folder.hpp"
 #include "ui/boxes.hpp"
 #include "ui/file_boxes.hpp"
 #include "ui/file_selector.hpp"
@@ -22,13 +23,20 @@ void readGeneralSettings() {
     if (replaced) showSettingsReplaced();
 }
 
-void startNewUserUnderTodaysLaw() {
+void startNewUser() {
     const std::string path = generalSettingsPath();
     // Anything at that name, even a file that cannot be read, is the user's own.
     std::uint32_t size = 0, time = 0;
     if (dosfs::exists(path) || dosfs::isDirectory(path) || dosfs::sizeAndTime(path, size, time)) return;
     dosfs::ioResult();   // the look found nothing: no error to show
+    // The samples first, so that a copy that failed is told before anything else.
+    if (const std::string samples = startfolder::dataFolder(); !samples.empty() && !startfolder::copyMissingFiles(samples, ui::workDirectory.str()))
+        ui::checkIoResult();
+    // Today's law, and a printer that is only the PDFs, each named in a box
+    // when its job ends: a new user has seldom a printer of the program's
+    // own kind, and gets his documents without being asked for sheets.
     data::ruleSet = data::RuleSet::CurrentLaw;
+    data::printerSettings.pdfOnly = true;
     writeGeneralSettings();
 }
 

@@ -4,9 +4,11 @@
 namespace desk {
 void readGeneralSettings();
 // The start of a new user (the menu entry's, in his documents folder): a
-// folder without a general settings file gets one under today's law.  A
-// folder that has one, or any other start, is left as it is.
-void startNewUserUnderTodaysLaw();
+// folder without a general settings file, never started in, gets the sample
+// co-ownership and the templates where no file has their names, then a
+// general settings file under today's law with a printer that is only the
+// PDFs.  A folder that has one, or any other start, is left as it is.
+void startNewUser();
 void writeGeneralSettings();
 // The rule set and the sender lines written into the general file, its
 // printer lines kept as they are there: a co-ownership's own printer settings

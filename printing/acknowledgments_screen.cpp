@@ -127,9 +127,9 @@ void runAcknowledgmentDialog(const NotificationFlags& flags) {
 }  // namespace
 
 bool askSender(std::string_view title) {
-    enum Answer : int { CANCEL = 0, VALIDATE = 1 };
+    enum Answer : int { GIVE_UP = 0, VALIDATE = 1 };
     static constexpr ui::DialogText LINES[] = {{"Nom et adresse de l'expéditeur"_cp, 198}};
-    static constexpr ui::DialogButton BUTTONS[] = {{"Annuler", 250, 312, 80, CANCEL}, {"Valider", 390, 312, 80, VALIDATE}};
+    static constexpr ui::DialogButton BUTTONS[] = {{"Annuler", 250, 312, 80, GIVE_UP}, {"Valider", 390, 312, 80, VALIDATE}};
     static constexpr ui::DialogField FIELDS[] = {{210, 222, 250, "Nom", data::SENDER_LINE_MAX, false},
                                                  {210, 247, 250, "Adresse", data::SENDER_LINE_MAX, false},
                                                  {210, 272, 250, "Ville", data::SENDER_LINE_MAX, false}};

@@ -35,7 +35,7 @@ void startUp(const StartOptions& options) {
     meeting::clearAttendance();
     desk::drawDesktop();
     showTitleBox();
-    if (options.newUserFolder) desk::startNewUserUnderTodaysLaw();
+    if (options.newUserFolder) desk::startNewUser();
     desk::readGeneralSettings();
     // The rule set read decides which titles and items the menus show.
     applyMenuPhase();

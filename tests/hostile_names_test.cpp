@@ -158,9 +158,10 @@ protected:
     // Folders an ordinary user may work in, and files of his.
     void giveToNobody() {
         for (const fs::path& d : {dir, outside}) {
-            ::chown(d.c_str(), NOBODY, NOBODY);
+            if (::chown(d.c_str(), NOBODY, NOBODY) != 0) ADD_FAILURE() << "cannot give " << d << " to nobody";
             fs::permissions(d, fs::perms(0777));
-            for (const auto& e : fs::directory_iterator(d)) ::lchown(e.path().c_str(), NOBODY, NOBODY);
+            for (const auto& e : fs::directory_iterator(d))
+                if (::lchown(e.path().c_str(), NOBODY, NOBODY) != 0) ADD_FAILURE() << "cannot give " << e.path() << " to nobody";
         }
     }
     // body run in a child, as nobody or as root; alarm: nothing may wait for ever.

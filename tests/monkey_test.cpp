@@ -86,7 +86,7 @@ TEST(Monkey, RandomActionsOnALoadedFileNeverCrashOrHang) {
         const std::uint32_t seed = 20261225u + static_cast<std::uint32_t>(run);
         SCOPED_TRACE("seed " + std::to_string(seed));
         const fs::path dir = testsupport::freshDir("monkey-" + std::to_string(run));
-        for (const char* f : {"PLATANES.FIC", "PLATANES.PRO", "DELIB.VOT", "CLOTURE.FIN", "ARTICLES.AID"})
+        for (const char* f : {"PLATANES.FIC", "MODELE.PRO", "MODELE.VOT", "MODELE.FIN", "ARTICLES.AID"})
             fs::copy_file(SAMPLES / f, dir / f);
         // Load the sample through "Mise à jour", then play the stream.
         const std::string script = "alt M\nclick 382 209\ntype PLATANES.FIC\nkey Enter\n" +

@@ -242,6 +242,19 @@ TEST_F(PrintPdf, Prn2pdfRendersASavedPrnTheSameWay) {
     EXPECT_NE(unwritable.out.find("cannot write nowhere/x.pdf"), std::string::npos) << unwritable.out;
     EXPECT_EQ(testsupport::runCommand(cd + tool + " 2>/dev/null").exitCode, 2);
     EXPECT_EQ(testsupport::runCommand(cd + tool + " --text 2>/dev/null").exitCode, 2);
+    EXPECT_EQ(testsupport::runCommand(cd + tool + " --no-such-option 2>/dev/null").exitCode, 2);
+}
+
+// Its help and version answer on standard output, as the program's do.
+TEST(Prn2pdf, HelpAndVersionAnswerOnStandardOutput) {
+    const std::string tool = "'" PRN2PDF_BINARY "'";
+    const testsupport::CommandRun help = testsupport::runCommand(tool + " --help 2>/dev/null");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: prn2pdf FILE.PRN [OUT.pdf]\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--text"), std::string::npos);
+    const testsupport::CommandRun version = testsupport::runCommand(tool + " --version 2>/dev/null");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "prn2pdf 3.00 EMS\n");
 }
 
 }  // namespace

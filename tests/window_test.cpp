@@ -1,8 +1,9 @@
-// The real window under a virtual X server: it starts, answers a menu, the
-// Alt hotkeys and Quit driven with xdotool (there is no window manager, so
-// the window is focused by hand), and shows the same pixels as a scripted
-// run, scaled by a whole factor.  What it costs when idle is measured by
-// tools/window_bench.sh (make bench).
+// The real window under a virtual X server, with each renderer: it starts
+// with the program's icon, answers a menu, the Alt hotkeys and Quit driven
+// with xdotool (there is no window manager, so the window is focused by
+// hand), and shows the same pixels as a scripted run, scaled by a whole
+// factor, each key shown once the window has slept waiting for it.  What it
+// costs when idle is measured by tools/window_bench.sh (make bench).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,8 +15,10 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
+#include "app/icon.hpp"
 #include "support/png_compare.hpp"
 #include "support/run_script.hpp"
 
@@ -69,8 +72,25 @@ struct VirtualDisplay {
     std::string run(const std::string& command) const { return output("DISPLAY=" + name + " " + command + " 2>/dev/null"); }
 };
 
-TEST(Window, StartsAnswersTheMenusAndShowsTheScriptedScreens) {
-    const fs::path dir = testsupport::freshDir("window");
+// The window's icon as the X server holds it: width, height, then one ARGB
+// value a pixel; empty when there is none.
+std::vector<unsigned long> windowIcon(const VirtualDisplay& display, const std::string& window) {
+    std::string text = display.run("xprop -id " + window + " -notype -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON");
+    std::vector<unsigned long> values;
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos) return values;
+    for (char& c : text) if (c == ',') c = ' ';
+    std::istringstream in(text.substr(equals + 1));
+    unsigned long v = 0;
+    while (in >> v) values.push_back(v);
+    return values;
+}
+
+class Window : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Window, StartsAnswersTheMenusAndShowsTheScriptedScreens) {
+    const std::string renderer = GetParam();
+    const fs::path dir = testsupport::freshDir("window-" + renderer);
     VirtualDisplay display;
     ASSERT_GT(display.server, 0);
 
@@ -82,13 +102,28 @@ TEST(Window, StartsAnswersTheMenusAndShowsTheScriptedScreens) {
     // Under the sanitizers the window's system libraries (X, D-Bus) keep some
     // allocations until the process ends: memory errors are still caught, leaks
     // are looked for in the scripted runs.
-    const pid_t program = spawn("env DISPLAY=" + display.name + " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 '" TALMEDOR_BINARY "' --dir '" +
-                                dir.string() + "' >'" + (dir / "window.out").string() + "' 2>&1");
+    const pid_t program = spawn("env DISPLAY=" + display.name + " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 TALMEDOR_RENDERER=" +
+                                renderer + " '" TALMEDOR_BINARY "' --dir '" + dir.string() + "' >'" +
+                                (dir / "window.out").string() + "' 2>&1");
     const std::string id = display.run("xdotool search --sync --onlyvisible --name '^TALMEDOR$' | head -1");
     ASSERT_FALSE(id.empty()) << "no window";
     const std::string window = id.substr(0, id.find('\n'));
     display.run("xdotool windowfocus --sync " + window);
     std::this_thread::sleep_for(500ms);
+
+    // The icon of app/talmedor.svg, pixel for pixel.
+    const std::vector<unsigned long> icon = windowIcon(display, window);
+    ASSERT_EQ(icon.size(), 2u + appicon::SIZE * appicon::SIZE) << "no icon of the right size";
+    EXPECT_EQ(icon[0], static_cast<unsigned long>(appicon::SIZE));
+    EXPECT_EQ(icon[1], static_cast<unsigned long>(appicon::SIZE));
+    int iconDiffers = 0;
+    for (std::size_t i = 0; i < appicon::SIZE * appicon::SIZE; ++i) {
+        const std::uint8_t* p = appicon::RGBA + i * 4;
+        const unsigned long argb = (static_cast<unsigned long>(p[3]) << 24) | (static_cast<unsigned long>(p[0]) << 16) |
+                                   (static_cast<unsigned long>(p[1]) << 8) | p[2];
+        iconDiffers += icon[2 + i] != argb ? 1 : 0;
+    }
+    EXPECT_EQ(iconDiffers, 0);
 
     // The window shows the scripted screens, each pixel a square of scale x
     // scale, apart from the pointer, which the window draws over them.
@@ -166,5 +201,9 @@ TEST(Window, StartsAnswersTheMenusAndShowsTheScriptedScreens) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << testsupport::readWholeFile(dir / "window.out");
     if (!HasFailure()) fs::remove_all(dir);   // else the pictures stay to be looked at
 }
+
+// The software renderer unless another is asked for by name.
+INSTANTIATE_TEST_SUITE_P(Renderers, Window, ::testing::Values("software", "opengl"),
+                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 }  // namespace

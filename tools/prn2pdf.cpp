@@ -3,6 +3,7 @@
 //
 //   prn2pdf FILE.PRN [OUT.pdf]    writes OUT.pdf (by default FILE with .pdf)
 //   prn2pdf --text FILE.PRN       prints the pages as text (UTF-8), each ended by a form feed
+//   prn2pdf --help | --version
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,8 +19,20 @@ namespace {
 
 constexpr int EXIT_USAGE = 2;
 
+constexpr const char* USAGE =
+    "usage: prn2pdf FILE.PRN [OUT.pdf]\n"
+    "       prn2pdf --text FILE.PRN\n"
+    "       prn2pdf --help | --version\n"
+    "\n"
+    "Draws a printer file saved by talmedor (its ESC/P bytes, LPT1.PRN say) as an\n"
+    "A4 PDF, the way each print job is drawn: OUT.pdf, by default FILE.PRN's name\n"
+    "with .pdf.\n"
+    "\n"
+    "  --text    write the pages as text (UTF-8) on standard output, each ended\n"
+    "            by a form feed\n";
+
 int usage() {
-    std::fputs("usage: prn2pdf FILE.PRN [OUT.pdf]\n       prn2pdf --text FILE.PRN\n", stderr);
+    std::fputs(USAGE, stderr);
     return EXIT_USAGE;
 }
 
@@ -48,12 +61,18 @@ std::string titleFor(const std::string& input) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
-    const bool text = std::strcmp(argv[1], "--text") == 0;
-    if (text ? argc != 3 : argc > 3) return usage();
-    if (!text && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        usage();
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(USAGE, stdout);
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("prn2pdf %s\n", std::string(shell::VERSION_TEXT).c_str());
+        return 0;
+    }
+    const bool text = std::strcmp(argv[1], "--text") == 0;
+    if (text ? argc != 3 : argc > 3) return usage();
+    // Any other option is not a file name.
+    if (argv[1][0] == '-' && !text) return usage();
     const std::string input = argv[text ? 2 : 1];
     std::string bytes;
     if (!readFile(input, bytes)) {
