@@ -45,7 +45,7 @@ using voting::VoteChoice;
 // --- where the screens put things ------------------------------------------------
 struct Point { int x, y; };
 // Paramétrage du vote
-constexpr Point KEY_QPC{200, 190}, KEY_2{200, 216};
+constexpr Point KEY_2{200, 216};
 constexpr Point buildingLine(int i) { return {400, 168 + 20 * i}; }
 constexpr Point UP{460, 140}, ALL{460, 200}, DOWN{460, 250};
 constexpr Point EXPENSE{400, 308}, POINT{200, 357};
