@@ -47,7 +47,8 @@ BENCHMARK(BM_LoadFullFic)->UseManualTime()->MinTime(1)->Unit(benchmark::kMillise
 
 // The disk steps of the save screen over the file's earlier save: the ".FIC"
 // written beside its place and synced, the earlier one kept as ".BAK", then
-// the ".DFT" written and synced the same way.
+// the ".DFT" read and, holding the same settings, left as it is (a changed
+// one is written and synced as the ".FIC").
 void BM_SaveFullFic(benchmark::State& state) {
     const CapacityFile& f = benchsupport::capacityFile();
     if (!benchsupport::loadCapacityFile()) {

@@ -27,7 +27,7 @@ constexpr Target TARGETS[] = {
     {"BM_SavedDialogOpenAndClose/1", "a saved dialog opened and closed (expanded memory)", 1},
     {"BM_SavedDialogOpenAndClose/0", "a saved dialog opened and closed (heap)", 1},
     {"BM_LoadFullFic", "loading the capacity file (401 KB), with its .DFT", 20, 3},
-    {"BM_SaveFullFic", "saving it, .BAK kept, .FIC and .DFT synced", 20, 3},
+    {"BM_SaveFullFic", "saving it, .BAK kept, .FIC synced, same .DFT left", 20, 3},
     {"BM_ListDirectoryOf500Files", "listing a 500-file folder for the selector", 10},
     {"BM_GridPageRedraw", "a quote-part grid page of a 1500-lot file", 5},
     {"BM_AnalysisOfAFullFile", "analysis of a full file", 10},

@@ -26,15 +26,7 @@ void writeSideFile(const std::string& sidePath) {
     const std::string bytes = formatSideFile(sideLines);
     // The same file read again leaves its side file as it was: nothing to
     // write, which spares a stick or a share a write at every load.
-    if (dosfs::exists(sidePath)) {
-        std::string there;
-        bool cut = false;
-        if (!dosfs::readWholeFile(sidePath, there, bytes.size(), cut)) {
-            dosfs::ioResult();   // unreadable: written anew below
-        } else if (!cut && there == bytes) {
-            return;
-        }
-    }
+    if (fileHolds(sidePath, bytes)) return;
     dosfs::SafeWriter writer;
     if (writer.begin(sidePath, false)) {
         writer.file().write(bytes);
@@ -59,6 +51,17 @@ ReadOutcome readFic(const std::string& ficPath, const std::string& sidePath) {
 
 bool writeFic(const std::string& ficPath, const std::string& backupPath) {
     return writeFileSafely(ficPath, backupPath, formatFic(store, sideLines));
+}
+
+bool fileHolds(std::string_view path, std::string_view bytes) {
+    if (!dosfs::exists(path)) return false;
+    std::string there;
+    bool cut = false;
+    if (!dosfs::readWholeFile(path, there, bytes.size(), cut)) {
+        dosfs::ioResult();   // unreadable: the caller writes it anew
+        return false;
+    }
+    return !cut && there == bytes;
 }
 
 bool writeFileSafely(std::string_view path, std::string_view backupPath, std::string_view bytes) {

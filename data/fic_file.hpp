@@ -24,6 +24,8 @@ bool writeFic(const std::string& ficPath, const std::string& backupPath);
 // backupPath (none when empty).  The one disk step of every file format: the
 // bytes come from the format's codec, or from a callback on the open file.
 bool writeFileSafely(std::string_view path, std::string_view backupPath, std::string_view bytes);
+// True when the file is there, readable, and holds exactly these bytes.
+bool fileHolds(std::string_view path, std::string_view bytes);
 template <typename Fn>
     requires std::invocable<Fn&, dosfs::TextFile&>
 bool writeFileSafely(std::string_view path, std::string_view backupPath, Fn&& produce);

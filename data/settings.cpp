@@ -3,6 +3,7 @@
 
 #include "data/fic_file.hpp"
 #include "platform/dos_files.hpp"
+#include "platform/file_lock.hpp"
 #include "platform/line_reader.hpp"
 #include "platform/number_text.hpp"
 
@@ -48,7 +49,12 @@ bool readSettings(std::string_view path, SettingsFile kind) {
 }
 
 void writeSettings(std::string_view path, SettingsFile kind) {
-    writeFileSafely(path, "", formatSettings(Settings{printerSettings, ruleSet, senderLines}, kind));
+    const std::string bytes = formatSettings(Settings{printerSettings, ruleSet, senderLines}, kind);
+    // A save that changes no setting leaves the file as it is: a synced write
+    // less at every save of the co-ownership.  A write that would be refused
+    // still goes on, to be told.
+    if (!filelock::refusesWrite(dosfs::hostPath(path)) && fileHolds(path, bytes)) return;
+    writeFileSafely(path, "", bytes);
 }
 
 bool anySenderLine(const SenderLines& lines) {

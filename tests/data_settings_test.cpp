@@ -1,5 +1,6 @@
 // The ".DFT" settings files and the DOS error box that reports a damaged one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -123,6 +124,28 @@ TEST_F(Settings, WritingGivesThreeLinesOrFourForTheGeneralFile) {
     EXPECT_EQ(printerSettings.linesPerPage, 72);
     EXPECT_EQ(printerSettings.paperMode, 1);
     EXPECT_EQ(data::ruleSet, RuleSet::CurrentLaw);
+}
+
+TEST_F(Settings, WritingTheSameSettingsAgainLeavesTheFileAndAnyOtherIsWrittenAnew) {
+    printerSettings.setupString = "27,64";
+    const std::string file = path("DUPONT.DFT");
+    data::writePrinterSettings(file);
+    const std::string expected = readWholeFile(dir / "DUPONT.DFT");
+    struct stat first {};
+    ASSERT_EQ(::stat(file.c_str(), &first), 0);
+    data::writePrinterSettings(file);
+    struct stat again {};
+    ASSERT_EQ(::stat(file.c_str(), &again), 0);
+    EXPECT_EQ(again.st_ino, first.st_ino);   // not replaced
+    for (const std::string& other : {std::string("27\r\n66\r\n0\r\n"), expected + "PDF\r\n", expected.substr(0, 4)}) {
+        writeWholeFile(dir / "DUPONT.DFT", other);
+        data::writePrinterSettings(file);
+        EXPECT_EQ(readWholeFile(dir / "DUPONT.DFT"), expected);
+    }
+    printerSettings.linesPerPage = 72;
+    data::writePrinterSettings(file);
+    EXPECT_EQ(readWholeFile(dir / "DUPONT.DFT"), "27,64\r\n72\r\n0\r\n");
+    EXPECT_EQ(dosfs::ioResult(), 0);
 }
 
 TEST_F(Settings, ADamagedNumberIsReportedInTheErrorBoxAndChangesNothing) {
