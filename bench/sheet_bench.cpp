@@ -44,12 +44,13 @@ std::size_t readAndSplitCells(const std::string& path, std::vector<std::string_v
     static std::string bytes;
     if (!benchsupport::readBytes(path, bytes)) return 0;
     cells.clear();
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == ',' || c == '\n') {
-            cells.emplace_back(bytes.data() + start, i - start);
-            start = i + 1;
+    // Through pointers held in registers: no bound checked at each byte.
+    const char* const end = bytes.data() + bytes.size();
+    const char* start = bytes.data();
+    for (const char* p = start; p != end; ++p) {
+        if (*p == ',' || *p == '\n') {
+            cells.emplace_back(start, static_cast<std::size_t>(p - start));
+            start = p + 1;
         }
     }
     benchmark::DoNotOptimize(cells.data());

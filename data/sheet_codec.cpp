@@ -125,7 +125,13 @@ bool validUtf8(std::string_view s) {
     const std::size_t n = s.size();
     std::size_t i = 0;
     while (i < n) {
-        // Eight ASCII bytes at a time.
+        // ASCII thirty-two bytes at a time, then eight.
+        for (; i + 32 <= n; i += 32) {
+            std::uint64_t words[4];
+            std::memcpy(words, p + i, 32);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) != 0) break;
+        }
+        if (i == n) break;
         if (i + 8 <= n) {
             std::uint64_t word;
             std::memcpy(&word, p + i, 8);
@@ -271,6 +277,22 @@ constexpr std::uint64_t capitalsOfWord(std::uint64_t w) {
 static_assert(capitalsOfWord(0x7A7B61605A41207Aull) == 0x5A7B41605A41205Aull);
 static_assert(printableAsciiWord(0x7E20414243444546ull) && !printableAsciiWord(0x7F20414243444546ull) &&
               !printableAsciiWord(0x1F20414243444546ull) && !printableAsciiWord(0x8020414243444546ull));
+
+// A cell of printable ASCII without a small letter is already its field's
+// text, as a sheet the program exported gives every cell.
+bool alreadyFieldText(std::string_view cell) {
+    std::size_t i = 0;
+    for (; i + 8 <= cell.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, cell.data() + i, 8);
+        if (!printableAsciiWord(word) || capitalsOfWord(word) != word) return false;
+    }
+    for (; i < cell.size(); ++i) {
+        const auto b = static_cast<unsigned char>(cell[i]);
+        if (!printableAscii(b) || CAPITALS[b] != static_cast<char>(b)) return false;
+    }
+    return true;
+}
 
 // The cell as CP437 text into out; false when a character had no
 // equivalent (it is a blank then).
@@ -608,9 +630,13 @@ private:
     // The text of a column in its field's form; empty when too long (told).
     std::string_view text(Column c, std::string& buffer) {
         const ColumnSpec& s = spec(c);
-        noted_ = !cp437Text(buffer, cell(c), result_.encoding, TextForm::Field);
-        if (noted_) note(line_, c);
-        std::string_view t = buffer;
+        std::string_view t = cell(c);
+        noted_ = false;
+        if (!alreadyFieldText(t)) {
+            noted_ = !cp437Text(buffer, t, result_.encoding, TextForm::Field);
+            if (noted_) note(line_, c);
+            t = buffer;
+        }
         if (!quoted(c)) t = trimmed(t);
         if (s.stripped) t = numtext::withoutLeadingBlanks(t);
         if (t.size() > static_cast<std::size_t>(s.capacity)) {

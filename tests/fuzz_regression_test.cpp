@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -37,7 +38,11 @@ TEST_P(FuzzCorpus, EveryInputKeepsTheProperties) {
     ASSERT_FALSE(inputs.empty()) << "no seed for " << target.name;
     for (const fs::path& input : inputs) {
         const std::string bytes = testsupport::readWholeFile(input);
-        EXPECT_EQ(target.check(bytes), "") << input;
+        // In a buffer of its exact size, as the fuzzer gives it: a string's
+        // closing NUL would hide a read past the end from the sanitizers.
+        const auto exact = std::make_unique<char[]>(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), exact.get());
+        EXPECT_EQ(target.check(std::string_view(exact.get(), bytes.size())), "") << input;
     }
 }
 
