@@ -30,14 +30,17 @@ void startNewUser() {
     if (dosfs::exists(path) || dosfs::isDirectory(path) || dosfs::sizeAndTime(path, size, time)) return;
     dosfs::ioResult();   // the look found nothing: no error to show
     // The samples first, so that a copy that failed is told before anything else.
-    if (const std::string samples = startfolder::dataFolder(); !samples.empty() && !startfolder::copyMissingFiles(samples, ui::workDirectory.str()))
-        ui::checkIoResult();
+    const std::string samples = startfolder::dataFolder();
+    const bool copied = samples.empty() || startfolder::copyMissingFiles(samples, ui::workDirectory.str());
+    if (!copied) ui::checkIoResult();
     // Today's law, and a printer that is only the PDFs, each named in a box
     // when its job ends: a new user has seldom a printer of the program's
     // own kind, and gets his documents without being asked for sheets.
     data::ruleSet = data::RuleSet::CurrentLaw;
     data::printerSettings.pdfOnly = true;
-    writeGeneralSettings();
+    // Without its settings the folder is still new: the next start copies
+    // what failed this time.
+    if (copied) writeGeneralSettings();
 }
 
 void writeGeneralSettings() {

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iterator>
+#include <cerrno>
 #include <string>
 
 #include "data/fic_file.hpp"
@@ -188,6 +190,25 @@ TEST_F(Settings, TheRuleSetBoxKeepsTheGeneralFilesPrinterLines) {
     EXPECT_EQ(data::ruleSet, RuleSet::CurrentLaw);
     EXPECT_EQ(readWholeFile(dir / "TALMEDOR.DFT"), "27,64\r\n66\r\n0\r\n1\r\n");
     EXPECT_EQ(printerSettings.linesPerPage, 72) << "the settings in memory stay the co-ownership's";
+}
+
+// A sample that could not be copied is told, and the folder is left
+// without its settings so that the next start is a first start again.
+TEST_F(Settings, ANewUserWhoseSampleCouldNotBeCopiedGetsItAtTheNextStart) {
+    gfx::initGraph();
+    EnterEveryPoll answer;
+    backend::install(&answer);
+    dosfs::injectFailure(dosfs::FileOperation::Write, 1, ENOSPC);
+    desk::startNewUser();
+    dosfs::clearInjectedFailures();
+    EXPECT_EQ(data::ruleSet, RuleSet::CurrentLaw) << "this session still runs as a new user's";
+    EXPECT_FALSE(fs::exists(dir / "TALMEDOR.DFT"));
+    const auto files = [&] { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); };
+    EXPECT_EQ(files(), 4) << "the other samples are copied";
+    desk::startNewUser();
+    EXPECT_EQ(files(), 6);
+    EXPECT_TRUE(fs::exists(dir / "TALMEDOR.DFT"));
+    EXPECT_EQ(dosfs::ioResult(), 0);
 }
 
 }  // namespace
