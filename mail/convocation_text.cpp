@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "mail/letter_text.hpp"
 #include "meeting/postal_forms_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/number_text.hpp"
@@ -12,64 +13,12 @@ namespace mail {
 
 namespace {
 
-constexpr int WIDTH = 80;
 // Where a letter puts the address, the date and the signature: the right
 // half of the page, where a window envelope shows the address.
 constexpr int ADDRESS_COLUMN = 44;
 // What the lots of one co-owner may take on a form or a proxy: two lines;
 // the rest is counted ("et 12 autres").
 constexpr std::size_t LOTS_TEXT_MAX = 140;
-
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(std::max(0, n)), ' '); }
-
-std::string cut(std::string_view text, int room) {
-    return std::string(text.substr(0, static_cast<std::size_t>(std::max(0, room))));
-}
-
-std::string at(int column, std::string_view text) { return blanks(column) + cut(text, WIDTH - column); }
-
-std::string centred(std::string_view text) {
-    return at(std::max(0, (WIDTH - static_cast<int>(text.size())) / 2), text);
-}
-
-// The text cut at blanks into lines of WIDTH: the first line after indent
-// blanks, the others after nextIndent; a word longer than a line is cut.
-void wrapInto(std::vector<std::string>& out, std::string_view text, int indent = 0, int nextIndent = -1) {
-    if (nextIndent < 0) nextIndent = indent;
-    std::string line = blanks(indent);
-    bool empty = true;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        if (text[pos] == ' ') {
-            ++pos;
-            continue;
-        }
-        const std::size_t end = std::min(text.find(' ', pos), text.size());
-        std::string_view word = text.substr(pos, end - pos);
-        pos = end;
-        while (!word.empty()) {
-            const int room = WIDTH - static_cast<int>(line.size()) - (empty ? 0 : 1);
-            if (static_cast<int>(word.size()) <= room) {
-                if (!empty) line += ' ';
-                line += word;
-                empty = false;
-                break;
-            }
-            if (!empty) {   // the word goes on the next line
-                out.push_back(line);
-                line = blanks(nextIndent);
-                empty = true;
-                continue;
-            }
-            const std::size_t part = static_cast<std::size_t>(std::max(room, 1));   // a word wider than a line
-            line += word.substr(0, part);
-            word.remove_prefix(std::min(part, word.size()));
-            out.push_back(line);
-            line = blanks(nextIndent);
-        }
-    }
-    if (!empty) out.push_back(line);
-}
 
 // A line of the form: its label, then the three boxes at their columns.
 std::string boxesLine(std::string_view label) {
@@ -85,7 +34,7 @@ std::string boxesLine(std::string_view label) {
 
 // A line to fill in by hand: its lead, then dots to the last column but one.
 std::string dotted(std::string_view lead) {
-    const int dots = std::max(0, WIDTH - 1 - static_cast<int>(lead.size()));
+    const int dots = std::max(0, LETTER_WIDTH - 1 - static_cast<int>(lead.size()));
     return std::string(lead) + std::string(static_cast<std::size_t>(dots), '.');
 }
 
@@ -139,7 +88,7 @@ std::string firstVoteLabel(meeting::Article a) {
 // of its vote, and those of its second vote.
 std::vector<std::string> resolutionLines(const meeting::Resolution& r) {
     std::vector<std::string> lines;
-    lines.push_back(cut(numtext::rightAligned(r.point, 2) + ". " + r.title.str(), WIDTH));
+    lines.push_back(cut(numtext::rightAligned(r.point, 2) + ". " + r.title.str(), LETTER_WIDTH));
     lines.push_back(boxesLine(firstVoteLabel(r.article)));
     if (meeting::hasSecondVote(r)) lines.push_back(boxesLine(secondVoteLabel(r.article)));
     return lines;
@@ -244,7 +193,7 @@ std::string meetingTimeText(int hour, int minute) {
 std::vector<std::string> convocationLetter(const ConvocationRun& run, const ConvocationCoowner& c) {
     const meeting::ResolutionsFile& res = *run.resolutions;
     std::vector<std::string> out;
-    for (const std::string& s : run.sender) out.push_back(cut(s, WIDTH));
+    for (const std::string& s : run.sender) out.push_back(cut(s, LETTER_WIDTH));
     out.emplace_back();
     for (const std::string& line : addressBlock(c.recipient)) out.push_back(at(ADDRESS_COLUMN, line));
     out.emplace_back();
@@ -303,7 +252,7 @@ std::vector<std::string> proxyForm(const ConvocationRun& run, const ConvocationC
     std::vector<std::string> out;
     out.emplace_back();
     std::string rule;
-    while (static_cast<int>(rule.size()) < WIDTH - 1) rule += rule.size() % 2 == 0 ? '-' : ' ';
+    while (static_cast<int>(rule.size()) < LETTER_WIDTH - 1) rule += rule.size() % 2 == 0 ? '-' : ' ';
     out.push_back(rule);
     out.push_back(centred("POUVOIR"));
     out.emplace_back();

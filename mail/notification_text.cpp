@@ -3,68 +3,22 @@
 
 #include <algorithm>
 
+#include "mail/letter_text.hpp"
 #include "platform/number_text.hpp"
 
 namespace mail {
 
 namespace {
 
-constexpr int WIDTH = 80;
 // The address, the date and the signature stand in the right half of the
 // page, where a window envelope shows the address.
 constexpr int ADDRESS_COLUMN = 44;
 constexpr int DECISION_INDENT = 4;
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(std::max(0, n)), ' '); }
-
-std::string at(int column, std::string_view text) {
-    return blanks(column) + std::string(text.substr(0, static_cast<std::size_t>(std::max(0, WIDTH - column))));
-}
-
-// The words of a text; a French quotation mark stays with the word it
-// opens or closes, so that no line starts with "»" or ends with "«".
-std::vector<std::string> wordsOf(std::string_view text) {
-    constexpr char OPENING = '\xAE', CLOSING = '\xAF';
-    std::vector<std::string> words;
-    bool glueNext = false;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        if (text[pos] == ' ') {
-            ++pos;
-            continue;
-        }
-        const std::size_t end = std::min(text.find(' ', pos), text.size());
-        const std::string_view word = text.substr(pos, end - pos);
-        pos = end;
-        if ((glueNext || word == std::string_view(&CLOSING, 1)) && !words.empty())
-            words.back() += " " + std::string(word);
-        else
-            words.emplace_back(word);
-        glueNext = word == std::string_view(&OPENING, 1);
-    }
-    return words;
-}
-
-// The text cut at blanks into lines of WIDTH, each after indent blanks; a
-// word longer than a line is cut.
-void wrapInto(std::vector<std::string>& out, std::string_view text, int indent = 0) {
-    const std::size_t room = static_cast<std::size_t>(WIDTH - indent);
-    std::string line;
-    auto flush = [&] {
-        if (!line.empty()) out.push_back(blanks(indent) + line);
-        line.clear();
-    };
-    for (std::string_view word : wordsOf(text)) {
-        if (!line.empty() && line.size() + 1 + word.size() > room) flush();
-        while (word.size() > room) {
-            line = std::string(word.substr(0, room));
-            flush();
-            word.remove_prefix(room);
-        }
-        if (!line.empty()) line += ' ';
-        line += word;
-    }
-    flush();
+// A paragraph of the letter, the quotation marks of the article it cites
+// kept with their words.
+void paragraph(std::vector<std::string>& out, std::string_view text, int indent = 0) {
+    wrapInto(out, text, indent, indent, Quotes::WithTheirWord);
 }
 
 bool holdsWorks(std::string_view title) {
@@ -179,14 +133,14 @@ std::vector<std::string> notificationLetter(const NotificationRun& run, const No
     for (const std::string& line : run.coownershipAddress) address += (address.empty() ? "" : ", ") + line;
     if (!address.empty()) out.push_back(at(0, address));
     out.emplace_back();
-    wrapInto(out, "Lettre recommandée avec avis de réception ou lettre recommandée électronique"_cp);
+    paragraph(out, "Lettre recommandée avec avis de réception ou lettre recommandée électronique"_cp);
     out.emplace_back();
     out.push_back(at(0, std::string("Objet : Notification du procès-verbal de l'assemblée générale du "_cp) +
                             data::formatDate(run.meetingDate)));
     out.emplace_back();
     out.emplace_back("Madame, Monsieur,");
     out.emplace_back();
-    wrapInto(out, std::string("Nous vous notifions le procès-verbal de l'assemblée générale des copropriétaires "
+    paragraph(out, std::string("Nous vous notifions le procès-verbal de l'assemblée générale des copropriétaires "
                               "tenue le "_cp) +
                       data::longFrenchDate(run.meetingDate) +
                       std::string(", qui suit cette lettre. Vous êtes opposant ou défaillant pour les décisions "
@@ -194,22 +148,22 @@ std::vector<std::string> notificationLetter(const NotificationRun& run, const No
     bool works = false;
     for (const NotifiedDecision& n : r.decisions) {
         out.emplace_back();
-        wrapInto(out, "Point " + numtext::decimal(n.decision.point) + " : " + n.decision.title.str(), 2);
-        wrapInto(out, std::string("Résolution "_cp) + verdictText(n.decision) + " ; " +
+        paragraph(out, "Point " + numtext::decimal(n.decision.point) + " : " + n.decision.title.str(), 2);
+        paragraph(out, std::string("Résolution "_cp) + verdictText(n.decision) + " ; " +
                           std::string(reasonText(n.as)) + ".",
                  DECISION_INDENT);
         works = works || isWorksUnderArticle25Or26(n.decision);
     }
     out.emplace_back();
-    wrapInto(out, "Article 42, deuxième alinéa, de la loi n° 65-557 du 10 juillet 1965 :"_cp);
-    wrapInto(out, ARTICLE_42_SECOND_PARAGRAPH);
+    paragraph(out, "Article 42, deuxième alinéa, de la loi n° 65-557 du 10 juillet 1965 :"_cp);
+    paragraph(out, ARTICLE_42_SECOND_PARAGRAPH);
     if (works) {
         out.emplace_back();
-        wrapInto(out, "Sauf en cas d'urgence, les travaux décidés en application des articles 25 et 26 ne peuvent "
+        paragraph(out, "Sauf en cas d'urgence, les travaux décidés en application des articles 25 et 26 ne peuvent "
                       "être exécutés avant l'expiration de ce délai de deux mois."_cp);
     }
     out.emplace_back();
-    wrapInto(out, "Nous vous prions d'agréer, Madame, Monsieur, l'expression de nos salutations distinguées."_cp);
+    paragraph(out, "Nous vous prions d'agréer, Madame, Monsieur, l'expression de nos salutations distinguées."_cp);
     out.emplace_back();
     out.push_back(at(ADDRESS_COLUMN, "Le syndic"));
     if (!run.sender.empty()) out.push_back(at(ADDRESS_COLUMN, run.sender.front()));
