@@ -39,16 +39,6 @@ namespace {
 
 using data::store;
 
-constexpr int BOX_SLOT = ui::slots::MAIL_BOXES.first;
-
-void showBox(std::string_view title, std::string_view first, std::string_view second = {},
-             std::string_view third = {}) {
-    if (third.empty())
-        ui::showNotice(300, 130, title, {{first, 230}, {second, 250}}, "VU", 50, 287, BOX_SLOT);
-    else
-        ui::showNotice(300, 150, title, {{first, 220}, {second, 240}, {third, 260}}, "VU", 50, 297, BOX_SLOT);
-}
-
 // --- before printing --------------------------------------------------------------
 
 // At least 21 days between the sending and the meeting (sent on the 22nd of
@@ -183,7 +173,7 @@ std::vector<int> chooseRows() {
                     if (c.chosen[static_cast<std::size_t>(row)]) chosen.push_back(row);
                 break;
             }
-            showBox("Attention !", "Cliquez sur les copropriétaires"_cp, "à convoquer"_cp);
+            showMailBox("Attention !", "Cliquez sur les copropriétaires"_cp, "à convoquer"_cp);
         }
         // Imprimer stays the default, red, whichever button was clicked.
         if (button >= LIST_FIRST) drawPrintButton();
@@ -245,20 +235,13 @@ void printConvocations() {
     if (!takeCoownership()) return;
     meeting::ResolutionsFile res;
     if (desk::readResolutionsFile(res) == desk::MailFileRead::Failed) return;
-    if (res.resolutionCount == 0) {
-        showBox("Attention !", "Aucune résolution n'est"_cp, "enregistrée : voyez"_cp, "Courrier / Résolutions"_cp);
-        return;
-    }
-    if (!res.hasMeeting) {
-        showBox("Attention !", "La date de l'assemblée"_cp, "n'est pas fixée : voyez"_cp, "Courrier / Résolutions"_cp);
-        return;
-    }
+    if (!resolutionsGiven(res) || !meetingDateGiven(res)) return;
     data::computeTotalsAndVotes();
     std::vector<int> rows;
     for (int row = 1; row <= store.coownerCount; ++row)
         if (hasAddress(store, row)) rows.push_back(row);
     if (rows.empty()) {
-        showBox("Attention !", "Aucun copropriétaire"_cp, "n'a d'adresse"_cp);
+        showMailBox("Attention !", "Aucun copropriétaire"_cp, "n'a d'adresse"_cp);
         return;
     }
     const sysclock::DateTime now = sysclock::now();

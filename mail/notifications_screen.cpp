@@ -36,15 +36,11 @@ namespace {
 
 using data::store;
 
-constexpr int BOX_SLOT = ui::slots::MAIL_BOXES.first;
 // The minutes grow with every meeting of the file; far more than any holds.
 constexpr std::size_t MINUTES_BYTES_MAX = 64u << 20;
 
 void showBox(std::string_view first, std::string_view second, std::string_view third = {}) {
-    if (third.empty())
-        ui::showNotice(300, 130, "Attention !", {{first, 230}, {second, 250}}, "VU", 50, 287, BOX_SLOT);
-    else
-        ui::showNotice(300, 150, "Attention !", {{first, 220}, {second, 240}, {third, 260}}, "VU", 50, 297, BOX_SLOT);
+    showMailBox("Attention !", first, second, third);
 }
 
 data::Date today() {
@@ -160,10 +156,7 @@ void runNotifications() {
     if (!takeCoownership()) return;
     meeting::ResolutionsFile resolutions;
     if (desk::readResolutionsFile(resolutions) == desk::MailFileRead::Failed) return;
-    if (!resolutions.hasMeeting) {
-        showBox("La date de l'assemblée"_cp, "n'est pas fixée : voyez"_cp, "Courrier / Résolutions"_cp);
-        return;
-    }
+    if (!meetingDateGiven(resolutions)) return;
     meeting::DecisionsFile decisions;
     if (desk::readDecisionsFile(decisions) == desk::MailFileRead::Failed) return;
     if (decisions.decisions.empty()) {

@@ -52,14 +52,6 @@ struct FormsState {
 };
 FormsState state;
 
-void showBox(std::string_view title, std::string_view first, std::string_view second = {},
-             std::string_view third = {}) {
-    if (third.empty())
-        ui::showNotice(300, 130, title, {{first, 230}, {second, 250}}, "VU", 50, 287, BOX_SLOT);
-    else
-        ui::showNotice(300, 150, title, {{first, 220}, {second, 240}, {third, 260}}, "VU", 50, 297, BOX_SLOT);
-}
-
 bool save() {
     const bool written = desk::writePostalFormsFile(state.forms, !state.backupTaken);
     state.backupTaken = state.backupTaken || written;
@@ -224,12 +216,12 @@ void drawFormButton(FormButton b) {
 bool formIsGood(FormEdit& e) {
     const auto day = data::parseDate(e.typedDate.view());
     if (!day) {
-        showBox("Attention !", "Tapez le jour de la réception"_cp, "JJ/MM/AAAA");
+        showMailBox("Attention !", "Tapez le jour de la réception"_cp, "JJ/MM/AAAA");
         return false;
     }
     const data::Date meetingDay = state.resolutions.meetingDate;
     if (!meeting::formInTime(*day, meetingDay)) {
-        showBox("Formulaire refusé"_cp, std::string("Reçu le "_cp) + data::formatDate(*day) + ",",
+        showMailBox("Formulaire refusé"_cp, std::string("Reçu le "_cp) + data::formatDate(*day) + ",",
                 std::string("après le "_cp) + data::formatDate(meeting::lastDayForForms(meetingDay)) + " :",
                 "il ne peut pas être compté"_cp);
         return false;
@@ -350,14 +342,7 @@ void runPostalForms() {
     if (!takeCoownership()) return;
     state = FormsState{};
     if (desk::readResolutionsFile(state.resolutions) == desk::MailFileRead::Failed) return;
-    if (state.resolutions.resolutionCount == 0) {
-        showBox("Attention !", "Aucune résolution n'est"_cp, "enregistrée : voyez"_cp, "Courrier / Résolutions"_cp);
-        return;
-    }
-    if (!state.resolutions.hasMeeting) {
-        showBox("Attention !", "La date de l'assemblée"_cp, "n'est pas fixée : voyez"_cp, "Courrier / Résolutions"_cp);
-        return;
-    }
+    if (!resolutionsGiven(state.resolutions) || !meetingDateGiven(state.resolutions)) return;
     state.formLines = meeting::formLineCount(state.resolutions);
     data::computeTotalsAndVotes();
     if (desk::readPostalFormsFile(state.resolutions, state.forms) == desk::MailFileRead::Failed) return;
