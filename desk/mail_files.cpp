@@ -68,6 +68,15 @@ bool writeBytes(std::string_view ext, std::string_view backupExt, std::string_vi
     return true;
 }
 
+// The lines of a mail file its codec refused, told in one box by their numbers.
+template <typename Refused>
+void tellRefusedLines(std::string_view ext, const std::vector<Refused>& refused) {
+    if (refused.empty()) return;
+    std::vector<int> lines;
+    for (const Refused& r : refused) lines.push_back(r.line);
+    showRefusedLines(mailFileName(ext), lines);
+}
+
 }  // namespace
 
 std::string mailFilePath(std::string_view ext) {
@@ -87,11 +96,7 @@ MailFileRead readResolutionsFile(meeting::ResolutionsFile& file) {
     if (read != MailFileRead::Read) return read;
     const meeting::ResolutionsParse parsed = meeting::parseResolutions(bytes);
     file = parsed.file;
-    if (!parsed.refused.empty()) {
-        std::vector<int> lines;
-        for (const meeting::RefusedLine& r : parsed.refused) lines.push_back(r.line);
-        showRefusedLines(mailFileName(meeting::RESOLUTIONS_EXT), lines);
-    }
+    tellRefusedLines(meeting::RESOLUTIONS_EXT, parsed.refused);
     return read;
 }
 
@@ -103,11 +108,7 @@ MailFileRead readPostalFormsFile(const meeting::ResolutionsFile& resolutions, me
     const meeting::PostalFormsParse parsed =
         meeting::parsePostalForms(bytes, store, meeting::formLineCount(resolutions));
     forms = parsed.file;
-    if (!parsed.refused.empty()) {
-        std::vector<int> lines;
-        for (const meeting::RefusedForm& r : parsed.refused) lines.push_back(r.line);
-        showRefusedLines(mailFileName(meeting::POSTAL_FORMS_EXT), lines);
-    }
+    tellRefusedLines(meeting::POSTAL_FORMS_EXT, parsed.refused);
     return read;
 }
 
@@ -118,11 +119,7 @@ MailFileRead readDecisionsFile(meeting::DecisionsFile& decisions) {
     if (read != MailFileRead::Read) return read;
     const meeting::DecisionsParse parsed = meeting::parseDecisions(bytes, store);
     decisions = parsed.file;
-    if (!parsed.refused.empty()) {
-        std::vector<int> lines;
-        for (const meeting::RefusedDecisionLine& r : parsed.refused) lines.push_back(r.line);
-        showRefusedLines(mailFileName(meeting::DECISIONS_EXT), lines);
-    }
+    tellRefusedLines(meeting::DECISIONS_EXT, parsed.refused);
     return read;
 }
 
